@@ -1,0 +1,10 @@
+# Every target of ours links orvelle_warnings; third-party headers stay quiet as system includes.
+add_library(orvelle_warnings INTERFACE)
+target_compile_options(orvelle_warnings INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
+if(ORVELLE_WERROR)
+    target_compile_options(orvelle_warnings INTERFACE -Werror)
+endif()
+if(ORVELLE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

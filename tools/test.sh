@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything with warnings as errors and runs every test:
+# the whole suite under a virtual X server (GL and GUI tests need one), then the core tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -eq 0 ]; then bash tools/install-deps.sh; else sudo bash tools/install-deps.sh; fi
+
+# The core stays free of Qt and GL.
+if grep -rnE '#include[[:space:]]*<(Q|GL/|qopengl)' src/core; then
+  echo "src/core must not include Qt or GL headers" >&2
+  exit 1
+fi
+
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+
+ORVELLE_BUILD_DIR=build bash tools/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_WERROR=ON
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j 2
+
+ORVELLE_BUILD_DIR=build-sanitize bash tools/build.sh -DCMAKE_BUILD_TYPE=Debug -DORVELLE_WERROR=ON \
+  -DORVELLE_GUI=OFF -DORVELLE_BENCH=OFF -DORVELLE_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j 2
+
+if [ -x tools/fuzz.sh ] && [ "${ORVELLE_FUZZ_SECONDS:-120}" -gt 0 ]; then
+  bash tools/fuzz.sh "${ORVELLE_FUZZ_SECONDS:-120}"
+fi
