@@ -1,0 +1,3 @@
+#include "HelpCommands.h"
+
+void OpenShortHelp(const QString&) {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMenu>
+
+// The pop-up menu of portal ways leaving the selected location; picking one jumps to its
+// destination, switching zones when needed. Borrows the view; owns its generated items.
+namespace orvelle {
+class TqZoneView;
+}
+
+class PortalMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit PortalMenu(orvelle::TqZoneView& view, QWidget* parent = nullptr);
+
+    // Rebuilds the items for the view's selected location. Returns whether the openers are to
+    // be enabled (the location has a portal); without a portal the items stay as they were.
+    bool Rebuild();
+    // Jumps to the destination of way `index` of the current zone; ignores a stale index.
+    void PortalItemClick(int index);
+
+private:
+    orvelle::TqZoneView& View;
+};
