@@ -1,0 +1,44 @@
+#include "settings/AutopilotWeightsSettings.h"
+
+namespace orvelle {
+
+namespace {
+
+constexpr const char* kSection = "autopilot-weights";
+
+struct WeightKey {
+    const char* key;
+    int32_t AutopilotWeights::*field;
+};
+
+// The order in which the keys are read and written.
+constexpr WeightKey kWeightKeys[] = {
+    {"radiation", &AutopilotWeights::Radiation},
+    {"kupol", &AutopilotWeights::Kupol},
+    {"highway", &AutopilotWeights::Highway},
+    {"path", &AutopilotWeights::Path},
+    {"noroad", &AutopilotWeights::NoRoad},
+    {"ground", &AutopilotWeights::Ground},
+    {"grass", &AutopilotWeights::Grass},
+    {"sand", &AutopilotWeights::Sand},
+    {"tpk", &AutopilotWeights::Tpk},
+    {"monster", &AutopilotWeights::Monster},
+};
+
+} // namespace
+
+AutopilotWeights ReadAutopilotWeights(const TqIniFile& file) {
+    AutopilotWeights weights;
+    for (const WeightKey& entry : kWeightKeys) {
+        weights.*entry.field = file.ReadInteger(kSection, entry.key, weights.*entry.field);
+    }
+    return weights;
+}
+
+void WriteAutopilotWeights(TqIniFile& file, const AutopilotWeights& weights) {
+    for (const WeightKey& entry : kWeightKeys) {
+        file.WriteInteger(kSection, entry.key, weights.*entry.field);
+    }
+}
+
+} // namespace orvelle

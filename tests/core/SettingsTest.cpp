@@ -1,0 +1,301 @@
+#include "settings/AutopilotWeightsSettings.h"
+#include "settings/TqIniFile.h"
+#include "settings/ValueForms.h"
+#include "support/TestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+
+using namespace orvelle;
+using orvelle::test::ReadFileBytes;
+using orvelle::test::TempDir;
+using orvelle::test::WriteFileBytes;
+
+namespace {
+
+std::string WithLineEnd(std::string text, const std::string& lineEnd) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') {
+            result += lineEnd;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(SettingsValueForms, ParsesIntegers) {
+    constexpr int32_t def = -99;
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"$FF", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"2147483647", 2147483647},
+        {"2147483648", def},
+        {"0x100000000", def},
+        {"", def},
+        {"-", def},
+        {"0x", def},
+        {"$", def},
+        {"12a", def},
+        {"1.5", def},
+        {" 5", def},
+        {"0x1G", def},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseInteger(c.text, def), c.expected) << c.text;
+    }
+    EXPECT_EQ(FormatInteger(-1234), "-1234");
+}
+
+TEST(SettingsValueForms, ParsesBooleansAsIntegers) {
+    const struct {
+        const char* text;
+        bool defaultValue;
+        bool expected;
+    } cases[] = {
+        {"yes", true, true}, {"yes", false, false}, {"2", false, true},  {"0", true, false},
+        {"1", false, true},  {"", true, true},      {"$0", true, false}, {"-1", false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseBool(c.text, c.defaultValue), c.expected) << c.text;
+    }
+    EXPECT_EQ(FormatBool(true), "1");
+    EXPECT_EQ(FormatBool(false), "0");
+}
+
+TEST(SettingsValueForms, FormatsNumbersWithFifteenDigitsAndAPoint) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {32, "32"},
+        {1.5, "1.5"},
+        {static_cast<double>(35.2f), "35.2000007629395"},
+        {-180, "-180"},
+        {0.1, "0.1"},
+        {-0.0, "0"},
+        {1.0 / 3, "0.333333333333333"},
+        {static_cast<double>(-12.75f), "-12.75"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatNumber(c.value), c.expected) << c.value;
+    }
+}
+
+TEST(SettingsValueForms, ParsesNumbersWithAPointOnly) {
+    constexpr double def = 7;
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"35.2", 35.2}, {"35.2000007629395", 35.2000007629395},
+        {"-180", -180}, {"+2", 2},
+        {"1e2", 100},   {".5", 0.5},
+        {"1,5", def},   {"", def},
+        {"abc", def},   {"nan", def},
+        {"inf", def},   {"+-1", def},
+        {"1e999", def}, {"12 ", def},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseNumber(c.text, def), c.expected) << c.text;
+    }
+}
+
+TEST(SettingsValueForms, ParsesColoursWithTheirFallbacks) {
+    const TqColor def = TqColor::FromBytes(1, 2, 3, 4);
+    const struct {
+        const char* text;
+        TqColor expected;
+    } cases[] = {
+        {"#FF566118", TqColor::FromBytes(86, 97, 24, 255)},
+        {"#4f00ccff", TqColor::FromBytes(0, 204, 255, 79)},
+        {"#FFZZ6118", TqColor::FromBytes(0, 97, 24, 255)},  // a bad pair is 0
+        {"XFF566118", TqColor::FromBytes(86, 97, 24, 255)}, // the first character is not checked
+        {"#F 566118", TqColor::FromBytes(86, 97, 24, 0)},
+        {"#FF5661", def},
+        {"#FF5661180", def},
+        {"", def},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseColor(c.text, def), c.expected) << c.text;
+    }
+}
+
+TEST(SettingsValueForms, ColourBytesRoundTripExactly) {
+    for (int n = 0; n < 256; ++n) {
+        const auto b = static_cast<uint8_t>(n);
+        const TqColor color = TqColor::FromBytes(b, static_cast<uint8_t>(255 - n), b, b);
+        const std::string text = FormatColor(color);
+        ASSERT_EQ(ParseColor(text, {}), color) << text;
+    }
+    EXPECT_EQ(FormatColor(TqColor::FromBytes(0, 204, 255, 79)), "#4F00CCFF");
+}
+
+TEST(SettingsValueForms, WritesOutOfRangeChannelsAsTheNearestByte) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(FormatColor({2.0f, -0.5f, nan, 0.999f}), "#FEFF0000");
+}
+
+TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefault) {
+    TempDir dir;
+    const TqIniFile missing(dir / "none.ini");
+    EXPECT_EQ(missing.ReadString("global", "skindir", "skin"), "skin");
+    EXPECT_EQ(missing.ReadInteger("a", "b", 5), 5);
+
+    WriteFileBytes(dir / "s.ini", "k=outside\n[one]\nk=1\n[two]\nother=2\n");
+    const TqIniFile file(dir / "s.ini");
+    EXPECT_EQ(file.ReadInteger("two", "k", 9), 9);   // only in another section
+    EXPECT_EQ(file.ReadInteger("three", "k", 9), 9); // no such section
+    EXPECT_EQ(file.ReadInteger("one", "k", 9), 1);
+}
+
+TEST(SettingsFile, ReadsNamesWithoutCaseAndValuesTrimmed) {
+    TempDir dir;
+    const std::string longValue(3000, 'v');
+    WriteFileBytes(dir / "s.ini", "\xEF\xBB\xBF[Map-View]\r\n"
+                                  "; scale=99\r\n"
+                                  "  SCALE =  64.5 \t\r\n"
+                                  "scale=1\r\n"
+                                  "note = a=b ; kept\r\n"
+                                  "long=" +
+                                      longValue + "\r\n[map-view]\r\nextra=x");
+    const TqIniFile file(dir / "s.ini");
+    EXPECT_EQ(file.ReadFloat("map-view", "Scale", 0), 64.5); // the first of two
+    EXPECT_EQ(file.ReadString("MAP-VIEW", "note", ""), "a=b ; kept");
+    EXPECT_EQ(file.ReadString("map-view", "long", ""), longValue.substr(0, 2047));
+    EXPECT_EQ(file.ReadString("map-view", "extra", ""), "x"); // a repeated section is searched too
+}
+
+class SettingsFileLineEnds : public testing::TestWithParam<std::string> {};
+
+TEST_P(SettingsFileLineEnds, WritesInPlaceAndKeepsEveryOtherLine) {
+    const std::string& lineEnd = GetParam();
+    TempDir dir;
+    const auto name = dir / "orvelle.ini";
+    WriteFileBytes(name, WithLineEnd("; written by hand\n"
+                                     "[Global]\n"
+                                     "SkinDir = myskin\n"
+                                     "\n"
+                                     "[map-view]\n"
+                                     "scale=32\n"
+                                     "; the centre follows\n"
+                                     "center-x=10\n"
+                                     "grid=0\n"
+                                     "\n"
+                                     "; about the next one\n"
+                                     "[unrelated]\n"
+                                     "Foo=Bar\n",
+                                     lineEnd));
+    TqIniFile file(name);
+    file.WriteFloat("map-view", "Scale", 64);
+    file.WriteBool("MAP-VIEW", "liner", false);
+    file.WriteString("global", "skindir", "skin");
+    file.WriteInteger("autopilot-weights", "tpk", 400);
+    file.WriteInteger("autopilot-weights", "monster", 60);
+    EXPECT_EQ(ReadFileBytes(name), WithLineEnd("; written by hand\n"
+                                               "[Global]\n"
+                                               "SkinDir = skin\n"
+                                               "\n"
+                                               "[map-view]\n"
+                                               "scale=64\n"
+                                               "; the centre follows\n"
+                                               "center-x=10\n"
+                                               "grid=0\n"
+                                               "liner=0\n"
+                                               "\n"
+                                               "; about the next one\n"
+                                               "[unrelated]\n"
+                                               "Foo=Bar\n"
+                                               "\n"
+                                               "[autopilot-weights]\n"
+                                               "tpk=400\n"
+                                               "monster=60\n",
+                                               lineEnd));
+    EXPECT_EQ(file.ReadFloat("map-view", "scale", 0), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, SettingsFileLineEnds, testing::Values("\n", "\r\n"),
+                         [](const auto& lineEnd) { return lineEnd.param == "\n" ? "LF" : "CRLF"; });
+
+TEST(SettingsFile, WritesOnUnterminatedAndMixedFiles) {
+    TempDir dir;
+    const struct {
+        const char* before;
+        const char* section;
+        const char* after;
+    } cases[] = {
+        {"", "s", "[s]\nk=v\n"},
+        {"[s]\r\nx=1", "s", "[s]\r\nx=1\r\nk=v\r\n"},
+        {"[s]\nx=1\r\n[t]\r\n", "s", "[s]\nx=1\r\nk=v\n[t]\r\n"}, // the first line end wins
+        {"[t]\r\nx=1", "s", "[t]\r\nx=1\r\n\r\n[s]\r\nk=v\r\n"},
+        {"[t]\n\n", "s", "[t]\n\n[s]\nk=v\n"},
+        {"[s]\nk=old ; note\n", "s", "[s]\nk=v\n"},
+        {"[s]\nk=\n", "s", "[s]\nk=v\n"},
+    };
+    for (const auto& c : cases) {
+        const auto name = dir / "s.ini";
+        if (*c.before != '\0') {
+            WriteFileBytes(name, c.before);
+        } else {
+            std::filesystem::remove(name);
+        }
+        TqIniFile(name).WriteString(c.section, "k", "v");
+        EXPECT_EQ(ReadFileBytes(name), c.after) << c.before;
+    }
+}
+
+TEST(SettingsFile, KeepsWritesOfAnotherOwnerAndCutsLineBreaks) {
+    TempDir dir;
+    const auto name = dir / "s.ini";
+    TqIniFile first(name);
+    TqIniFile second(name);
+    second.WriteString("interface", "lastmap", "/maps/a.qmap");
+    first.WriteString("map-view", "grid", "1\n[injected]\nx=1");
+    EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=/maps/a.qmap\n\n[map-view]\ngrid=1\n");
+}
+
+TEST(SettingsFile, FailedWriteNamesTheFile) {
+    TempDir dir;
+    WriteFileBytes(dir / "plain", "not a directory");
+    const auto name = dir / "plain" / "orvelle.ini";
+    TqIniFile file(name);
+    try {
+        file.WriteInteger("autopilot-weights", "tpk", 1);
+        FAIL() << "the write did not fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + name.string());
+    }
+}
+
+TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
+    TempDir dir;
+    const auto name = dir / "orvelle.ini";
+    WriteFileBytes(name, "[Autopilot-Weights]\nTPK=0x10\nsand=sixty\nkupol=-3\n");
+    AutopilotWeights expected;
+    expected.Tpk = 16;
+    expected.Kupol = -3;
+    EXPECT_EQ(ReadAutopilotWeights(TqIniFile(name)), expected);
+    EXPECT_EQ(ReadAutopilotWeights(TqIniFile(dir / "none.ini")), AutopilotWeights{});
+
+    const auto fresh = dir / "fresh.ini";
+    TqIniFile out(fresh);
+    WriteAutopilotWeights(out, AutopilotWeights{});
+    EXPECT_EQ(ReadFileBytes(fresh), "[autopilot-weights]\nradiation=4\nkupol=20\nhighway=50\n"
+                                    "path=120\nnoroad=180\nground=20\ngrass=40\nsand=60\n"
+                                    "tpk=400\nmonster=60\n");
+}
