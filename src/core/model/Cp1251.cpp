@@ -110,4 +110,26 @@ std::string Utf8ToCp1251(std::string_view text) {
     return out;
 }
 
+std::string Cp1251Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        int lower = b;
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) {
+            lower = b + 0x20;
+        } else if (b >= 0x80 && b <= 0xBF) {
+            // The capitals U+0400..U+040F found here have their small letters 0x50 code points
+            // higher; Ґ is the one capital outside that block.
+            const char32_t cp = kHighTable[b - 0x80];
+            const bool capital = (cp >= 0x0400 && cp <= 0x040F) || cp == 0x0490;
+            if (capital) {
+                const char32_t small = cp == 0x0490 ? 0x0491 : cp + 0x50;
+                lower = ByteFromCodePoint(small);
+            }
+        }
+        c = static_cast<char>(lower);
+    }
+    return out;
+}
+
 } // namespace orvelle

@@ -16,4 +16,8 @@ std::string Utf8ToCp1251(std::string_view text);
 // The Unicode code point of one Windows-1251 byte.
 char32_t Cp1251ToCodePoint(unsigned char byte);
 
+// Lower case of a Windows-1251 text: Latin and Cyrillic capitals (Ё, Ў, Є, Ї, І, Ґ and the
+// Serbian and Macedonian letters included) become their small letters; other bytes stay.
+std::string Cp1251Lower(std::string_view text);
+
 } // namespace orvelle
