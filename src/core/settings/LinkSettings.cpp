@@ -1,0 +1,28 @@
+#include "settings/LinkSettings.h"
+
+namespace orvelle {
+
+namespace {
+
+constexpr const char* kSection = "links";
+
+std::string ReadAddress(const TqIniFile& file, const char* key, const std::string& fallback) {
+    std::string value = file.ReadString(kSection, key, fallback);
+    return value.empty() ? fallback : value;
+}
+
+} // namespace
+
+LinkSettings ReadLinkSettings(const TqIniFile& file) {
+    LinkSettings links;
+    links.PhotoRoot = ReadAddress(file, "photo", links.PhotoRoot);
+    links.MakersAddress = ReadAddress(file, "makers", links.MakersAddress);
+    return links;
+}
+
+void WriteLinkSettings(TqIniFile& file, const LinkSettings& links) {
+    file.WriteString(kSection, "photo", links.PhotoRoot);
+    file.WriteString(kSection, "makers", links.MakersAddress);
+}
+
+} // namespace orvelle

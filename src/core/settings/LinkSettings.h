@@ -1,0 +1,25 @@
+#pragma once
+
+#include "settings/TqIniFile.h"
+
+#include <string>
+
+// The two web addresses the program hands to the browser, owned by the main window and kept in
+// the "links" section of the settings file.
+namespace orvelle {
+
+struct LinkSettings {
+    // Root of the location photo service; the photo command appends "?x=..&y=..&zone=..".
+    std::string PhotoRoot = "https://photos.example.org/";
+    // The makers' site, linked from the about box.
+    std::string MakersAddress = "https://orvelle.example.org/";
+
+    bool operator==(const LinkSettings&) const = default;
+};
+
+// Absent or empty keys keep their defaults.
+LinkSettings ReadLinkSettings(const TqIniFile& file);
+// Keys "photo" then "makers"; a failed write stops the rest.
+void WriteLinkSettings(TqIniFile& file, const LinkSettings& links);
+
+} // namespace orvelle
