@@ -1,0 +1,329 @@
+#include "model/TqLocation.h"
+
+#include "model/TqDate.h"
+#include "model/TqZone.h"
+#include "model/Vocabulary.h"
+
+namespace orvelle {
+
+namespace {
+
+// The neighbour each road-form bit points at, bit d having the value 1 << d.
+constexpr int NeighbourDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int NeighbourDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+// The order in which the neighbours follow a change: row by row, top to bottom.
+constexpr int FollowDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int FollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+} // namespace
+
+// --- TqLocationChangeSlot ---
+
+TqLocationChangeSlot::TqLocationChangeSlot(TqZone& zone) noexcept
+    : bits_(reinterpret_cast<uintptr_t>(&zone) | ToZone) {
+    static_assert(alignof(TqZone) > StateMask,
+                  "the slot keeps its state in the low bits of the zone's address");
+}
+
+TqLocationChangeSlot::~TqLocationChangeSlot() {
+    Detach();
+}
+
+void TqLocationChangeSlot::Detach() noexcept {
+    if ((bits_ & StateMask) == Custom) {
+        Zone().customLocationListeners_.erase(this);
+    }
+    bits_ &= ~StateMask;
+}
+
+TqLocationChangeSlot& TqLocationChangeSlot::operator=(const Listener& listener) {
+    TqZone& zone = Zone();
+    if (!listener) {
+        Detach();
+    } else if (listener == zone.LocationChangedListener()) {
+        Detach();
+        bits_ |= ToZone;
+    } else {
+        zone.customLocationListeners_[this] = listener;
+        bits_ = (bits_ & ~StateMask) | Custom;
+    }
+    return *this;
+}
+
+void TqLocationChangeSlot::operator()(TqLocation& sender) const {
+    switch (bits_ & StateMask) {
+    case ToZone:
+        Zone().LocationChanged(sender);
+        break;
+    case Custom: {
+        // Copied first: the listener may rebind this slot while it runs.
+        const Listener listener = Zone().customLocationListeners_.at(this);
+        listener(sender);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+TqLocationChangeSlot::Listener TqLocationChangeSlot::Get() const {
+    switch (bits_ & StateMask) {
+    case ToZone:
+        return Zone().LocationChangedListener();
+    case Custom:
+        return Zone().customLocationListeners_.at(this);
+    default:
+        return {};
+    }
+}
+
+// --- TqLocation ---
+
+TqLocation::TqLocation(TqZone& zone, int x, int y) noexcept
+    : OnChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
+
+TqLocation::~TqLocation() {
+    // The extras go first, while the slot still exists: releasing buildings reports through it.
+    extras_.reset();
+}
+
+const std::string& TqLocation::NoText() noexcept {
+    static const std::string empty;
+    return empty;
+}
+
+const TqBuildingList& TqLocation::NoBuildings() noexcept {
+    static const TqBuildingList empty;
+    return empty;
+}
+
+TqLocation::Extras& TqLocation::MutableExtras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+        extras_->Buildings.OnChange =
+            Event<TqBuildingList&>::Bind<&TqLocation::BuildingsChanged>(this);
+    }
+    return *extras_;
+}
+
+TqBuildingList& TqLocation::MutableBuildings() {
+    return MutableExtras().Buildings;
+}
+
+void TqLocation::BuildingsChanged(TqBuildingList&) {
+    OnChange(*this);
+}
+
+bool TqLocation::StoreFlag(uint8_t flag, bool value) {
+    if (Flag(flag) == value) {
+        return false;
+    }
+    flags_ = static_cast<uint8_t>(value ? flags_ | flag : flags_ & ~flag);
+    return true;
+}
+
+void TqLocation::StoreText(std::string Extras::*field, std::string_view value) {
+    const std::string& current = extras_ ? (*extras_).*field : NoText();
+    if (current == value) {
+        return;
+    }
+    MutableExtras().*field = value;
+    OnChange(*this);
+}
+
+namespace {
+
+template <typename T> bool Store(T& field, T value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void TqLocation::SetUnique(bool value) {
+    if (StoreFlag(FlagUnique, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetRadiation(int16_t value) {
+    if (Store(radiation_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetLocked(bool value) {
+    if (StoreFlag(FlagLocked, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetMonsters(uint16_t value) {
+    if (Store(monsters_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetMonsterLevel(int16_t value) {
+    if (Store(monsterLevel_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetNotes(std::string_view value) {
+    StoreText(&Extras::Notes, value);
+}
+
+void TqLocation::SetGround(uint8_t value) {
+    if (Store(ground_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetRoadType(uint8_t value) {
+    if (Store(roadType_, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetRoadForm(uint8_t value) {
+    if (AutoRoadForm()) {
+        return;
+    }
+    if (Store(roadForm_, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetAutoRoadForm(bool value) {
+    if (StoreFlag(FlagAutoRoadForm, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetSign(uint8_t value) {
+    if (Store(sign_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetDome(bool value) {
+    if (StoreFlag(FlagDome, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetQuest(bool value) {
+    if (StoreFlag(FlagQuest, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetProtected(bool value) {
+    if (StoreFlag(FlagProtected, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetName(std::string_view value) {
+    StoreText(&Extras::Name, value);
+}
+
+void TqLocation::SetClan(std::string_view value) {
+    StoreText(&Extras::Clan, value);
+}
+
+void TqLocation::SetHasTpk(bool value) {
+    if (StoreFlag(FlagHasTpk, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetExportMark(bool value) {
+    if (StoreFlag(FlagExportMark, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::SetUpdated(int32_t value) {
+    if (Store(updated_, value)) {
+        OnChange(*this);
+    }
+}
+
+void TqLocation::UpdateOwnRoadForm() noexcept {
+    if (!AutoRoadForm()) {
+        return;
+    }
+    if (roadType_ == RoadTypeNone) {
+        roadForm_ = 0;
+        return;
+    }
+    const TqZone& zone = Zone();
+    unsigned form = roadForm_;
+    for (int d = 0; d < 8; ++d) {
+        const TqLocation* n = zone.LocationAt(x_ + NeighbourDx[d], y_ + NeighbourDy[d]);
+        if (n == nullptr) {
+            continue; // off the grid: no neighbour decides this bit
+        }
+        const unsigned bit = 1u << d;
+        const unsigned opposite = 1u << ((d + 4) % 8);
+        const bool connected =
+            n->roadType_ != RoadTypeNone && (n->AutoRoadForm() || (n->roadForm_ & opposite) != 0);
+        form = connected ? form | bit : form & ~bit;
+    }
+    roadForm_ = static_cast<uint8_t>(form);
+}
+
+void TqLocation::UpdateRoadForm(bool withNeighbours) {
+    UpdateOwnRoadForm();
+    if (!withNeighbours) {
+        return;
+    }
+    TqZone& zone = Zone();
+    for (int i = 0; i < 8; ++i) {
+        if (TqLocation* n = zone.LocationAt(x_ + FollowDx[i], y_ + FollowDy[i])) {
+            n->UpdateOwnRoadForm();
+        }
+    }
+}
+
+int TqLocation::TravelTime() const noexcept {
+    int seconds = 180;
+    if (roadType_ == RoadTypePath) {
+        seconds = 120;
+    } else if (roadType_ == RoadTypeHighway) {
+        seconds = 60;
+    }
+    return Dome() ? seconds / 3 : seconds;
+}
+
+int TqLocation::DaysSinceUpdate() const {
+    return DaysSinceUpdate(LocalWallClockSeconds());
+}
+
+int TqLocation::DaysSinceUpdate(int64_t now) const noexcept {
+    if (updated_ == -1) {
+        return -1;
+    }
+    const int64_t seconds = now - updated_;
+    return static_cast<int>((seconds < 0 ? -seconds : seconds) / 86400);
+}
+
+bool TqLocation::HasPortal() const noexcept {
+    for (const TqBuilding& building : Buildings()) {
+        if (building.Kind() == BuildingKind::Portal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orvelle

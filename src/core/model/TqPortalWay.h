@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/Event.h"
+#include "model/TqOwnedList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A portal way: a passage from a location of its zone to a location of some zone, with a label,
+// a price and a share. The zone's way list owns the ways; both locations are borrowed from the
+// grids of the map's zones. Nothing listens to their events, and changing them does not count as
+// a change of the map.
+namespace orvelle {
+
+class TqLocation;
+class TqZone;
+
+class TqPortalWay {
+public:
+    // Raised by every setter that changes a value.
+    Event<TqPortalWay&> OnChange;
+
+    explicit TqPortalWay(TqZone& zone) noexcept : zone_(&zone) {}
+    TqPortalWay(const TqPortalWay&) = delete;
+    TqPortalWay& operator=(const TqPortalWay&) = delete;
+
+    TqZone& Zone() const noexcept { return *zone_; }
+    // Both none until set.
+    TqLocation* Target() const noexcept { return target_; }
+    TqLocation* Source() const noexcept { return source_; }
+    int32_t SharePercent() const noexcept { return sharePercent_; }
+    // Empty: no share label.
+    const std::string& ShareName() const noexcept { return shareName_; }
+    const std::string& Text() const noexcept { return text_; }
+    // 0: free passage.
+    float Cost() const noexcept { return cost_; }
+
+    void SetTarget(TqLocation* value);
+    void SetSource(TqLocation* value);
+    void SetSharePercent(int32_t value);
+    void SetShareName(std::string_view value);
+    void SetText(std::string_view value);
+    void SetCost(float value);
+
+private:
+    TqZone* zone_;
+    TqLocation* target_ = nullptr;
+    TqLocation* source_ = nullptr;
+    int32_t sharePercent_ = 0;
+    std::string shareName_;
+    std::string text_;
+    float cost_ = 0;
+};
+
+class TqPortalWayList : public TqOwnedList<TqPortalWay, TqPortalWayList> {
+public:
+    TqPortalWayList() = default;
+    ~TqPortalWayList() { Clear(); }
+
+    using TqOwnedList::Add;
+};
+
+} // namespace orvelle

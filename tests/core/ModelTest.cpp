@@ -1,0 +1,463 @@
+#include "model/MapClasses.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvelle;
+
+namespace {
+
+// A map holding one zone, as the file reader leaves it.
+struct MapWithZone {
+    TqMap map;
+    TqZone* zone;
+
+    MapWithZone() : zone(&map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))]) {}
+    TqLocation& At(int x, int y) { return *zone->LocationAt(x, y); }
+};
+
+std::unique_ptr<TqPath> PathThrough(TqZone& zone, std::initializer_list<std::pair<int, int>> xy) {
+    auto path = std::make_unique<TqPath>("route");
+    for (auto [x, y] : xy) {
+        path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+    }
+    return path;
+}
+
+} // namespace
+
+TEST(TqZone, LocationAtCoversExactlyTheGrid) {
+    TqZone zone(nullptr);
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{-180, 180, true},  {180, -180, true}, {0, 0, true},
+                          {-180, -180, true}, {181, 0, false},   {0, -181, false},
+                          {-181, 0, false},   {0, 181, false},   {INT32_MIN, 0, false}};
+    for (const Case& c : cases) {
+        const TqLocation* location = zone.LocationAt(c.x, c.y);
+        ASSERT_EQ(location != nullptr, c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(TqZone::InRange(c.x, c.y), c.inside);
+        if (location != nullptr) {
+            EXPECT_EQ(location->X(), c.x);
+            EXPECT_EQ(location->Y(), c.y);
+            EXPECT_EQ(&location->Zone(), &zone);
+        }
+    }
+}
+
+TEST(TqZone, GridIsXMajorInCreationOrder) {
+    TqZone zone(nullptr);
+    const auto locations = zone.Locations();
+    ASSERT_EQ(locations.size(), 130321u);
+    EXPECT_EQ(locations[0].X(), -180);
+    EXPECT_EQ(locations[0].Y(), -180);
+    EXPECT_EQ(locations[1].Y(), -179);
+    EXPECT_EQ(locations[361].X(), -179);
+    EXPECT_EQ(locations[361].Y(), -180);
+    EXPECT_EQ(&locations[130320], zone.LocationAt(180, 180));
+    EXPECT_EQ(zone.Id(), 0);
+    EXPECT_EQ(zone.Name(), "");
+}
+
+TEST(TqLocation, NewLocationHoldsTheDefaults) {
+    TqZone zone(nullptr);
+    const TqLocation& l = *zone.LocationAt(5, -7);
+    EXPECT_TRUE(l.AutoRoadForm());
+    EXPECT_EQ(l.Updated(), -1);
+    EXPECT_EQ(l.Ground(), 0);
+    EXPECT_EQ(l.RoadType(), 0);
+    EXPECT_EQ(l.RoadForm(), 0);
+    EXPECT_EQ(l.DaysSinceUpdate(), -1);
+    EXPECT_EQ(l.TravelTime(), 180);
+    EXPECT_FALSE(l.Unique() || l.Locked() || l.Dome() || l.Quest() || l.Protected() || l.HasTpk() ||
+                 l.ExportMark() || l.HasPortal());
+    EXPECT_EQ(l.Radiation(), 0);
+    EXPECT_EQ(l.Monsters(), 0);
+    EXPECT_EQ(l.MonsterLevel(), 0);
+    EXPECT_EQ(l.Sign(), 0);
+    EXPECT_EQ(l.Name(), "");
+    EXPECT_EQ(l.Clan(), "");
+    EXPECT_EQ(l.Notes(), "");
+    EXPECT_EQ(l.Buildings().Count(), 0);
+    EXPECT_EQ(l.Buildings().MaxKind(), -2);
+}
+
+// Every setter: a new value is stored and raises exactly one OnChange, which marks the map;
+// the same value again raises nothing.
+TEST(TqLocation, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
+    struct Case {
+        const char* name;
+        void (*set)(TqLocation&);
+        bool (*stored)(const TqLocation&);
+    };
+    const Case cases[] = {
+        {"Unique", [](TqLocation& l) { l.SetUnique(true); },
+         [](const TqLocation& l) { return l.Unique(); }},
+        {"Radiation", [](TqLocation& l) { l.SetRadiation(-32768); },
+         [](const TqLocation& l) { return l.Radiation() == -32768; }},
+        {"Locked", [](TqLocation& l) { l.SetLocked(true); },
+         [](const TqLocation& l) { return l.Locked(); }},
+        {"Monsters", [](TqLocation& l) { l.SetMonsters(0xFFFF); },
+         [](const TqLocation& l) { return l.Monsters() == 0xFFFF; }},
+        {"MonsterLevel", [](TqLocation& l) { l.SetMonsterLevel(32767); },
+         [](const TqLocation& l) { return l.MonsterLevel() == 32767; }},
+        {"Notes", [](TqLocation& l) { l.SetNotes("a\r\nb"); },
+         [](const TqLocation& l) { return l.Notes() == "a\r\nb"; }},
+        {"Ground", [](TqLocation& l) { l.SetGround(255); },
+         [](const TqLocation& l) { return l.Ground() == 255; }},
+        {"RoadType", [](TqLocation& l) { l.SetRoadType(3); },
+         [](const TqLocation& l) { return l.RoadType() == 3; }},
+        {"AutoRoadForm", [](TqLocation& l) { l.SetAutoRoadForm(false); },
+         [](const TqLocation& l) { return !l.AutoRoadForm(); }},
+        {"Sign", [](TqLocation& l) { l.SetSign(9); },
+         [](const TqLocation& l) { return l.Sign() == 9; }},
+        {"Dome", [](TqLocation& l) { l.SetDome(true); },
+         [](const TqLocation& l) { return l.Dome(); }},
+        {"Quest", [](TqLocation& l) { l.SetQuest(true); },
+         [](const TqLocation& l) { return l.Quest(); }},
+        {"Protected", [](TqLocation& l) { l.SetProtected(true); },
+         [](const TqLocation& l) { return l.Protected(); }},
+        {"Name", [](TqLocation& l) { l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC"); },
+         [](const TqLocation& l) { return l.Name() == "\xCB\xE0\xE3\xE5\xF0\xFC"; }},
+        {"Clan", [](TqLocation& l) { l.SetClan("Clan"); },
+         [](const TqLocation& l) { return l.Clan() == "Clan"; }},
+        {"HasTpk", [](TqLocation& l) { l.SetHasTpk(true); },
+         [](const TqLocation& l) { return l.HasTpk(); }},
+        {"ExportMark", [](TqLocation& l) { l.SetExportMark(true); },
+         [](const TqLocation& l) { return l.ExportMark(); }},
+        {"Updated", [](TqLocation& l) { l.SetUpdated(0); },
+         [](const TqLocation& l) { return l.Updated() == 0; }},
+    };
+    for (const Case& c : cases) {
+        MapWithZone m;
+        std::vector<TqLocation*> reported;
+        auto record = [&reported](TqLocation& l) { reported.push_back(&l); };
+        m.zone->OnLocationChange = Event<TqLocation&>::Ref(record);
+        TqLocation& l = m.At(10, 20);
+        c.set(l);
+        EXPECT_TRUE(c.stored(l)) << c.name;
+        EXPECT_EQ(reported, std::vector<TqLocation*>{&l}) << c.name;
+        EXPECT_TRUE(m.map.Modified()) << c.name;
+        m.map.SetModified(false);
+        c.set(l);
+        EXPECT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_FALSE(m.map.Modified()) << c.name;
+    }
+}
+
+TEST(TqLocation, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
+    MapWithZone m;
+    int changes = 0;
+    m.zone->OnLocationChange = [&changes](TqLocation&) { ++changes; };
+    TqLocation& l = m.At(0, 0);
+    l.SetRoadType(RoadTypeHighway);
+    changes = 0;
+    m.map.SetModified(false);
+    l.SetRoadForm(0x5A);
+    EXPECT_EQ(l.RoadForm(), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(m.map.Modified());
+    l.SetAutoRoadForm(false);
+    l.SetRoadForm(0x5A);
+    EXPECT_EQ(l.RoadForm(), 0x5A);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(TqLocation, TravelTimeByRoadAndDome) {
+    struct Case {
+        uint8_t roadType;
+        bool dome;
+        int seconds;
+    };
+    const Case cases[] = {{0, false, 180}, {0, true, 60},  {1, false, 120},
+                          {1, true, 40},   {2, false, 60}, {2, true, 20},
+                          {3, false, 180}, {3, true, 60},  {255, false, 180}};
+    TqZone zone(nullptr);
+    TqLocation& l = *zone.LocationAt(0, 0);
+    for (const Case& c : cases) {
+        l.SetRoadType(c.roadType);
+        l.SetDome(c.dome);
+        EXPECT_EQ(l.TravelTime(), c.seconds) << int(c.roadType) << " " << c.dome;
+    }
+}
+
+TEST(TqLocation, DaysSinceUpdateCountsWholeDaysEitherWay) {
+    struct Case {
+        int32_t updated;
+        int64_t now;
+        int days;
+    };
+    const int32_t t = 1262304000;
+    const Case cases[] = {
+        {-1, t, -1},
+        {t, t, 0},
+        {t, t + 86399, 0},
+        {t, t + 86400, 1},
+        {t, t + 10 * 86400 + 5, 10},
+        {t, t - 86400, 1}, // an update in the future counts like one in the past
+        {t, t - 86399, 0},
+        {-2, INT64_C(-2) + 86400, 1},
+        {INT32_MIN, INT32_MAX, static_cast<int>(((INT64_C(1) << 32) - 1) / 86400)},
+    };
+    TqZone zone(nullptr);
+    TqLocation& l = *zone.LocationAt(0, 0);
+    for (const Case& c : cases) {
+        l.SetUpdated(c.updated);
+        EXPECT_EQ(l.DaysSinceUpdate(c.now), c.days) << c.updated << " " << c.now;
+    }
+}
+
+TEST(TqLocation, DaysSinceUpdateUsesTheLocalWallClock) {
+    TqZone zone(nullptr);
+    TqLocation& l = *zone.LocationAt(0, 0);
+    l.SetUpdated(static_cast<int32_t>(LocalWallClockSeconds() - 3 * 86400 - 60));
+    EXPECT_EQ(l.DaysSinceUpdate(), 3);
+}
+
+TEST(TqLocation, BuildingChangesReachTheZoneAndMarkTheMap) {
+    MapWithZone m;
+    std::vector<TqLocation*> reported;
+    m.zone->OnLocationChange = [&reported](TqLocation& l) { reported.push_back(&l); };
+    TqLocation& l = m.At(-3, 4);
+    l.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Portal, 11));
+    EXPECT_EQ(reported, std::vector<TqLocation*>{&l});
+    EXPECT_TRUE(m.map.Modified());
+    EXPECT_TRUE(l.HasPortal());
+
+    m.map.SetModified(false);
+    l.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Mine, 17));
+    l.MutableBuildings().Clear();
+    EXPECT_EQ(reported.size(), 4u); // one add, then one per building cleared
+    EXPECT_TRUE(m.map.Modified());
+    EXPECT_FALSE(l.HasPortal());
+}
+
+TEST(TqLocation, OnChangeCanBeRebound) {
+    MapWithZone m;
+    int zoneChanges = 0;
+    m.zone->OnLocationChange = [&zoneChanges](TqLocation&) { ++zoneChanges; };
+    TqLocation& l = m.At(1, 1);
+    const auto zoneListener = l.OnChange.Get();
+    EXPECT_TRUE(l.OnChange);
+
+    std::vector<TqLocation*> own;
+    l.OnChange = [&own](TqLocation& sender) { own.push_back(&sender); };
+    l.SetDome(true);
+    EXPECT_EQ(own, std::vector<TqLocation*>{&l});
+    EXPECT_EQ(zoneChanges, 0);
+    EXPECT_FALSE(m.map.Modified());
+
+    l.OnChange = nullptr;
+    EXPECT_FALSE(l.OnChange);
+    l.SetDome(false);
+    EXPECT_EQ(own.size(), 1u);
+
+    l.OnChange = zoneListener;
+    l.SetDome(true);
+    EXPECT_EQ(zoneChanges, 1);
+    EXPECT_TRUE(m.map.Modified());
+    EXPECT_EQ(&l.Zone(), m.zone); // the back reference survives every rebinding
+}
+
+TEST(TqZone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
+    MapWithZone m;
+    int changes = 0;
+    m.zone->OnChange = [&changes](TqZone&) { ++changes; };
+    m.zone->SetName("North");
+    m.zone->SetName("North");
+    m.zone->SetId(-7);
+    m.zone->SetId(-7);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(m.zone->Name(), "North");
+    EXPECT_EQ(m.zone->Id(), -7);
+    EXPECT_FALSE(m.map.Modified());
+}
+
+TEST(TqPortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
+    MapWithZone m;
+    auto way = std::make_unique<TqPortalWay>(*m.zone);
+    TqPortalWay& w = *way;
+    int changes = 0;
+    w.OnChange = [&changes](TqPortalWay&) { ++changes; };
+    EXPECT_EQ(w.Target(), nullptr);
+    EXPECT_EQ(w.Source(), nullptr);
+    EXPECT_EQ(w.Cost(), 0.0f);
+    m.zone->PortalWays().Add(std::move(way));
+    w.SetTarget(&m.At(1, 2));
+    w.SetSource(&m.At(3, 4));
+    w.SetText("to the east");
+    w.SetShareName("share");
+    w.SetSharePercent(15);
+    w.SetCost(2.5f);
+    EXPECT_EQ(changes, 6);
+    w.SetTarget(&m.At(1, 2));
+    w.SetSource(&m.At(3, 4));
+    w.SetText("to the east");
+    w.SetShareName("share");
+    w.SetSharePercent(15);
+    w.SetCost(2.5f);
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(&w.Zone(), m.zone);
+    EXPECT_FALSE(m.map.Modified());
+}
+
+TEST(TqMap, NewMapIsEmptyWithTheZeroDate) {
+    TqMap map;
+    EXPECT_EQ(map.Zones().Count(), 0);
+    EXPECT_EQ(map.Creator(), "");
+    EXPECT_EQ(map.Created().Text(), "30.12.1899");
+    EXPECT_FALSE(map.Modified());
+    map.SetCreator("someone");
+    EXPECT_FALSE(map.Modified());
+}
+
+TEST(TqZoneList, ReportsEachZoneAddedAndRemoved) {
+    TqMap map;
+    std::vector<int> counts;
+    map.Zones().OnChange = [&counts](TqZoneList& list) { counts.push_back(list.Count()); };
+    TqZone* first = &map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))];
+    EXPECT_EQ(map.Zones().Add(std::make_unique<TqZone>(&map)), 1);
+    EXPECT_EQ(map.Zones().IndexOf(first), 0);
+    first->Paths().Add(PathThrough(*first, {{0, 0}, {1, 1}}));
+    map.SetModified(false);
+    map.Zones().Clear();
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_FALSE(map.Modified()); // tearing a zone down is not an edit
+}
+
+TEST(TqZone, PathChangesReachTheZoneAndMarkTheMap) {
+    MapWithZone m;
+    std::vector<TqPathList*> reported;
+    m.zone->OnPathsChange = [&reported](TqPathList& list) { reported.push_back(&list); };
+    TqPathList& paths = m.zone->Paths();
+    paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 1}})); // points added before the path: unheard
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(m.map.Modified());
+
+    m.map.SetModified(false);
+    TqPath& path = paths[0];
+    path.Points().Add(std::make_unique<TqPathPoint>(m.At(2, 2)));
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(m.map.Modified());
+    path.Points().Clear(); // one report per point released
+    EXPECT_EQ(reported.size(), 5u);
+    EXPECT_EQ(reported.back(), &paths);
+}
+
+TEST(TqPathList, RemovingAPathReportsEachPointReleasedThenTheRemoval) {
+    MapWithZone m;
+    TqPathList& paths = m.zone->Paths();
+    paths.Add(PathThrough(*m.zone, {{0, 0}}));
+    paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 0}, {2, 0}}));
+    std::vector<int> pathCounts;
+    paths.OnChange = [&pathCounts](TqPathList& list) { pathCounts.push_back(list.Count()); };
+    EXPECT_EQ(paths.Remove(&paths[1]), 1);
+    // The path has left the list before it is torn down.
+    EXPECT_EQ(pathCounts, (std::vector<int>{1, 1, 1, 1}));
+    TqPath stray("stray");
+    EXPECT_EQ(paths.Remove(&stray), -1);
+    EXPECT_EQ(pathCounts.size(), 4u);
+}
+
+TEST(TqPathList, InsertBindsThePathAndPlacesIt) {
+    MapWithZone m;
+    TqPathList& paths = m.zone->Paths();
+    paths.Add(PathThrough(*m.zone, {{0, 0}}));
+    int changes = 0;
+    paths.OnChange = [&changes](TqPathList&) { ++changes; };
+    auto first = std::make_unique<TqPath>("first");
+    TqPath* inserted = first.get();
+    paths.Insert(0, std::move(first));
+    EXPECT_EQ(&paths[0], inserted);
+    EXPECT_EQ(changes, 1);
+    inserted->Points().Add(std::make_unique<TqPathPoint>(m.At(0, 0)));
+    EXPECT_EQ(changes, 2);
+    EXPECT_THROW(paths.Insert(3, std::make_unique<TqPath>("x")), std::out_of_range);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(paths.Count(), 2);
+}
+
+TEST(TqPathPointList, InsertIndexOfRemoveAndLast) {
+    MapWithZone m;
+    TqPath path("p");
+    TqPathPointList& points = path.Points();
+    EXPECT_EQ(points.Last(), nullptr);
+    points.Add(std::make_unique<TqPathPoint>(m.At(0, 0)));
+    points.Add(std::make_unique<TqPathPoint>(m.At(1, 0)));
+    TqPathPoint* formerFirst = &points[0];
+    points.Insert(0, std::make_unique<TqPathPoint>(m.At(5, 5)));
+    EXPECT_EQ(points[0].Location().X(), 5);
+    EXPECT_EQ(points.IndexOf(formerFirst), 1);
+    EXPECT_EQ(points.Last()->Location().X(), 1);
+    EXPECT_EQ(points.Remove(formerFirst), 1);
+    EXPECT_EQ(points.IndexOf(formerFirst), -1);
+    EXPECT_EQ(points.Count(), 2);
+    EXPECT_THROW(points[2], std::out_of_range);
+    EXPECT_THROW(points[-1], std::out_of_range);
+}
+
+TEST(TqPath, StepsDurationAndText) {
+    MapWithZone m;
+    m.At(2, 0).SetRoadType(RoadTypeHighway);
+    struct Case {
+        std::vector<std::pair<int, int>> points;
+        int steps;
+        int duration;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, ""},
+        {{{3, -2}}, 0, 0, "3,-2\r\n"},
+        {{{3, -2}, {4, -2}}, 1, 180, "3,-2\r\n4,-2\r\n"},
+        {{{0, 0}, {3, 1}, {3, 5}}, 7, 7 * 180, "0,0\r\n3,1\r\n3,5\r\n"},
+        {{{0, 0}, {2, 0}}, 2, 180 + 60, "0,0\r\n2,0\r\n"},
+        {{{2, 0}, {0, 0}}, 2, 360, "2,0\r\n0,0\r\n"}, // the start does not count
+    };
+    for (const Case& c : cases) {
+        TqPath path("p");
+        for (auto [x, y] : c.points) {
+            path.Points().Add(std::make_unique<TqPathPoint>(m.At(x, y)));
+        }
+        EXPECT_EQ(path.Steps(), c.steps);
+        EXPECT_EQ(path.Duration(), c.duration);
+        std::string text = "head:";
+        path.PointsText(text);
+        EXPECT_EQ(text, "head:" + c.text);
+        EXPECT_EQ(path.Name(), "p");
+        EXPECT_EQ(path.Color(), (TqPathColor{1, 0, 0, 1}));
+    }
+}
+
+TEST(SegmentTime, WalksTheRoundedStraightLine) {
+    MapWithZone m;
+    // Cells on the walks get distinct times, so a wrongly rounded step shows in the sum.
+    m.At(0, 0).SetRoadType(RoadTypeHighway); // the start never counts
+    m.At(0, 1).SetRoadType(RoadTypeHighway);
+    m.At(1, 2).SetRoadType(RoadTypePath);
+    m.At(2, 1).SetRoadType(RoadTypePath);
+    m.At(-2, 1).SetRoadType(RoadTypeHighway);
+    m.At(9, 9).SetRoadType(RoadTypeHighway);
+    struct Case {
+        int ax, ay, bx, by;
+        int seconds;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {5, 5, 7, 5, 360},
+        {7, 9, 9, 9, 180 + 60},        // the end counts
+        {0, 0, 1, 2, 60 + 120},        // (0.5, 1) -> (0, 1), then (1, 2)
+        {1, 0, 0, 2, 60 + 180},        // (0.5, 1) -> (0, 1)
+        {1, 0, 2, 2, 120 + 180},       // (1.5, 1) -> (2, 1)
+        {-2, 0, -1, 2, 60 + 180},      // (-1.5, 1) -> (-2, 1)
+        {0, 0, 3, 1, 180 + 120 + 180}, // (1, 0.33) -> (1, 0), (2, 0.67) -> (2, 1), (3, 1)
+        {-180, -180, 180, 180, 360 * 180 - 180 + 60 - 180 + 60}, // crosses (0, 0) and (9, 9)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SegmentTime(m.At(c.ax, c.ay), m.At(c.bx, c.by)), c.seconds)
+            << c.ax << "," << c.ay << " -> " << c.bx << "," << c.by;
+    }
+}
