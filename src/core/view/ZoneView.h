@@ -1,0 +1,162 @@
+#pragma once
+
+#include "model/Event.h"
+
+#include <filesystem>
+#include <variant>
+
+// What the user is looking at and how: the current zone, the selected and hovered locations, the
+// selected path and point, scale, centre and the layer switches. Every object it points to is
+// borrowed. Each change is raised as a pair of events: the ...Internal one for the viewport, the
+// plain one for the main window. While a zone is current (and no update is under way) the view is
+// bound to the zone's location and path events and forwards them.
+namespace orvelle {
+
+class TqLocation;
+class TqPath;
+class TqPathList;
+class TqPathPoint;
+class TqZone;
+
+class TqZoneView {
+public:
+    // What a path event carries: the zone's path list when the zone reported the change, the
+    // view itself otherwise.
+    using PathsSender = std::variant<TqZoneView*, TqPathList*>;
+
+    static constexpr float MinScale = 16;
+    static constexpr float MaxScale = 256;
+    static constexpr float MinCenter = -180;
+    static constexpr float MaxCenter = 180;
+
+    Event<TqZoneView&> OnRepaint;
+    Event<TqZoneView&> OnSettingsChange;
+    Event<TqZoneView&> OnZoneChangeInternal;
+    Event<TqZoneView&> OnZoneChange;
+    Event<TqZoneView&> OnSelectInternal;
+    Event<TqZoneView&> OnSelect;
+    Event<TqLocation&> OnLocationChange;
+    // Fires on every SetCenter, also when the centre stays.
+    Event<TqZoneView&> OnCenterChange;
+    Event<TqZoneView&> OnScaleChange;
+    Event<PathsSender> OnPathsChangeInternal;
+    Event<PathsSender> OnPathChange;
+    Event<TqZoneView&> OnHoverChange;
+
+    // Reads the "map-view" section of the settings file; values that are missing or do not parse
+    // keep their defaults, values out of range are brought into range.
+    explicit TqZoneView(const std::filesystem::path& settingsFile);
+    TqZoneView(const TqZoneView&) = delete;
+    TqZoneView& operator=(const TqZoneView&) = delete;
+    // Detaches from the current zone.
+    ~TqZoneView();
+
+    // Writes the "map-view" section; a failed write throws and stops the rest.
+    void SaveSettings(const std::filesystem::path& settingsFile) const;
+
+    TqZone* Zone() const noexcept { return zone_; }
+    TqLocation* Selected() const noexcept { return selected_; }
+    TqLocation* Hover() const noexcept { return hover_; }
+    TqPath* SelectedPath() const noexcept { return selectedPath_; }
+    TqPathPoint* SelectedPathPoint() const noexcept { return selectedPathPoint_; }
+    float Scale() const noexcept { return scale_; }
+    float CenterX() const noexcept { return centerX_; }
+    float CenterY() const noexcept { return centerY_; }
+    bool Updating() const noexcept { return updating_; }
+    bool HoverTracking() const noexcept { return hoverTracking_; }
+
+    bool Grid() const noexcept { return grid_; }
+    bool Liner() const noexcept { return liner_; }
+    bool Radiation() const noexcept { return radiation_; }
+    bool Monsters() const noexcept { return monsters_; }
+    bool Kupol() const noexcept { return kupol_; }
+    bool Paths() const noexcept { return paths_; }
+    bool Roads() const noexcept { return roads_; }
+    bool Buildings() const noexcept { return buildings_; }
+    bool Tpk() const noexcept { return tpk_; }
+    bool Signs() const noexcept { return signs_; }
+    bool MinimapMonsters() const noexcept { return minimapMonsters_; }
+    bool MinimapRadiation() const noexcept { return minimapRadiation_; }
+    bool MinimapPortals() const noexcept { return minimapPortals_; }
+    bool Simple() const noexcept { return simple_; }
+    bool FogOfWar() const noexcept { return fogOfWar_; }
+
+    // Each fires OnRepaint, then OnSettingsChange, when the switch changes.
+    void SetGrid(bool value) { SetSwitch(grid_, value); }
+    void SetLiner(bool value) { SetSwitch(liner_, value); }
+    void SetRadiation(bool value) { SetSwitch(radiation_, value); }
+    void SetMonsters(bool value) { SetSwitch(monsters_, value); }
+    void SetKupol(bool value) { SetSwitch(kupol_, value); }
+    void SetPaths(bool value) { SetSwitch(paths_, value); }
+    void SetRoads(bool value) { SetSwitch(roads_, value); }
+    void SetBuildings(bool value) { SetSwitch(buildings_, value); }
+    void SetTpk(bool value) { SetSwitch(tpk_, value); }
+    void SetSigns(bool value) { SetSwitch(signs_, value); }
+    void SetMinimapMonsters(bool value) { SetSwitch(minimapMonsters_, value); }
+    void SetMinimapRadiation(bool value) { SetSwitch(minimapRadiation_, value); }
+    void SetMinimapPortals(bool value) { SetSwitch(minimapPortals_, value); }
+    void SetSimple(bool value) { SetSwitch(simple_, value); }
+    void SetFogOfWar(bool value) { SetSwitch(fogOfWar_, value); }
+
+    // Binds the new zone's events (also during an update), clears the selection, the selected
+    // path and point, then fires OnZoneChangeInternal and OnZoneChange.
+    void SetZone(TqZone* zone);
+    void SetSelected(TqLocation* location);
+    // Each coordinate is kept within -180..180; one that is not a number becomes -180.
+    void SetCenter(float x, float y);
+    // Kept within 16..256; a value that is not a number becomes 16.
+    void SetScale(float value);
+    // Drops the selected point when it is not one of the new path's points.
+    void SetSelectedPath(TqPath* path);
+    // Membership in the selected path is not checked here; the next path change drops a stray
+    // point.
+    void SetSelectedPathPoint(TqPathPoint* point);
+    // OnHoverChange fires only while hover tracking is on.
+    void SetHover(TqLocation* location);
+    void SetHoverTracking(bool value);
+
+    // Silence the current zone for a bulk change; EndUpdate binds it again and replays one path
+    // change and one OnSelect. They do not nest: the first EndUpdate ends the update.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // Handlers of the current zone's OnLocationChange and OnPathsChange.
+    void ZoneLocationChanged(TqLocation& location);
+    void ZonePathsChanged(TqPathList& sender);
+
+private:
+    void SetSwitch(bool& field, bool value);
+    void AttachZone();
+    void DetachZone();
+    void PathsChanged(PathsSender sender);
+    void DropStrayPathPoint();
+
+    TqZone* zone_ = nullptr;
+    TqLocation* selected_ = nullptr;
+    TqLocation* hover_ = nullptr;
+    TqPath* selectedPath_ = nullptr;
+    TqPathPoint* selectedPathPoint_ = nullptr;
+    float scale_ = 32;
+    float centerX_ = 0;
+    float centerY_ = 0;
+    bool updating_ = false;
+    bool hoverTracking_ = false;
+
+    bool grid_ = true;
+    bool liner_ = true;
+    bool radiation_ = true;
+    bool monsters_ = true;
+    bool kupol_ = true;
+    bool paths_ = true;
+    bool roads_ = true;
+    bool buildings_ = true;
+    bool tpk_ = true;
+    bool signs_ = true;
+    bool minimapMonsters_ = true;
+    bool minimapRadiation_ = true;
+    bool minimapPortals_ = true;
+    bool simple_ = false;
+    bool fogOfWar_ = false;
+};
+
+} // namespace orvelle
