@@ -1,0 +1,126 @@
+#include "view/LocationSummary.h"
+
+#include "model/Cp1251.h"
+#include "model/TqLocation.h"
+#include "model/Vocabulary.h"
+
+namespace orvelle {
+
+namespace {
+
+// Drops a trailing ", " left by list building; a list that never grew stays empty.
+void DropLastSeparator(std::string& list) {
+    list.resize(list.size() >= 2 ? list.size() - 2 : 0);
+}
+
+std::string TypeLine(const TqLocation& location) {
+    const uint8_t ground =
+        location.Ground() < GroundCount ? location.Ground() : GroundCode::Unknown;
+    std::string line = Utf8ToCp1251("Тип локации: ") + Cp1251Lower(GroundNames[ground]);
+    const struct {
+        bool set;
+        const char* text;
+    } flags[] = {
+        {location.Dome(), ", под куполом"},
+        {location.Quest(), ", квестовая"},
+        {location.Unique(), ", уникальная"},
+        {location.Locked(), ", прохода нет"},
+        {location.ExportMark(), ", помечена на экспорт"},
+    };
+    for (const auto& flag : flags) {
+        if (flag.set) {
+            line += Utf8ToCp1251(flag.text);
+        }
+    }
+    if (location.Radiation() > 0) {
+        line += Utf8ToCp1251(", радиация " + std::to_string(location.Radiation()) + " ед.");
+    }
+    return line;
+}
+
+std::string RoadLine(uint8_t roadType) {
+    switch (roadType) {
+    case RoadTypePath:
+        return Utf8ToCp1251("Дорога: тропа");
+    case RoadTypeHighway:
+        return Utf8ToCp1251("Дорога: шоссе");
+    default:
+        return Utf8ToCp1251("Дороги нет");
+    }
+}
+
+std::string MonsterLine(const TqLocation& location) {
+    std::string list;
+    for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+        if (location.Monsters() & (1u << kind)) {
+            list += MonsterNames[static_cast<size_t>(kind)];
+            list += ", ";
+        }
+    }
+    DropLastSeparator(list);
+    return Utf8ToCp1251("Монстры: ") + Cp1251Lower(list) + " " +
+           std::to_string(location.MonsterLevel()) + Utf8ToCp1251("-го уровня");
+}
+
+std::string BuildingLine(const TqBuildingList& buildings) {
+    std::string list;
+    for (const TqBuilding& building : buildings) {
+        list += Cp1251Lower(KindName(building));
+        list += ' ';
+        list += building.Name();
+        list += ", ";
+    }
+    DropLastSeparator(list);
+    const int n = buildings.Count();
+    return Utf8ToCp1251("На локации ") + std::to_string(n) + " " + BuildingsWord(n) + ": " + list;
+}
+
+std::string UpdateLine(int days) {
+    if (days == -1) {
+        return Utf8ToCp1251("Время обновления неизвестно.");
+    }
+    if (days == 0) {
+        return Utf8ToCp1251("Обновлена сегодня.");
+    }
+    return Utf8ToCp1251("Обновлена " + std::to_string(days) + " дня(ей) назад.");
+}
+
+std::vector<std::string> SummaryLines(const TqLocation& location, int days) {
+    std::vector<std::string> lines;
+    if (!location.Name().empty()) {
+        lines.push_back(Utf8ToCp1251("Локация ") + location.Name());
+    }
+    lines.push_back(TypeLine(location));
+    if (!location.Clan().empty()) {
+        lines.push_back(Utf8ToCp1251("Принадлежит клану ") + location.Clan());
+    }
+    lines.push_back(RoadLine(location.RoadType()));
+    lines.push_back(MonsterLine(location));
+    if (location.Buildings().Count() > 0) {
+        lines.push_back(BuildingLine(location.Buildings()));
+    }
+    lines.push_back(UpdateLine(days));
+    return lines;
+}
+
+} // namespace
+
+std::string BuildingsWord(int n) {
+    if (n == 1) {
+        return Utf8ToCp1251("здание");
+    }
+    if (n >= 2 && n <= 4) {
+        return Utf8ToCp1251("здания");
+    }
+    return Utf8ToCp1251("зданий");
+}
+
+std::vector<std::string> BuildSummary(const TqLocation& location) {
+    return SummaryLines(location, location.DaysSinceUpdate());
+}
+
+std::vector<std::string> BuildSummary(const TqLocation& location, int64_t now) {
+    return SummaryLines(location, location.DaysSinceUpdate(now));
+}
+
+} // namespace orvelle

@@ -1,0 +1,123 @@
+#include "view/LocationSummary.h"
+
+#include "model/Cp1251.h"
+#include "model/MapClasses.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+constexpr int64_t kNow = 1700000000;
+
+class LocationSummaryTest : public testing::Test {
+protected:
+    TqZone zone{nullptr};
+    TqLocation& location = *zone.LocationAt(3, -4);
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> utf8;
+        for (const std::string& line : BuildSummary(location, kNow)) {
+            utf8.push_back(Cp1251ToUtf8(line));
+        }
+        return utf8;
+    }
+
+    void AddBuilding(int8_t kind, const char* name) {
+        auto building = std::make_unique<TqBuilding>(kind, 0);
+        building->SetName(Utf8ToCp1251(name));
+        location.MutableBuildings().Add(std::move(building));
+    }
+};
+
+} // namespace
+
+TEST_F(LocationSummaryTest, BareWaterGivesFourLines) {
+    const std::vector<std::string> expected = {
+        "Тип локации: море/вода",
+        "Дороги нет",
+        "Монстры:  0-го уровня",
+        "Время обновления неизвестно.",
+    };
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(LocationSummaryTest, EveryLineInItsOrderAndWording) {
+    location.SetName(Utf8ToCp1251("Старый Форт"));
+    location.SetGround(GroundCode::Sand);
+    // Set against the order in which the flags are listed.
+    location.SetExportMark(true);
+    location.SetLocked(true);
+    location.SetUnique(true);
+    location.SetQuest(true);
+    location.SetDome(true);
+    location.SetRadiation(15);
+    location.SetClan(Utf8ToCp1251("Волки"));
+    location.SetRoadType(RoadTypeHighway);
+    location.SetMonsters((1u << 1) | (1u << 4) | (1u << 10));
+    location.SetMonsterLevel(12);
+    AddBuilding(BuildingKind::Portal, "Врата Юга");
+    AddBuilding(BuildingKind::Other, "");
+    AddBuilding(BuildingKind::Tpk, "ТПК Волков");
+    location.SetUpdated(static_cast<int32_t>(kNow - 3 * 86400 - 5));
+
+    const std::vector<std::string> expected = {
+        "Локация Старый Форт",
+        "Тип локации: песок, под куполом, квестовая, уникальная, прохода нет, помечена на "
+        "экспорт, радиация 15 ед.",
+        "Принадлежит клану Волки",
+        "Дорога: шоссе",
+        "Монстры: крысы, ведьмин студень, сквады 12-го уровня",
+        "На локации 3 здания: портал Врата Юга, здание , тпк ТПК Волков",
+        "Обновлена 3 дня(ей) назад.",
+    };
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(LocationSummaryTest, RadiationAtOrBelowZeroAddsNothing) {
+    location.SetRoadType(RoadTypePath);
+    for (int16_t radiation : {0, -3}) {
+        location.SetRadiation(radiation);
+        EXPECT_EQ(Lines()[0], "Тип локации: море/вода") << radiation;
+        EXPECT_EQ(Lines()[1], "Дорога: тропа");
+    }
+}
+
+TEST_F(LocationSummaryTest, UpdateAgeCountsWholeDays) {
+    struct Case {
+        int64_t age;
+        const char* line;
+    };
+    const Case cases[] = {
+        {23 * 3600, "Обновлена сегодня."},
+        {86399, "Обновлена сегодня."},
+        {86400, "Обновлена 1 дня(ей) назад."},
+        {-2 * 86400, "Обновлена 2 дня(ей) назад."},
+    };
+    for (const Case& c : cases) {
+        location.SetUpdated(static_cast<int32_t>(kNow - c.age));
+        EXPECT_EQ(Lines().back(), c.line) << c.age;
+    }
+}
+
+TEST(LocationSummary, BuildingsWordFollowsTheCount) {
+    struct Case {
+        int n;
+        const char* word;
+    };
+    const Case cases[] = {{1, "здание"},  {2, "здания"},  {4, "здания"}, {5, "зданий"},
+                          {11, "зданий"}, {21, "зданий"}, {0, "зданий"}, {-1, "зданий"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp1251ToUtf8(BuildingsWord(c.n)), c.word) << c.n;
+    }
+}
+
+TEST_F(LocationSummaryTest, OneAndFiveBuildingsPickTheirWord) {
+    AddBuilding(BuildingKind::Mine, "Шахта №1");
+    EXPECT_EQ(Lines()[3], "На локации 1 здание: шахта Шахта №1");
+    for (int i = 0; i < 4; ++i) {
+        AddBuilding(BuildingKind::Ruins, "");
+    }
+    EXPECT_EQ(Lines()[3], "На локации 5 зданий: шахта Шахта №1, руины , руины , руины , руины ");
+}
