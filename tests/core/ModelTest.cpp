@@ -305,6 +305,81 @@ TEST(TqPortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
     EXPECT_FALSE(m.map.Modified());
 }
 
+TEST(TqBuildingList, MaxKindRisesThroughAddOnly) {
+    TqBuildingList list;
+    EXPECT_EQ(list.MaxKind(), -2);
+    std::vector<int> seenMaxKinds;
+    list.OnChange = [&seenMaxKinds](TqBuildingList& l) { seenMaxKinds.push_back(l.MaxKind()); };
+    list.Add(std::make_unique<TqBuilding>(3, 10));
+    list.Add(std::make_unique<TqBuilding>(-1, 9));
+    EXPECT_EQ(list.Add(std::make_unique<TqBuilding>(5, 11)), 2);
+    EXPECT_EQ(list.MaxKind(), 5);
+    list.Delete(2);
+    EXPECT_EQ(list.MaxKind(), 5);
+    list.Clear();
+    EXPECT_EQ(list.MaxKind(), 5);
+    // Each insertion is reported before MaxKind takes the new kind.
+    EXPECT_EQ(seenMaxKinds, (std::vector<int>{-2, 3, 3, 5, 5, 5}));
+
+    TqBuildingList negative;
+    negative.Add(std::make_unique<TqBuilding>(-128, 0));
+    negative.Add(std::make_unique<TqBuilding>(-1, 0));
+    EXPECT_EQ(negative.MaxKind(), -1); // the comparison is signed
+}
+
+TEST(TqBuilding, SetNameNotifiesOnNewTextsOnly) {
+    TqBuilding building(BuildingKind::Mine, 17);
+    int changes = 0;
+    building.OnChange = [&changes](TqBuilding&) { ++changes; };
+    building.SetName("");
+    building.SetName("\xD8\xE0\xF5\xF2\xE0");
+    building.SetName("\xD8\xE0\xF5\xF2\xE0");
+    building.SetName("\xD8\xE0\xF5\xF2\xE1"); // differs in the last byte only
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(building.Kind(), BuildingKind::Mine);
+    EXPECT_EQ(building.TypeCode(), 17);
+}
+
+TEST(TqZone, ListenersRunBeforeTheMapIsMarked) {
+    MapWithZone m;
+    std::vector<bool> modifiedWhenHeard;
+    m.zone->OnLocationChange = [&](TqLocation&) { modifiedWhenHeard.push_back(m.map.Modified()); };
+    m.zone->OnPathsChange = [&](TqPathList&) { modifiedWhenHeard.push_back(m.map.Modified()); };
+    m.At(0, 0).SetQuest(true);
+    m.map.SetModified(false);
+    m.zone->Paths().Add(std::make_unique<TqPath>("p"));
+    EXPECT_EQ(modifiedWhenHeard, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(m.map.Modified());
+}
+
+TEST(TqZone, TearingAZoneDownReachesNoListener) {
+    TqMap map;
+    auto zone = std::make_unique<TqZone>(&map);
+    int heard = 0;
+    zone->OnLocationChange = [&heard](TqLocation&) { ++heard; };
+    zone->OnPathsChange = [&heard](TqPathList&) { ++heard; };
+    TqLocation& withBuildings = *zone->LocationAt(0, 0);
+    withBuildings.MutableBuildings().Add(std::make_unique<TqBuilding>(1, 51));
+    withBuildings.MutableBuildings().Add(std::make_unique<TqBuilding>(2, 17));
+    TqLocation& ownListener = *zone->LocationAt(1, 0);
+    ownListener.OnChange = [&heard](TqLocation&) { ++heard; };
+    ownListener.MutableBuildings().Add(std::make_unique<TqBuilding>(1, 51));
+    zone->Paths().Add(PathThrough(*zone, {{0, 0}, {1, 0}}));
+    heard = 0;
+    map.SetModified(false);
+    zone.reset();
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(map.Modified());
+}
+
+TEST(TqPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
+    MapWithZone m;
+    auto path = PathThrough(*m.zone, {{0, 0}, {0, 1}});
+    path->Points().Clear();
+    path.reset();
+    EXPECT_FALSE(m.map.Modified());
+}
+
 TEST(TqMap, NewMapIsEmptyWithTheZeroDate) {
     TqMap map;
     EXPECT_EQ(map.Zones().Count(), 0);

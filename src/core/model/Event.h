@@ -7,12 +7,12 @@
 #include <type_traits>
 
 // A single-listener callback slot: empty until assigned, replaced by assignment, and fired by the
-// object that owns it with the sender as the first argument. The slot holds one pointer-sized
-// value and a call thunk, so firing never allocates. It can hold:
+// object that owns it with the sender as the first argument. The slot holds up to two pointers'
+// worth of callable and a call thunk, so neither binding nor firing allocates. It can hold:
 //   - a member function bound to an object: Event<TqZone&>::Bind<&Listener::ZoneChanged>(this);
 //     the method may also take no arguments at all when it ignores what the event carries;
 //   - any small trivially copyable callable, by value: a free function, a lambda without captures
-//     or capturing one pointer or reference ([this], [&counter]);
+//     or capturing up to two pointers or references ([this], [this, &counter]);
 //   - a larger callable by reference with Event::Ref(callable); the callable must outlive the slot.
 namespace orvelle {
 
@@ -27,13 +27,17 @@ public:
              std::is_invocable_v<const std::decay_t<F>&, Args...>) Event(F&& callable)
     noexcept {
         using Stored = std::decay_t<F>;
-        static_assert(sizeof(Stored) <= sizeof(storage_) && alignof(Stored) <= alignof(void*),
+        constexpr bool fits =
+            sizeof(Stored) <= sizeof(storage_) && alignof(Stored) <= alignof(void*);
+        constexpr bool plain =
+            std::is_trivially_copyable_v<Stored> && std::is_trivially_destructible_v<Stored>;
+        static_assert(fits,
                       "callable too large for a slot: bind it with Event::Ref or Event::Bind");
-        static_assert(std::is_trivially_copyable_v<Stored> &&
-                          std::is_trivially_destructible_v<Stored>,
-                      "a slot copies its callable bytewise: bind it with Event::Ref");
-        ::new (static_cast<void*>(storage_)) Stored(std::forward<F>(callable));
-        thunk_ = &CallStored<Stored>;
+        static_assert(plain, "a slot copies its callable bytewise: bind it with Event::Ref");
+        if constexpr (fits && plain) {
+            ::new (static_cast<void*>(storage_)) Stored(std::forward<F>(callable));
+            thunk_ = &CallStored<Stored>;
+        }
     }
 
     // Binds a member function of any class; it takes the event's arguments or none.
@@ -89,7 +93,7 @@ private:
         (*callable)(args...);
     }
 
-    alignas(void*) unsigned char storage_[sizeof(void*)] = {};
+    alignas(void*) unsigned char storage_[2 * sizeof(void*)] = {};
     Thunk thunk_ = nullptr;
 };
 

@@ -1,0 +1,147 @@
+// Memory and speed of the map model: what a zone of default locations costs resident, how long
+// creating and freeing zones takes, and the hot read paths of the renderer and the route search.
+#include "model/MapClasses.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Bytes handed out by operator new and not yet returned, as the allocator counts them.
+std::atomic<long long> liveBytes{0};
+
+void* CountedAlloc(std::size_t size, std::size_t alignment) {
+    void* p = alignment <= alignof(std::max_align_t)
+                  ? std::malloc(size == 0 ? 1 : size)
+                  : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    liveBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+
+void CountedFree(void* p) noexcept {
+    if (p != nullptr) {
+        liveBytes -= static_cast<long long>(malloc_usable_size(p));
+        std::free(p);
+    }
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return CountedAlloc(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return CountedAlloc(size, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    CountedFree(p);
+}
+
+namespace {
+
+using namespace orvelle;
+
+constexpr int ZonesPerMap = 16;
+
+// Resident bytes per location of zones holding default locations, everything included.
+void BM_ZoneBytesPerLocation(benchmark::State& state) {
+    double perLocation = 0;
+    for (auto _ : state) {
+        TqMap map;
+        const long long before = liveBytes.load();
+        for (int i = 0; i < ZonesPerMap; ++i) {
+            map.Zones().Add(std::make_unique<TqZone>(&map));
+        }
+        const long long used = liveBytes.load() - before;
+        perLocation = static_cast<double>(used) / (double{ZonesPerMap} * TqZone::LocationCount);
+        benchmark::DoNotOptimize(map.Zones().Count());
+    }
+    state.counters["bytes_per_location"] = perLocation;
+    state.counters["sizeof_location"] = sizeof(TqLocation);
+}
+BENCHMARK(BM_ZoneBytesPerLocation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Creating 16 zones into a map and clearing them again, as reading a map file does.
+void BM_CreateAndDestroy16Zones(benchmark::State& state) {
+    TqMap map;
+    for (auto _ : state) {
+        for (int i = 0; i < ZonesPerMap; ++i) {
+            map.Zones().Add(std::make_unique<TqZone>(&map));
+        }
+        map.Zones().Clear();
+    }
+}
+BENCHMARK(BM_CreateAndDestroy16Zones)->Unit(benchmark::kMillisecond);
+
+// The renderer's and the route search's pattern: every cell of a zone through LocationAt.
+void BM_ScanZoneThroughLocationAt(benchmark::State& state) {
+    TqZone zone(nullptr);
+    for (auto _ : state) {
+        long long sum = 0;
+        for (int x = TqZone::MinCoord; x <= TqZone::MaxCoord; ++x) {
+            for (int y = TqZone::MinCoord; y <= TqZone::MaxCoord; ++y) {
+                const TqLocation* l = zone.LocationAt(x, y);
+                sum += l->Ground() + l->RoadForm() + l->Buildings().Count();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * TqZone::LocationCount);
+}
+BENCHMARK(BM_ScanZoneThroughLocationAt)->Unit(benchmark::kMicrosecond);
+
+// A file read sets several fields of every location; each change reports to the zone.
+void BM_SetFieldsOfEveryLocation(benchmark::State& state) {
+    TqMap map;
+    TqZone& zone = map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))];
+    int16_t level = 0;
+    for (auto _ : state) {
+        ++level;
+        for (TqLocation& l : zone.Locations()) {
+            l.SetMonsterLevel(level);
+            l.SetGround(static_cast<uint8_t>(level % 7));
+            l.SetUpdated(level);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * TqZone::LocationCount * 3);
+}
+BENCHMARK(BM_SetFieldsOfEveryLocation)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
