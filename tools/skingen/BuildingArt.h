@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+// Building sprites: one picture per building kind, drawn over the whole location.
+namespace orvelle::skingen {
+
+enum class BuildingKind { Ruins, Other, Ranger, Tpk, Mine, Laboratory, Factory, Portal };
+
+constexpr int BuildingSize = 256;
+
+QImage DrawBuilding(BuildingKind kind);
+
+} // namespace orvelle::skingen
