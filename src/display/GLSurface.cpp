@@ -1,0 +1,105 @@
+#include "GLSurface.h"
+
+#include "GLUtils.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+namespace orvelle {
+
+QSurfaceFormat MapSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    // No destination alpha, as with 32 colour bits on the original surfaces: blended tints would
+    // otherwise leave a translucent frame behind for the window to compose.
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(16);
+    return format;
+}
+
+void CheckPixelFormat(const QOpenGLWidget& surface) {
+    const QOpenGLContext* context = surface.context();
+    if (context == nullptr || !context->isValid()) {
+        ShowMessage("ChoosePixelFormat failed!");
+        return;
+    }
+    const QSurfaceFormat format = context->format();
+    if (format.redBufferSize() < 8 || format.greenBufferSize() < 8 || format.blueBufferSize() < 8 ||
+        format.depthBufferSize() < 16) {
+        ShowMessage("SetPixelFormat failed!");
+    }
+}
+
+TqGLSurface::TqGLSurface(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(MapSurfaceFormat());
+    // 105 x 105 until a layout decides otherwise, like a freshly made paint box.
+    resize(105, 105);
+    setMouseTracking(true);
+}
+
+TqGLSurface::~TqGLSurface() {
+    // Listeners may hold GL objects of this context; let them go while this object is whole and
+    // the context can still be made current.
+    if (context() != nullptr) {
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                   &TqGLSurface::ContextAboutToBeDestroyed);
+        ContextAboutToBeDestroyed();
+    }
+}
+
+void TqGLSurface::initializeGL() {
+    CheckPixelFormat(*this);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+            &TqGLSurface::ContextAboutToBeDestroyed, Qt::UniqueConnection);
+    OnInitialize(*this);
+}
+
+void TqGLSurface::ContextAboutToBeDestroyed() {
+    makeCurrent();
+    OnRelease(*this);
+    doneCurrent();
+}
+
+void TqGLSurface::resizeGL(int width, int height) {
+    OnResize(*this, width, height);
+}
+
+void TqGLSurface::paintGL() {
+    OnPaint(*this);
+}
+
+void TqGLSurface::mousePressEvent(QMouseEvent* event) {
+    OnMouseDown(*this, *event);
+}
+
+void TqGLSurface::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(*this, *event);
+}
+
+void TqGLSurface::mouseReleaseEvent(QMouseEvent* event) {
+    OnMouseUp(*this, *event);
+}
+
+void TqGLSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    OnDoubleClick(*this, *event);
+}
+
+void TqGLSurface::wheelEvent(QWheelEvent* event) {
+    OnWheel(*this, *event);
+}
+
+void TqGLSurface::enterEvent(QEnterEvent* /*event*/) {
+    OnMouseEnter(*this);
+}
+
+void TqGLSurface::leaveEvent(QEvent* /*event*/) {
+    OnMouseLeave(*this);
+}
+
+} // namespace orvelle

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/Event.h"
+
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+
+class QEnterEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+// A drawing surface with a GL context of its own: the map or the minimap. It paints nothing by
+// itself and erases nothing; it reports its GL life cycle and the mouse through single-listener
+// slots, so the viewport draws and the main window handles the mouse.
+namespace orvelle {
+
+// Double-buffered RGB with 8 bits a channel, no destination alpha, at least 16 depth bits, in a
+// compatibility profile so that immediate mode, display lists and GLU work.
+QSurfaceFormat MapSurfaceFormat();
+// Reports a context that could not be made ("ChoosePixelFormat failed!") or one without the
+// colour or depth bits asked for ("SetPixelFormat failed!") through ShowMessage; drawing goes on.
+void CheckPixelFormat(const QOpenGLWidget& surface);
+
+class TqGLSurface : public QOpenGLWidget {
+public:
+    explicit TqGLSurface(QWidget* parent = nullptr);
+    ~TqGLSurface() override;
+
+    // GL life cycle; the context is current while each runs. OnResize carries width and height in
+    // device-independent pixels.
+    Event<TqGLSurface&> OnInitialize;
+    Event<TqGLSurface&, int, int> OnResize;
+    Event<TqGLSurface&> OnPaint;
+    // Fired when the surface is about to lose its context (window closing, reparenting); GL
+    // objects made in it go with it.
+    Event<TqGLSurface&> OnRelease;
+
+    Event<TqGLSurface&, QMouseEvent&> OnMouseDown;
+    Event<TqGLSurface&, QMouseEvent&> OnMouseMove;
+    Event<TqGLSurface&, QMouseEvent&> OnMouseUp;
+    Event<TqGLSurface&, QMouseEvent&> OnDoubleClick;
+    Event<TqGLSurface&, QWheelEvent&> OnWheel;
+    Event<TqGLSurface&> OnMouseEnter;
+    Event<TqGLSurface&> OnMouseLeave;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void ContextAboutToBeDestroyed();
+};
+
+} // namespace orvelle

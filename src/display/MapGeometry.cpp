@@ -1,0 +1,105 @@
+#include "MapGeometry.h"
+
+#include <numbers>
+
+namespace orvelle {
+
+void RotatePoint(TqPoint& point, double angle, float dx, float dy) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double x = point.X;
+    const double y = point.Y;
+    point.X = static_cast<float>(x * c - y * s + dx);
+    point.Y = static_cast<float>(x * s + y * c + dy);
+}
+
+TqQuad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees) {
+    TqQuad quad = {{{-length, width / 2}, {0, width / 2}, {0, -width / 2}, {-length, -width / 2}}};
+    const double angle = angleDegrees * std::numbers::pi / 180;
+    for (TqPoint& p : quad) {
+        RotatePoint(p, angle, cx, cy);
+    }
+    return quad;
+}
+
+TqRoadSegments MakeRoadSegments() {
+    const float diagonal = static_cast<float>(std::cos(std::numbers::pi / 4));
+    TqRoadSegments segments;
+    for (int d = 0; d < 8; ++d) {
+        const float length = d % 2 == 0 ? diagonal : 0.5f;
+        segments[d] = MakeSegmentQuad(length, 0.125f, 0.5f, 0.5f, -45.0 * (d + 1));
+    }
+    return segments;
+}
+
+TqMapRect VisibleRect(const TqMapFrame& frame) {
+    const float s = frame.Scale;
+    const float w = static_cast<float>(frame.Width);
+    const float h = static_cast<float>(frame.Height);
+    return {frame.CenterX - (w / 2) / s, frame.CenterY - (h / 2) / s, w / s, h / s};
+}
+
+TqPoint ScreenToMap(const TqMapFrame& frame, float px, float py) {
+    const float s = frame.Scale;
+    const float w = static_cast<float>(frame.Width);
+    const float h = static_cast<float>(frame.Height);
+    return {frame.CenterX - (w / 2 - px) / s, frame.CenterY - (h / 2 - py) / s};
+}
+
+std::optional<TqCell> CellAtMapPoint(float x, float y) {
+    const double fx = std::floor(x);
+    const double cy = std::ceil(y);
+    if (!(fx >= kZoneMin && fx <= kZoneMax && cy >= kZoneMin && cy <= kZoneMax)) {
+        return std::nullopt;
+    }
+    return TqCell{static_cast<int>(fx), static_cast<int>(cy)};
+}
+
+TqZoneBounds ClipToZone(const TqMapRect& visible) {
+    TqZoneBounds b;
+    b.Left = std::max(visible.Left, static_cast<float>(kZoneMin));
+    b.Top = std::max(visible.Top, static_cast<float>(kZoneMin));
+    b.Right = std::min(b.Left + visible.Width, static_cast<float>(kZoneMax));
+    b.Bottom = std::min(b.Top + visible.Height, static_cast<float>(kZoneMax));
+    return b;
+}
+
+float MarkerSize(float scale, float locationSize) {
+    if (scale >= locationSize) {
+        return 1.0f / 3.0f;
+    }
+    return std::min(locationSize / scale / 3.0f, 0.5f);
+}
+
+int RulerColumnStep(float scale, float glyphWidth) {
+    return static_cast<int>(std::ceil(4.0 * glyphWidth / scale));
+}
+
+int RulerRowStep(float scale, float glyphHeight) {
+    return static_cast<int>(std::ceil(static_cast<double>(glyphHeight) / scale));
+}
+
+float MapRadiationAlpha(int radiation, float baseAlpha) {
+    return static_cast<float>(std::min(radiation, 64)) / 128.0f + baseAlpha;
+}
+
+float MiniMapRadiationAlpha(int radiation, float baseAlpha) {
+    return std::min(1.0f, static_cast<float>(std::min(radiation, 128)) / 128.0f + baseAlpha);
+}
+
+float FogAlpha(int daysSinceUpdate) {
+    if (daysSinceUpdate <= 0) {
+        return 0;
+    }
+    return std::min(static_cast<float>(daysSinceUpdate) / 365.0f, 1.0f);
+}
+
+TqPoint MiniMapPoint(float x, float y) {
+    return {(x + 180.0f) / 361.0f, (180.0f - y) / 361.0f};
+}
+
+TqPoint MiniMapPixelToMap(float px, float py, float width, float height) {
+    return {361.0f * px / width - 180.0f, 361.0f * py / height - 181.0f};
+}
+
+} // namespace orvelle

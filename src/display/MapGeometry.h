@@ -1,0 +1,120 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+// The arithmetic of the map picture, free of GL so that it can be checked on its own: the mapping
+// between surface pixels and map coordinates, the visible part of the zone, road segment quads,
+// marker sizes, cell lines and the minimap plane. Drawing coordinates are (map x, -map y).
+namespace orvelle {
+
+// Lowest and highest location coordinate of a zone.
+inline constexpr int kZoneMin = -180;
+inline constexpr int kZoneMax = 180;
+
+struct TqPoint {
+    float X = 0;
+    float Y = 0;
+};
+
+// Four corners P0..P3 of a rectangle.
+using TqQuad = std::array<TqPoint, 4>;
+
+// Left, Top, Width, Height of the part of the map plane a surface shows, in map units.
+struct TqMapRect {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+};
+
+// What the map surface needs to know to place the map: pixels per location, the map point at its
+// middle and its size in pixels.
+struct TqMapFrame {
+    float Scale = 32;
+    float CenterX = 0;
+    float CenterY = 0;
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+};
+
+// Integer coordinates of a location.
+struct TqCell {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TqCell&) const = default;
+};
+
+// The visible rectangle clipped to the zone; Right and Bottom add the size to the clipped Left and
+// Top, so a rectangle reaching past the left or top edge visits a few columns or rows beyond view.
+struct TqZoneBounds {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+};
+
+// x' = x cos a - y sin a + dx; y' = x sin a + y cos a + dy, with a in radians.
+void RotatePoint(TqPoint& point, double angle, float dx, float dy);
+
+// A bar of the given length and width that ends at (cx, cy), turned by angleDegrees.
+TqQuad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees);
+
+// The eight road segments in location-local units, index d = road direction bit number: from the
+// middle of the location towards the neighbour of bit 2^d.
+using TqRoadSegments = std::array<TqQuad, 8>;
+TqRoadSegments MakeRoadSegments();
+
+TqMapRect VisibleRect(const TqMapFrame& frame);
+TqPoint ScreenToMap(const TqMapFrame& frame, float px, float py);
+// The location owning the map point (x, y): floor of x, ceil of y; none outside the zone.
+std::optional<TqCell> CellAtMapPoint(float x, float y);
+TqZoneBounds ClipToZone(const TqMapRect& visible);
+
+// Side of the corner markers in location units; icons keep their size in pixels below the skin's
+// reference location size, up to half a location.
+float MarkerSize(float scale, float locationSize);
+
+// Room for four glyphs per column label, one glyph height per row label.
+int RulerColumnStep(float scale, float glyphWidth);
+int RulerRowStep(float scale, float glyphHeight);
+
+// Alpha of the radiation tint on the map: saturates at radiation 64.
+float MapRadiationAlpha(int radiation, float baseAlpha);
+// Alpha of the radiation pixel on the minimap: saturates at radiation 128 and at full opacity.
+float MiniMapRadiationAlpha(int radiation, float baseAlpha);
+// Darkness of the fog over a location last updated the given number of days ago; none (0) for an
+// unknown time (-1) or today.
+float FogAlpha(int daysSinceUpdate);
+
+// The map point (x, y) on the minimap plane, the unit square with its origin at the bottom left.
+TqPoint MiniMapPoint(float x, float y);
+// The map point shown by pixel (px, py) of a minimap surface of the given size.
+TqPoint MiniMapPixelToMap(float px, float py, float width, float height);
+
+// The nearest integer with ties going to the even one.
+inline int RoundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+// Calls emit(x, y) for the locations of the straight leg from a to b, both ends included, stepping
+// n = max(|dx|, |dy|) times; nothing at all when the two are the same location.
+template <class Emit> void ForEachCellOnLine(TqCell a, TqCell b, Emit&& emit) {
+    const int dx = b.X - a.X;
+    const int dy = b.Y - a.Y;
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0) {
+        return;
+    }
+    const double sx = static_cast<double>(dx) / n;
+    const double sy = static_cast<double>(dy) / n;
+    for (int i = 0; i <= n; ++i) {
+        emit(RoundHalfEven(a.X + i * sx), RoundHalfEven(a.Y + i * sy));
+    }
+}
+
+} // namespace orvelle

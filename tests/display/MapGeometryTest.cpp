@@ -1,0 +1,182 @@
+#include "MapGeometry.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace orvelle;
+
+namespace {
+
+void ExpectQuadNear(const TqQuad& actual, const TqQuad& expected, float tolerance) {
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(actual[i].X, expected[i].X, tolerance) << "corner " << i;
+        EXPECT_NEAR(actual[i].Y, expected[i].Y, tolerance) << "corner " << i;
+    }
+}
+
+std::vector<TqCell> CellLine(TqCell a, TqCell b) {
+    std::vector<TqCell> cells;
+    ForEachCellOnLine(a, b, [&](int x, int y) { cells.push_back({x, y}); });
+    return cells;
+}
+
+} // namespace
+
+TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
+    const TqMapFrame frame{32, 0, 0, 640, 480};
+    const TqMapRect rect = VisibleRect(frame);
+    EXPECT_FLOAT_EQ(rect.Left, -10);
+    EXPECT_FLOAT_EQ(rect.Top, -7.5);
+    EXPECT_FLOAT_EQ(rect.Width, 20);
+    EXPECT_FLOAT_EQ(rect.Height, 15);
+
+    struct Case {
+        float px, py;
+        TqPoint map;
+        TqCell cell;
+    };
+    const Case cases[] = {
+        {320, 240, {0, 0}, {0, 0}},
+        {0, 0, {-10, -7.5f}, {-10, -7}},
+        {639, 479, {9.96875f, 7.46875f}, {9, 8}},
+        // On a vertical line the location to the right, on a horizontal one the location above.
+        {352, 272, {1, 1}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const TqPoint p = ScreenToMap(frame, c.px, c.py);
+        EXPECT_FLOAT_EQ(p.X, c.map.X) << c.px << "," << c.py;
+        EXPECT_FLOAT_EQ(p.Y, c.map.Y) << c.px << "," << c.py;
+        EXPECT_EQ(CellAtMapPoint(p.X, p.Y), c.cell) << c.px << "," << c.py;
+    }
+}
+
+TEST(MapCoordinates, KeepsAnOddHalfWidthUnrounded) {
+    const TqMapFrame frame{16, 0, 0, 583, 100};
+    EXPECT_FLOAT_EQ(VisibleRect(frame).Left, -291.5f / 16);
+    EXPECT_FLOAT_EQ(ScreenToMap(frame, 0, 50).X, -291.5f / 16);
+}
+
+TEST(MapCoordinates, PicksNoLocationOutsideTheZone) {
+    struct Case {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {-180, -180, true}, {180.9f, 180, true}, {-180.5f, 0, false}, {181, 0, false},
+        {0, -180.5f, true}, {0, -181, false},    {0, 180.5f, false},  {0, 0.0001f, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CellAtMapPoint(c.x, c.y).has_value(), c.inside) << c.x << "," << c.y;
+    }
+}
+
+TEST(MapCoordinates, ClipsTheVisibleRectangleToTheZone) {
+    // Starting left of the zone, the right bound adds the whole width to -180.
+    const TqZoneBounds b = ClipToZone({-190, -5, 30, 10});
+    EXPECT_FLOAT_EQ(b.Left, -180);
+    EXPECT_FLOAT_EQ(b.Right, -150);
+    EXPECT_FLOAT_EQ(b.Top, -5);
+    EXPECT_FLOAT_EQ(b.Bottom, 5);
+    const TqZoneBounds far = ClipToZone({170, 175, 30, 10});
+    EXPECT_FLOAT_EQ(far.Right, 180);
+    EXPECT_FLOAT_EQ(far.Bottom, 180);
+}
+
+TEST(RoadGeometry, BuildsABarEndingAtItsCentre) {
+    ExpectQuadNear(MakeSegmentQuad(0.5f, 0.125f, 0.5f, 0.5f, -180),
+                   {{{1.0f, 0.4375f}, {0.5f, 0.4375f}, {0.5f, 0.5625f}, {1.0f, 0.5625f}}}, 1e-6f);
+}
+
+TEST(RoadGeometry, PointsEachSegmentAtItsNeighbour) {
+    const TqRoadSegments segments = MakeRoadSegments();
+    ExpectQuadNear(segments[1], {{{0.5625f, 1}, {0.5625f, 0.5f}, {0.4375f, 0.5f}, {0.4375f, 1}}},
+                   1e-4f);
+    ExpectQuadNear(
+        segments[0],
+        {{{0.0442f, 1.0442f}, {0.5442f, 0.5442f}, {0.4558f, 0.4558f}, {-0.0442f, 0.9558f}}}, 1e-4f);
+    // The far end (middle of P0 and P3) of direction d, y up: up-left, up, up-right, right, ...
+    const TqPoint farEnds[] = {{0, 1}, {0.5f, 1}, {1, 1}, {1, 0.5f},
+                               {1, 0}, {0.5f, 0}, {0, 0}, {0, 0.5f}};
+    for (int d = 0; d < 8; ++d) {
+        EXPECT_NEAR((segments[d][0].X + segments[d][3].X) / 2, farEnds[d].X, 1e-5f) << d;
+        EXPECT_NEAR((segments[d][0].Y + segments[d][3].Y) / 2, farEnds[d].Y, 1e-5f) << d;
+    }
+}
+
+TEST(MarkerGeometry, SizesMarkersAgainstTheReferenceLocationSize) {
+    struct Case {
+        float scale, locationSize, expected;
+    };
+    const Case cases[] = {
+        {16, 64, 0.5f},     {16, 32, 0.5f},      {21, 32, 0.5f},   {24, 32, 4.0f / 9},
+        {32, 32, 1.0f / 3}, {256, 32, 1.0f / 3}, {100, 200, 0.5f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(MarkerSize(c.scale, c.locationSize), c.expected) << c.scale;
+    }
+}
+
+TEST(RulerGeometry, LabelsEveryOtherColumnBelowScale32) {
+    struct Case {
+        float scale;
+        int columnStep, rowStep;
+    };
+    const Case cases[] = {{16, 2, 1}, {31.9f, 2, 1}, {32, 1, 1}, {256, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RulerColumnStep(c.scale, 8), c.columnStep) << c.scale;
+        EXPECT_EQ(RulerRowStep(c.scale, 16), c.rowStep) << c.scale;
+    }
+}
+
+TEST(TintGeometry, SaturatesRadiationAndFog) {
+    const float base = 50.0f / 255;
+    EXPECT_FLOAT_EQ(MapRadiationAlpha(1, base), 1.0f / 128 + base);
+    EXPECT_FLOAT_EQ(MapRadiationAlpha(64, base), MapRadiationAlpha(300, base));
+    EXPECT_FLOAT_EQ(MiniMapRadiationAlpha(1, base), 1.0f / 128 + base);
+    EXPECT_FLOAT_EQ(MiniMapRadiationAlpha(128, base), 1);
+    EXPECT_FLOAT_EQ(MiniMapRadiationAlpha(300, base), 1);
+    EXPECT_LT(MiniMapRadiationAlpha(102, base), 1);
+    EXPECT_FLOAT_EQ(MiniMapRadiationAlpha(103, base), 1);
+
+    struct Case {
+        int days;
+        float alpha;
+    };
+    const Case fog[] = {{-1, 0}, {0, 0}, {1, 1.0f / 365}, {100, 100.0f / 365}, {365, 1}, {400, 1}};
+    for (const Case& c : fog) {
+        EXPECT_FLOAT_EQ(FogAlpha(c.days), c.alpha) << c.days;
+    }
+}
+
+TEST(CellLine, StepsWithTiesGoingToEven) {
+    struct Case {
+        TqCell a, b;
+        std::vector<TqCell> cells;
+    };
+    const Case cases[] = {
+        {{0, 0}, {2, 1}, {{0, 0}, {1, 0}, {2, 1}}},
+        {{0, 0}, {1, 2}, {{0, 0}, {0, 1}, {1, 2}}},
+        {{1, 0}, {3, 1}, {{1, 0}, {2, 0}, {3, 1}}}, // 2.5 goes to 2
+        {{0, 0}, {-2, -1}, {{0, 0}, {-1, 0}, {-2, -1}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {{5, 5}, {5, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CellLine(c.a, c.b), c.cells)
+            << c.a.X << "," << c.a.Y << " to " << c.b.X << "," << c.b.Y;
+    }
+}
+
+TEST(MiniMapGeometry, PutsEachLocationOnItsOwnTexel) {
+    const TqPoint corner = MiniMapPoint(-180, 180);
+    EXPECT_FLOAT_EQ(corner.X, 0);
+    EXPECT_FLOAT_EQ(corner.Y, 0);
+    const TqPoint top = MiniMapPoint(181, -181);
+    EXPECT_FLOAT_EQ(top.X, 1);
+    EXPECT_FLOAT_EQ(top.Y, 1);
+
+    const TqPoint p = MiniMapPixelToMap(100, 100, 200, 200);
+    EXPECT_FLOAT_EQ(p.X, 0.5f);
+    EXPECT_FLOAT_EQ(p.Y, -0.5f);
+    EXPECT_EQ(CellAtMapPoint(p.X, p.Y), (TqCell{0, 0}));
+}
