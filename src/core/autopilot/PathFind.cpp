@@ -1,0 +1,130 @@
+#include "autopilot/PathFind.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <stdexcept>
+
+namespace orvelle {
+
+bool TWaveSearch::Begin(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target) {
+    reached_.clear();
+    if (maxX < 0 || maxY < 0 || start.X < 0 || start.X > maxX || start.Y < 0 || start.Y > maxY ||
+        target.X < 0 || target.X > maxX || target.Y < 0 || target.Y > maxY) {
+        return false;
+    }
+    const uint64_t width = std::bit_ceil(static_cast<uint64_t>(maxX) + 3);
+    const uint64_t rows = static_cast<uint64_t>(maxY) + 3;
+    if (width * rows > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        throw std::length_error("grid too large for a route search");
+    }
+    width_ = static_cast<int32_t>(width);
+    shift_ = std::countr_zero(width);
+    for (int32_t dir = 0; dir < 8; ++dir) {
+        offsets_[dir] = DirDY[dir] * width_ + DirDX[dir];
+    }
+    for (size_t i = 0; i < 8; ++i) {
+        orderOffsets_[i] = offsets_[ExpandOrder[i]];
+    }
+
+    const auto size = static_cast<size_t>(width * rows);
+    slots_.assign(size, Border);
+    if (dirs_.size() < size) {
+        dirs_.resize(size);
+    }
+    for (int32_t gy = 0; gy <= maxY; ++gy) {
+        const auto row = slots_.begin() + Index({0, gy});
+        std::fill(row, row + maxX + 1, Free);
+    }
+
+    queue_.Clear();
+    zeros_.clear();
+    nodes_.clear();
+    nodes_.reserve(static_cast<size_t>(maxX + maxY + 2) * 8);
+    freeNode_ = -1;
+    const int32_t from = Index(start);
+    nodes_[static_cast<size_t>(NewNode(from))] = TNode{0, 0, 0, 63};
+    return true;
+}
+
+int32_t TWaveSearch::NewNode(int32_t cell) {
+    int32_t node = freeNode_;
+    if (node >= 0) {
+        freeNode_ = nodes_[static_cast<size_t>(node)].Zeros;
+    } else {
+        node = static_cast<int32_t>(nodes_.size());
+        nodes_.emplace_back();
+    }
+    nodes_[static_cast<size_t>(node)].Bits = FreeNode; // labelled by Replace
+    slots_[static_cast<size_t>(cell)] = node;
+    return node;
+}
+
+void TWaveSearch::Replace(int32_t node, const int32_t* children, int32_t count) {
+    if (count > 0) {
+        // The children share out the node's range in equal powers of two, in ExpandOrder.
+        static constexpr uint8_t halvings[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
+        if (nodes_[static_cast<size_t>(node)].Bits < halvings[count]) {
+            Relabel();
+        }
+        const TNode& self = nodes_[static_cast<size_t>(node)];
+        const auto bits = static_cast<uint8_t>(self.Bits - halvings[count]);
+        for (int32_t i = 0; i < count; ++i) {
+            TNode& child = nodes_[static_cast<size_t>(children[i])];
+            child.Label = self.Label + (static_cast<uint64_t>(i) << bits);
+            child.Bits = bits;
+        }
+    }
+    TNode& self = nodes_[static_cast<size_t>(node)];
+    self.Bits = FreeNode;
+    self.Zeros = freeNode_;
+    freeNode_ = node;
+}
+
+// Spreads the waiting entries, in the order of their labels, evenly over the label space.
+void TWaveSearch::Relabel() {
+    relabel_.clear();
+    for (size_t node = 0; node < nodes_.size(); ++node) {
+        if (nodes_[node].Bits != FreeNode) {
+            relabel_.emplace_back(nodes_[node].Label, static_cast<int32_t>(node));
+        }
+    }
+    std::sort(relabel_.begin(), relabel_.end());
+    const auto bits = static_cast<uint8_t>(63 - std::bit_width(relabel_.size()));
+    for (size_t i = 0; i < relabel_.size(); ++i) {
+        TNode& entry = nodes_[static_cast<size_t>(relabel_[i].second)];
+        entry.Label = static_cast<uint64_t>(i) << bits;
+        entry.Bits = bits;
+    }
+}
+
+TPath TWaveSearch::Trace(TGridPoint target) const {
+    TPath path;
+    int32_t cell = Index(target);
+    const int32_t from = reached_.front();
+    while (cell != from) {
+        path.push_back({ColumnOf(cell), RowOf(cell)});
+        cell -= offsets_[dirs_[static_cast<size_t>(cell)]];
+    }
+    path.push_back({ColumnOf(cell), RowOf(cell)});
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void TWaveSearch::FillMap(int32_t maxX, int32_t maxY, bool started) {
+    map_.Reset(maxX, maxY);
+    if (!started || reached_.empty()) {
+        return;
+    }
+    map_.At(ColumnOf(reached_.front()), RowOf(reached_.front())).StepIndex = 0;
+    for (size_t i = 1; i < reached_.size(); ++i) {
+        const int32_t cell = reached_[i];
+        const int32_t dir = dirs_[static_cast<size_t>(cell)];
+        const int32_t from = cell - offsets_[dir];
+        TPathCell& record = map_.At(ColumnOf(cell), RowOf(cell));
+        record.StepIndex = map_.At(ColumnOf(from), RowOf(from)).StepIndex + 1;
+        record.Dir = dir;
+    }
+}
+
+} // namespace orvelle

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "autopilot/BucketQueue.h"
+#include "autopilot/PathMap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Cheapest routes over a rectangular grid whose cells cost something to enter. Each search is
+// given its bounds and cost function, so two searches never share anything.
+namespace orvelle {
+
+// The bounds of a search grid (cells 0..MaxX by 0..MaxY) and its cost function:
+// cost(gx, gy, dir) is what it costs to enter the cell by a step in direction dir, 0 or more,
+// or negative when the cell cannot be entered. It is never asked about the start cell.
+template <class CostFunction> class TWaveGrid {
+public:
+    TWaveGrid(int32_t maxX, int32_t maxY, CostFunction cost)
+        : maxX_(maxX), maxY_(maxY), cost_(std::move(cost)) {}
+
+    int32_t MaxX() const { return maxX_; }
+    int32_t MaxY() const { return maxY_; }
+    bool Contains(TGridPoint cell) const {
+        return cell.X >= 0 && cell.X <= maxX_ && cell.Y >= 0 && cell.Y <= maxY_;
+    }
+
+    // The cost of entering a cell, -1 for a cell outside the grid.
+    int32_t ProbeCost(int32_t gx, int32_t gy, int32_t dir) const {
+        if (gx < 0 || gx > maxX_ || gy < 0 || gy > maxY_) {
+            return -1;
+        }
+        return cost_(gx, gy, dir);
+    }
+    // The same for a cell known to be inside.
+    int32_t EntryCost(int32_t gx, int32_t gy, int32_t dir) const { return cost_(gx, gy, dir); }
+
+private:
+    int32_t maxX_;
+    int32_t maxY_;
+    CostFunction cost_;
+};
+
+// A reusable search that gives exactly the route of the wave procedure: entries pending in one
+// list, passes that each spend the smallest remaining cost, reached entries replaced in place by
+// their neighbours in ExpandOrder, the first entry of a pass winning its cell.
+//
+// That procedure settles a cell at its least total entry cost T, zero-cost steps one pass later
+// each (so a cell's rank is T, then the number of trailing zero-cost steps), and among entries of
+// the same rank the one earlier in the list wins. Here the ranks come from a bucket queue, and
+// the list survives only as ordered 64-bit labels on each waiting cell's best entry, so a tie is
+// settled by comparing two labels rather than by walking the list pass after pass. Buffers grow
+// to the largest grid searched and are reused; nothing is allocated per cell.
+class TWaveSearch {
+public:
+    // The cheapest route from start to target; empty when the target cannot be reached or
+    // either cell lies outside the grid.
+    template <class CostFunction>
+    TPath FindPath(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
+        return Spread(grid, start, target) ? Trace(target) : TPath{};
+    }
+
+    // The cells reached until the target was: the start at step 0, every other with the step
+    // count and direction of the step that reached it. Cells at the target's own cost may be
+    // reached in a different selection than the pass-by-pass procedure leaves; their records,
+    // like every route, are the same.
+    template <class CostFunction>
+    const TPathMap& SpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start,
+                               TGridPoint target) {
+        Spread(grid, start, target);
+        FillMap(grid.MaxX(), grid.MaxY(), grid.Contains(start));
+        return map_;
+    }
+
+private:
+    // What a cell of slots_ holds when no entry waits there.
+    static constexpr int32_t Free = -1;
+    static constexpr int32_t Reached = -2;
+    static constexpr int32_t Border = -3;
+
+    // The best entry so far of a waiting cell. Its place in the list is the range of labels
+    // [Label, Label + 2^Bits): the ranges of waiting entries never overlap and follow the order
+    // of the list, and the entries that replace one share out its range.
+    struct TNode {
+        uint64_t Time; // total entry cost of the route
+        uint64_t Label;
+        int32_t Zeros; // zero-cost steps that end the route; the next free node while free
+        uint8_t Bits;  // FreeNode while free
+    };
+    static constexpr uint8_t FreeNode = 0xFF;
+
+    template <class CostFunction>
+    bool Spread(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target);
+    template <class CostFunction> void Expand(const TWaveGrid<CostFunction>& grid, int32_t cell);
+
+    bool Begin(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target);
+    int32_t NewNode(int32_t cell);
+    void Replace(int32_t node, const int32_t* children, int32_t count);
+    void Relabel();
+    TPath Trace(TGridPoint target) const;
+    void FillMap(int32_t maxX, int32_t maxY, bool started);
+
+    int32_t Index(TGridPoint cell) const { return ((cell.Y + 1) << shift_) | (cell.X + 1); }
+    int32_t ColumnOf(int32_t cell) const { return (cell & (width_ - 1)) - 1; }
+    int32_t RowOf(int32_t cell) const { return (cell >> shift_) - 1; }
+    bool Waiting(int32_t cell, uint64_t time) const {
+        const int32_t node = slots_[static_cast<size_t>(cell)];
+        return node >= 0 && nodes_[static_cast<size_t>(node)].Time == time;
+    }
+
+    // The grid with a ring of Border cells, rows padded to a power of two: per cell the node of
+    // its waiting entry (or Free, Reached, Border) and the direction of its best entry.
+    int32_t width_ = 1;
+    int32_t shift_ = 0;
+    int32_t offsets_[8] = {};      // by direction code
+    int32_t orderOffsets_[8] = {}; // in ExpandOrder
+    std::vector<int32_t> slots_;
+    std::vector<uint8_t> dirs_;
+    // Nodes of the waiting cells, a small pool that follows the wave front.
+    std::vector<TNode> nodes_;
+    int32_t freeNode_ = -1;
+    std::vector<std::pair<uint64_t, int32_t>> relabel_;
+    TBucketQueue queue_;
+    std::vector<int32_t> zeros_;
+    std::vector<int32_t> zerosNow_;
+    std::vector<int32_t> reached_; // in the order reached, the start first
+    TPathMap map_;
+};
+
+// Calls visit(std::integral_constant<size_t, i>()) for i = 0..7, so that each neighbour's
+// direction is a constant in its own copy of the code.
+template <class Visit> inline void ForEachNeighbour(Visit&& visit) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (visit(std::integral_constant<size_t, I>()), ...);
+    }
+    (std::make_index_sequence<8>());
+}
+
+template <class CostFunction>
+bool TWaveSearch::Spread(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
+    if (!Begin(grid.MaxX(), grid.MaxY(), start, target)) {
+        return false;
+    }
+    const int32_t from = Index(start);
+    const int32_t goal = Index(target);
+    if (from == goal) {
+        slots_[static_cast<size_t>(from)] = Reached;
+        reached_.push_back(from);
+        return true;
+    }
+    Expand(grid, from);
+    uint64_t now = 0;
+    for (;;) {
+        // Cells entered at no cost rank after those reached at the same time, one round per
+        // zero-cost step, and before any later time.
+        while (!zeros_.empty()) {
+            zerosNow_.swap(zeros_);
+            zeros_.clear();
+            for (const int32_t cell : zerosNow_) {
+                if (slots_[static_cast<size_t>(cell)] < 0) {
+                    continue;
+                }
+                if (cell == goal) {
+                    slots_[static_cast<size_t>(cell)] = Reached;
+                    reached_.push_back(cell);
+                    return true;
+                }
+                Expand(grid, cell);
+            }
+        }
+        int32_t link = queue_.PopMinimum(now);
+        if (link < 0) {
+            break;
+        }
+        for (; link >= 0; link = queue_.NextOf(link)) {
+            const int32_t cell = queue_.CellOf(link);
+            if (!Waiting(cell, now)) {
+                continue; // an entry superseded by a cheaper one
+            }
+            if (cell == goal) {
+                slots_[static_cast<size_t>(goal)] = Reached;
+                reached_.push_back(goal);
+                return true;
+            }
+            Expand(grid, cell);
+        }
+    }
+    return false;
+}
+
+// Reaches a waiting cell and puts its neighbours' entries in its place.
+template <class CostFunction>
+void TWaveSearch::Expand(const TWaveGrid<CostFunction>& grid, int32_t cell) {
+    const int32_t self = slots_[static_cast<size_t>(cell)];
+    const TNode parent = nodes_[static_cast<size_t>(self)];
+    slots_[static_cast<size_t>(cell)] = Reached;
+    reached_.push_back(cell);
+    const int32_t gx = ColumnOf(cell);
+    const int32_t gy = RowOf(cell);
+    // All eight loads first, so that their cache misses overlap.
+    int32_t around[8];
+    ForEachNeighbour(
+        [&](auto i) { around[i] = slots_[static_cast<size_t>(cell + orderOffsets_[i])]; });
+    int32_t children[8];
+    int32_t count = 0;
+    ForEachNeighbour([&](auto i) {
+        constexpr int32_t dir = ExpandOrder[decltype(i)::value];
+        int32_t node = around[i];
+        if (node < Free) {
+            return;
+        }
+        const int32_t cost = grid.EntryCost(gx + DirDX[dir], gy + DirDY[dir], dir);
+        if (cost < 0) {
+            return;
+        }
+        const int32_t next = cell + orderOffsets_[i];
+        const uint64_t time = parent.Time + static_cast<uint64_t>(cost);
+        const int32_t zeros = cost == 0 ? parent.Zeros + 1 : 0;
+        bool queued = false;
+        if (node >= 0) {
+            const TNode& waiting = nodes_[static_cast<size_t>(node)];
+            // The waiting entry stays if it ranks lower, or ranks the same and stands earlier
+            // in the list than this cell, whose place the new entry takes.
+            if (time != waiting.Time     ? time > waiting.Time
+                : zeros != waiting.Zeros ? zeros > waiting.Zeros
+                                         : waiting.Label < parent.Label) {
+                return;
+            }
+            queued = time == waiting.Time && zeros == waiting.Zeros;
+        } else {
+            node = NewNode(next);
+        }
+        TNode& entry = nodes_[static_cast<size_t>(node)];
+        entry.Time = time;
+        entry.Zeros = zeros;
+        dirs_[static_cast<size_t>(next)] = static_cast<uint8_t>(dir);
+        children[count++] = node;
+        if (!queued) {
+            if (cost > 0) {
+                queue_.Push(time, next);
+            } else {
+                zeros_.push_back(next);
+            }
+        }
+    });
+    Replace(self, children, count);
+}
+
+// The cheapest route from start to target over the cells 0..maxX by 0..maxY, with
+// cost(gx, gy, dir) as the cost of entering a cell (see TWaveGrid).
+template <class CostFunction>
+TPath FindPath(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target, CostFunction cost) {
+    TWaveSearch search;
+    return search.FindPath(TWaveGrid<CostFunction>(maxX, maxY, std::move(cost)), start, target);
+}
+
+// The cells the search reached on its way from start to target (see TWaveSearch::SpreadWave).
+template <class CostFunction>
+TPathMap SpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
+    TWaveSearch search;
+    return search.SpreadWave(grid, start, target);
+}
+
+} // namespace orvelle

@@ -1,0 +1,43 @@
+#include "autopilot/RadixQueue.h"
+
+#include <algorithm>
+
+namespace orvelle {
+
+void TRadixQueue::Clear(uint64_t floor) {
+    for (auto& bucket : buckets_) {
+        bucket.clear();
+    }
+    last_ = floor;
+    size_ = 0;
+}
+
+bool TRadixQueue::TakeMinimum(std::vector<int32_t>& cells, uint64_t& key) {
+    if (size_ == 0) {
+        return false;
+    }
+    if (buckets_[0].empty()) {
+        size_t first = 1;
+        while (buckets_[first].empty()) {
+            ++first;
+        }
+        auto& bucket = buckets_[first];
+        last_ = std::min_element(bucket.begin(), bucket.end(), [](const TItem& a, const TItem& b) {
+                    return a.Key < b.Key;
+                })->Key;
+        // Every item lands in a lower bucket: it shares more high bits with the new minimum.
+        for (const TItem& item : bucket) {
+            buckets_[BucketOf(item.Key)].push_back(item);
+        }
+        bucket.clear();
+    }
+    for (const TItem& item : buckets_[0]) {
+        cells.push_back(item.Cell);
+    }
+    size_ -= buckets_[0].size();
+    buckets_[0].clear();
+    key = last_;
+    return true;
+}
+
+} // namespace orvelle

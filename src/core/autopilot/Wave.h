@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A list of pending wave entries with a cursor, as the pass-by-pass wave procedure keeps them.
+// The fast search does not use it; it is the building block of that procedure.
+namespace orvelle {
+
+struct TWaveItem {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Cost = 0; // cost still to be spent before the entry is reached
+    int32_t Dir = 0;  // direction code of the step into the cell
+
+    bool operator==(const TWaveItem&) const = default;
+};
+
+class TWave {
+public:
+    static constexpr int32_t NoCost = 2147483647;
+    static constexpr int32_t GrowBy = 30;
+
+    TWave() { Reset(); }
+
+    // Empties the list and forgets MinCost; the storage stays.
+    void Reset();
+    void Add(int32_t x, int32_t y, int32_t cost, int32_t dir);
+    // Moves the cursor to the first item; false when the list is empty.
+    bool First();
+    // Moves the cursor on; false once it has passed the last item.
+    bool Next();
+    TWaveItem Current() const;
+
+    int32_t Position() const { return position_; }
+    int32_t Count() const { return count_; }
+    // The smallest Cost added since the last Reset; NoCost when nothing was added.
+    int32_t MinCost() const { return minCost_; }
+    int32_t Capacity() const { return static_cast<int32_t>(items_.size()); }
+
+private:
+    std::vector<TWaveItem> items_;
+    int32_t position_ = 0;
+    int32_t count_ = 0;
+    int32_t minCost_ = NoCost;
+};
+
+} // namespace orvelle

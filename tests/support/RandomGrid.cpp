@@ -1,0 +1,50 @@
+#include "support/RandomGrid.h"
+
+namespace orvelle::test {
+
+TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKind kind,
+                       double blocked) {
+    static constexpr int32_t realistic[] = {20, 70, 90, 140, 160, 200, 220, 240, 470, 750};
+    TCostGrid grid;
+    grid.MaxX = maxX;
+    grid.MaxY = maxY;
+    const auto size = static_cast<size_t>(maxX + 1) * static_cast<size_t>(maxY + 1);
+    grid.Costs.resize(size);
+    std::bernoulli_distribution isBlocked(blocked);
+    std::uniform_int_distribution<int32_t> pick(0, 1 << 30);
+    for (auto& cost : grid.Costs) {
+        const int32_t r = pick(random);
+        switch (kind) {
+        case TCostKind::Uniform:
+            cost = 7;
+            break;
+        case TCostKind::SmallZeros:
+            cost = r % 3;
+            break;
+        case TCostKind::Realistic:
+            cost = realistic[r % 10];
+            break;
+        case TCostKind::Wide:
+            cost = 1 + r % 1000;
+            break;
+        case TCostKind::Directional:
+            cost = r % 4;
+            break;
+        case TCostKind::Huge:
+            cost = r % 4 == 0 ? (r >> 2) % 3000000 : r % 50;
+            break;
+        }
+        if (isBlocked(random)) {
+            cost = -1;
+        }
+    }
+    if (kind == TCostKind::Directional) {
+        grid.Diagonal.resize(size);
+        for (auto& extra : grid.Diagonal) {
+            extra = pick(random) % 3;
+        }
+    }
+    return grid;
+}
+
+} // namespace orvelle::test

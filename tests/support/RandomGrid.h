@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// Cost grids for comparing route searches: entry costs held per cell, optionally raised for
+// diagonal steps so the cost depends on the direction too.
+namespace orvelle::test {
+
+struct TCostGrid {
+    int32_t MaxX = 0;
+    int32_t MaxY = 0;
+    std::vector<int32_t> Costs;    // per cell, row by row; negative for a blocked cell
+    std::vector<int32_t> Diagonal; // added on a diagonal step; empty when none
+
+    int32_t operator()(int32_t gx, int32_t gy, int32_t dir) const {
+        const auto i =
+            static_cast<size_t>(gy) * static_cast<size_t>(MaxX + 1) + static_cast<size_t>(gx);
+        const int32_t cost = Costs[i];
+        return cost < 0 || Diagonal.empty() || (dir & 1) == 0 ? cost : cost + Diagonal[i];
+    }
+};
+
+enum class TCostKind {
+    Uniform,     // every open cell costs the same: ties everywhere
+    SmallZeros,  // 0, 1 or 2: many zero-cost cells
+    Realistic,   // sums of the default weights, as zones give them
+    Wide,        // 1..1000
+    Directional, // small costs, diagonal steps dearer
+    Huge,        // small costs mixed with ones far beyond any zone's
+};
+
+// A grid of the given bounds whose cells are blocked with the given probability.
+TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKind kind,
+                       double blocked);
+
+} // namespace orvelle::test
