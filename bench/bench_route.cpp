@@ -1,0 +1,359 @@
+// Route search speed: the production search against the pass-by-pass wave procedure it
+// reproduces and against a textbook Dijkstra with a binary heap over the same entry costs, on
+// realistic zones and on a zone where every cell costs the same. Prints the ratios at the end
+// (run with --benchmark_filter=none for the ratios alone).
+#include "../tests/support/LiteralWave.h"
+#include "autopilot/AutopilotWeights.h"
+#include "autopilot/PathFind.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace orvelle;
+
+namespace {
+
+constexpr int32_t kMax = 360;
+constexpr int32_t kSide = kMax + 1;
+
+struct TZoneCosts {
+    std::vector<int32_t> Costs; // per cell, row by row; -1 blocked
+    TGridPoint From;
+    TGridPoint To;
+
+    int32_t operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const {
+        return Costs[static_cast<size_t>(gy * kSide + gx)];
+    }
+};
+
+// Location fields as the cost needs them.
+struct TCell {
+    int32_t Ground = 1; // grass
+    int32_t Road = 0;
+    int32_t Monster = 0;
+    int32_t Radiation = 0;
+    bool Tpk = false;
+    bool Dome = false;
+};
+
+int32_t CellCost(const TCell& c, const AutopilotWeights& w) {
+    if (c.Ground == 0 && c.Road == 0) {
+        return -1;
+    }
+    if (c.Dome) {
+        return w.Kupol;
+    }
+    int32_t cost = c.Road == 1 ? w.Path : c.Road == 2 ? w.Highway : w.NoRoad;
+    cost += c.Ground == 1 ? w.Grass : c.Ground == 5 ? w.Sand : w.Ground;
+    if (c.Monster > 5) {
+        cost += c.Monster * w.Monster;
+    }
+    if (c.Radiation > 0) {
+        cost += c.Radiation * w.Radiation;
+    }
+    if (c.Tpk) {
+        cost += w.Tpk;
+    }
+    return cost;
+}
+
+// A zone with terrain patches, lakes, rivers, highways, winding paths, monster and radiation
+// areas, domes and clan teleports; start and target are the open cells nearest two corners.
+TZoneCosts RealisticZone(uint32_t seed) {
+    std::mt19937 random(seed);
+    auto uniform = [&](int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(random);
+    };
+    std::vector<TCell> cells(kSide * kSide);
+    auto at = [&](int32_t x, int32_t y) -> TCell* {
+        return x < 0 || x > kMax || y < 0 || y > kMax ? nullptr : &cells[y * kSide + x];
+    };
+    auto blob = [&](int32_t radius, const std::function<void(TCell&)>& paint) {
+        const int32_t cx = uniform(0, kMax);
+        const int32_t cy = uniform(0, kMax);
+        for (int32_t y = cy - radius; y <= cy + radius; ++y) {
+            for (int32_t x = cx - radius; x <= cx + radius; ++x) {
+                const double d = std::hypot(x - cx, y - cy);
+                if (TCell* c = at(x, y); c && d <= radius * (0.75 + 0.25 * std::sin(x * 0.7 + y))) {
+                    paint(*c);
+                }
+            }
+        }
+    };
+    auto walk = [&](int32_t length, int32_t width, const std::function<void(TCell&)>& paint) {
+        int32_t x = uniform(0, kMax);
+        int32_t y = uniform(0, kMax);
+        int32_t dir = uniform(0, 7);
+        for (int32_t i = 0; i < length; ++i) {
+            for (int32_t w = 0; w < width; ++w) {
+                if (TCell* c = at(x + w, y)) {
+                    paint(*c);
+                }
+            }
+            if (uniform(0, 9) == 0) {
+                dir = (dir + uniform(-1, 1) + 8) % 8;
+            }
+            x = std::clamp(x + DirDX[dir], 0, kMax);
+            y = std::clamp(y + DirDY[dir], 0, kMax);
+        }
+    };
+
+    for (int32_t i = 0; i < 40; ++i) {
+        const int32_t ground = std::array{2, 3, 4, 5, 5, 6}[uniform(0, 5)];
+        blob(uniform(5, 30), [&](TCell& c) { c.Ground = ground; });
+    }
+    for (int32_t i = 0; i < 8; ++i) {
+        blob(uniform(5, 20), [](TCell& c) { c.Ground = 0; });
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+        walk(600, 2, [](TCell& c) { c.Ground = 0; });
+    }
+    for (int32_t i = 0; i < 4; ++i) { // highways across the zone, crossing rivers on bridges
+        const bool across = i % 2 == 0;
+        int32_t at2 = uniform(30, kMax - 30);
+        for (int32_t t = 0; t <= kMax; ++t) {
+            if (uniform(0, 19) == 0) {
+                at2 = std::clamp(at2 + uniform(-1, 1), 0, kMax);
+            }
+            TCell* c = across ? at(t, at2) : at(at2, t);
+            c->Road = 2;
+        }
+    }
+    for (int32_t i = 0; i < 15; ++i) {
+        walk(uniform(50, 200), 1, [](TCell& c) { c.Road = std::max(c.Road, 1); });
+    }
+    for (int32_t i = 0; i < 15; ++i) {
+        const int32_t level = uniform(6, 15);
+        blob(uniform(4, 15), [&](TCell& c) { c.Monster = level; });
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        const int32_t level = uniform(1, 5);
+        blob(uniform(3, 12), [&](TCell& c) { c.Radiation = level; });
+    }
+    for (int32_t i = 0; i < 20; ++i) {
+        blob(uniform(1, 2), [](TCell& c) { c.Dome = true; });
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        at(uniform(0, kMax), uniform(0, kMax))->Tpk = true;
+    }
+
+    TZoneCosts zone;
+    const AutopilotWeights weights;
+    zone.Costs.reserve(cells.size());
+    for (const TCell& c : cells) {
+        zone.Costs.push_back(CellCost(c, weights));
+    }
+    auto nearestOpen = [&](int32_t cx, int32_t cy) {
+        for (int32_t r = 0; r <= kMax; ++r) {
+            for (int32_t y = std::max(0, cy - r); y <= std::min(kMax, cy + r); ++y) {
+                for (int32_t x = std::max(0, cx - r); x <= std::min(kMax, cx + r); ++x) {
+                    if (zone.Costs[static_cast<size_t>(y * kSide + x)] >= 0) {
+                        return TGridPoint{x, y};
+                    }
+                }
+            }
+        }
+        throw std::runtime_error("no open cell");
+    };
+    zone.From = nearestOpen(0, 0);
+    zone.To = nearestOpen(kMax, kMax);
+    return zone;
+}
+
+TZoneCosts UniformZone() {
+    return {std::vector<int32_t>(kSide * kSide, 90), {0, 0}, {kMax, kMax}};
+}
+
+// The textbook search: a binary heap of (cost, cell) with stale entries skipped on pop.
+class TTextbookDijkstra {
+public:
+    TPath FindPath(const TZoneCosts& zone) {
+        constexpr int64_t unreached = std::numeric_limits<int64_t>::max();
+        dist_.assign(kSide * kSide, unreached);
+        dir_.assign(kSide * kSide, 0);
+        heap_.clear();
+        const int32_t from = zone.From.Y * kSide + zone.From.X;
+        const int32_t goal = zone.To.Y * kSide + zone.To.X;
+        dist_[static_cast<size_t>(from)] = 0;
+        heap_.push_back({0, from});
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+            const auto [d, cell] = heap_.back();
+            heap_.pop_back();
+            if (d > dist_[static_cast<size_t>(cell)]) {
+                continue;
+            }
+            if (cell == goal) {
+                break;
+            }
+            const int32_t x = cell % kSide;
+            const int32_t y = cell / kSide;
+            for (int32_t dir = 0; dir < 8; ++dir) {
+                const int32_t nx = x + DirDX[dir];
+                const int32_t ny = y + DirDY[dir];
+                if (nx < 0 || nx > kMax || ny < 0 || ny > kMax) {
+                    continue;
+                }
+                const int32_t cost = zone(nx, ny, dir);
+                const int32_t next = ny * kSide + nx;
+                if (cost < 0 || d + cost >= dist_[static_cast<size_t>(next)]) {
+                    continue;
+                }
+                dist_[static_cast<size_t>(next)] = d + cost;
+                dir_[static_cast<size_t>(next)] = static_cast<int8_t>(dir);
+                heap_.push_back({d + cost, next});
+                std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+            }
+        }
+        TPath path;
+        if (dist_[static_cast<size_t>(goal)] == unreached) {
+            return path;
+        }
+        for (int32_t cell = goal;; cell -= DirDY[dir_[static_cast<size_t>(cell)]] * kSide +
+                                           DirDX[dir_[static_cast<size_t>(cell)]]) {
+            path.push_back({cell % kSide, cell / kSide});
+            if (cell == from) {
+                break;
+            }
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+
+private:
+    std::vector<int64_t> dist_;
+    std::vector<int8_t> dir_;
+    std::vector<std::pair<int64_t, int32_t>> heap_;
+};
+
+int64_t RouteCost(const TZoneCosts& zone, const TPath& path) {
+    int64_t total = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        total += zone(path[i].X, path[i].Y, 0);
+    }
+    return total;
+}
+
+const std::vector<TZoneCosts>& Zones() {
+    static const std::vector<TZoneCosts> zones = [] {
+        std::vector<TZoneCosts> all = {RealisticZone(1), RealisticZone(2), RealisticZone(3),
+                                       UniformZone()};
+        // The three searches must agree before their speed means anything.
+        for (const auto& zone : all) {
+            const TWaveGrid grid(kMax, kMax, zone);
+            const TPath fast = TWaveSearch().FindPath(grid, zone.From, zone.To);
+            const TPath literal = test::LiteralFindPath(grid, zone.From, zone.To);
+            const TPath textbook = TTextbookDijkstra().FindPath(zone);
+            if (fast != literal || fast.empty() ||
+                RouteCost(zone, fast) != RouteCost(zone, textbook)) {
+                throw std::runtime_error("the searches disagree");
+            }
+        }
+        return all;
+    }();
+    return zones;
+}
+
+// Zones 0..2 are realistic, zone 3 uniform.
+void BM_Production(benchmark::State& state) {
+    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
+    TWaveSearch search;
+    const TWaveGrid grid(kMax, kMax, zone);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.FindPath(grid, zone.From, zone.To));
+    }
+}
+
+// A search object made for each route, as a one-off caller does.
+void BM_ProductionFresh(benchmark::State& state) {
+    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindPath(kMax, kMax, zone.From, zone.To, zone));
+    }
+}
+
+void BM_Literal(benchmark::State& state) {
+    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
+    const TWaveGrid grid(kMax, kMax, zone);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(test::LiteralFindPath(grid, zone.From, zone.To));
+    }
+}
+
+void BM_Textbook(benchmark::State& state) {
+    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
+    TTextbookDijkstra search;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.FindPath(zone));
+    }
+}
+
+BENCHMARK(BM_Production)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductionFresh)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Literal)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Textbook)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class Search> double Seconds(Search&& search) {
+    const double begin = ThreadSeconds();
+    benchmark::DoNotOptimize(search());
+    return ThreadSeconds() - begin;
+}
+
+// The three searches take turns on each zone and the fastest round of each counts, so that other
+// work on the machine weighs on all three alike.
+void PrintRatios() {
+    const char* names[] = {"realistic zone 1", "realistic zone 2", "realistic zone 3",
+                           "uniform zone"};
+    std::printf("\nCorner to corner on 361 x 361, fastest of interleaved rounds "
+                "(processor time per search):\n");
+    TWaveSearch search;
+    TTextbookDijkstra textbook;
+    for (size_t i = 0; i < Zones().size(); ++i) {
+        const TZoneCosts& zone = Zones()[i];
+        const TWaveGrid grid(kMax, kMax, zone);
+        double fast = 1e9;
+        double literal = 1e9;
+        double heap = 1e9;
+        for (int round = 0; round < 20; ++round) {
+            fast =
+                std::min(fast, Seconds([&] { return search.FindPath(grid, zone.From, zone.To); }));
+            heap = std::min(heap, Seconds([&] { return textbook.FindPath(zone); }));
+            if (round < 3) {
+                literal = std::min(literal, Seconds([&] {
+                                       return test::LiteralFindPath(grid, zone.From, zone.To);
+                                   }));
+            }
+        }
+        std::printf("  %-17s production %6.2f ms  literal %8.2f ms  textbook %6.2f ms  "
+                    "literal/production %5.1f  production/textbook %.2f\n",
+                    names[i], fast * 1e3, literal * 1e3, heap * 1e3, literal / fast, fast / heap);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatios();
+    return 0;
+}
