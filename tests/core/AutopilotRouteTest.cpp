@@ -1,0 +1,286 @@
+#include "autopilot/AutopilotRoute.h"
+
+#include "autopilot/LocationCost.h"
+#include "model/Cp1251.h"
+#include "model/TqZone.h"
+#include "support/EventRecorder.h"
+#include "support/TestSupport.h"
+#include "view/ZoneView.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orvelle;
+using orvelle::test::EventRecorder;
+using orvelle::test::TempDir;
+
+namespace {
+
+std::string Text(const TPath& cells) {
+    std::string text;
+    for (const auto& p : cells) {
+        text += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
+    TqZone zone(nullptr);
+    TqLocation& l = *zone.LocationAt(3, 4);
+    const AutopilotWeights defaults;
+    struct Case {
+        const char* name;
+        uint8_t ground;
+        uint8_t road;
+        int16_t monster;
+        int16_t radiation;
+        bool tpk;
+        bool dome;
+        bool locked;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {"grass and highway", 1, 2, 0, 0, false, false, false, 50 + 40},
+        {"grass without road", 1, 0, 0, 0, false, false, false, 180 + 40},
+        {"path over loam, monsters 10, radiation 3", 2, 1, 10, 3, false, false, false, 752},
+        {"monster level 5 adds nothing", 3, 0, 5, 0, false, false, false, 200},
+        {"sand", 5, 0, 0, 0, false, false, false, 240},
+        {"lava", 6, 0, 0, 0, false, false, false, 200},
+        {"unknown road code", 4, 7, 0, 0, false, false, false, 200},
+        {"clan teleport", 1, 2, 0, 0, true, false, false, 490},
+        {"dome overrides everything", 2, 1, 10, 3, true, true, false, 20},
+        {"water without road", 0, 0, 0, 0, false, false, false, -1},
+        {"water with a highway", 0, 2, 0, 0, false, false, false, 70},
+        {"water without road under a dome", 0, 0, 0, 0, false, true, false, -1},
+        {"locked", 1, 2, 0, 0, false, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        l.SetGround(c.ground);
+        l.SetRoadType(c.road);
+        l.SetMonsterLevel(c.monster);
+        l.SetRadiation(c.radiation);
+        l.SetHasTpk(c.tpk);
+        l.SetDome(c.dome);
+        l.SetLocked(c.locked);
+        EXPECT_EQ(LocationCost(&l, defaults), c.cost) << c.name;
+    }
+    EXPECT_EQ(LocationCost(nullptr, defaults), -1);
+
+    // Weights straight from a settings file may be huge: the sum saturates instead of wrapping
+    // round to a negative cost that would block the location.
+    l.SetDome(false);
+    l.SetLocked(false);
+    l.SetMonsterLevel(30000);
+    AutopilotWeights huge;
+    huge.Monster = 2000000000;
+    EXPECT_EQ(LocationCost(&l, huge), std::numeric_limits<int32_t>::max());
+}
+
+TEST(LocationCost, GridCellsAreLocationsShiftedBy180) {
+    TqZone zone(nullptr);
+    zone.LocationAt(-180, -180)->SetGround(1);
+    zone.LocationAt(180, 179)->SetGround(5);
+    const TLocationCost cost(&zone, AutopilotWeights{});
+    EXPECT_EQ(cost(0, 0, 3), 220);
+    EXPECT_EQ(cost(360, 359, 0), 240);
+    EXPECT_EQ(cost(1, 0, 0), -1);   // water
+    EXPECT_EQ(cost(361, 0, 0), -1); // outside the zone
+    EXPECT_EQ(TLocationCost(nullptr, AutopilotWeights{})(0, 0, 0), -1);
+    EXPECT_EQ(ZoneCell(*zone.LocationAt(-180, 37)), (TGridPoint{0, 217}));
+    EXPECT_EQ(ZoneLocation(zone, {360, 0}), zone.LocationAt(180, -180));
+    EXPECT_EQ(ZoneLocation(zone, {-1, 0}), nullptr);
+}
+
+TEST(RouteCorners, KeepsTheCellsWhereTheStepChangesAndTheTarget) {
+    const struct {
+        TPath route;
+        const char* corners;
+    } cases[] = {
+        {{}, ""},
+        {{{5, 5}}, "(5,5)"},
+        {{{5, 5}, {6, 6}}, "(6,6)"},
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, "(3,0)"},
+        {{{0, 0}, {1, 0}, {2, 1}, {3, 2}}, "(1,0)(3,2)"},
+        {{{0, 0}, {1, 1}, {1, 2}, {2, 3}, {3, 3}}, "(1,1)(1,2)(2,3)(3,3)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(RouteCorners(c.route)), c.corners) << Text(c.route);
+    }
+}
+
+namespace {
+
+// A zone whose square -5..5 is grass, all else water; a path "Base" of the zone, selected.
+class AddSelectedToPathTest : public testing::Test {
+protected:
+    AddSelectedToPathTest() {
+        for (int x = -5; x <= 5; ++x) {
+            for (int y = -5; y <= 5; ++y) {
+                zone.LocationAt(x, y)->SetGround(1);
+            }
+        }
+        auto owned = std::make_unique<TqPath>("Base");
+        path = owned.get();
+        zone.Paths().Add(std::move(owned));
+        view.SetZone(&zone);
+        view.SetSelectedPath(path);
+    }
+
+    void AddPoints(std::initializer_list<std::pair<int, int>> points) {
+        for (const auto& [x, y] : points) {
+            path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+        }
+    }
+
+    TAddPointResult DoubleClick(int x, int y, TPointMode mode,
+                                TActivePage page = TActivePage::Autopilot) {
+        view.SetSelected(zone.LocationAt(x, y));
+        return AddSelectedToPath(view, AutopilotWeights{}, page, mode);
+    }
+
+    std::string Points() const {
+        std::string text;
+        for (const TqPathPoint& point : path->Points()) {
+            text += "(" + std::to_string(point.Location().X()) + "," +
+                    std::to_string(point.Location().Y()) + ")";
+        }
+        return text;
+    }
+
+    int SelectedIndex() const { return path->Points().IndexOf(view.SelectedPathPoint()); }
+
+    TempDir dir;
+    TqZone zone{nullptr};
+    TqZoneView view{dir / "missing.ini"};
+    TqPath* path = nullptr;
+};
+
+} // namespace
+
+TEST_F(AddSelectedToPathTest, SinglePointGoesAfterTheSelectedPointOrAtTheEnd) {
+    AddPoints({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(DoubleClick(4, 4, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(Points(), "(0,0)(1,0)(2,0)(4,4)");
+    EXPECT_EQ(SelectedIndex(), 3);
+
+    view.SetSelectedPathPoint(&path->Points()[1]);
+    EXPECT_EQ(DoubleClick(-3, 2, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(Points(), "(0,0)(1,0)(-3,2)(2,0)(4,4)");
+    EXPECT_EQ(SelectedIndex(), 2);
+
+    // No terrain or border matters for a single point.
+    EXPECT_EQ(DoubleClick(-180, 40, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(Points(), "(0,0)(1,0)(-3,2)(-180,40)(2,0)(4,4)");
+    EXPECT_EQ(SelectedIndex(), 3);
+}
+
+TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
+    EXPECT_EQ(DoubleClick(1, 1, TPointMode::SinglePoint, TActivePage::Other),
+              TAddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(1, 1, TPointMode::Route), TAddPointResult::Refused); // no points yet
+    EXPECT_EQ(Points(), "");
+
+    AddPoints({{0, 0}, {2, 2}});
+    view.SetSelectedPathPoint(&path->Points()[0]);
+    for (const TPointMode mode : {TPointMode::SinglePoint, TPointMode::Route}) {
+        EXPECT_EQ(DoubleClick(0, 0, mode), TAddPointResult::Refused); // the selected point
+    }
+    EXPECT_EQ(DoubleClick(-180, 0, TPointMode::Route), TAddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(3, 180, TPointMode::Route), TAddPointResult::Refused);
+
+    view.SetSelected(nullptr);
+    EXPECT_EQ(AddSelectedToPath(view, AutopilotWeights{}, TActivePage::Autopilot,
+                                TPointMode::SinglePoint),
+              TAddPointResult::Refused);
+    view.SetSelectedPath(nullptr);
+    EXPECT_EQ(DoubleClick(1, 1, TPointMode::SinglePoint), TAddPointResult::Refused);
+    EXPECT_EQ(Points(), "(0,0)(2,2)");
+    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
+}
+
+TEST_F(AddSelectedToPathTest, RouteFromABorderPointIsRefused) {
+    zone.LocationAt(180, 0)->SetGround(1);
+    AddPoints({{180, 0}});
+    EXPECT_EQ(DoubleClick(179, 0, TPointMode::Route), TAddPointResult::Refused);
+    EXPECT_EQ(Points(), "(180,0)");
+}
+
+TEST_F(AddSelectedToPathTest, RouteAppendsCornersAndTargetFromTheLastPoint) {
+    const struct {
+        const char* name;
+        int x;
+        int y;
+        const char* appended;
+    } cases[] = {
+        {"straight then diagonal", 3, 2, "(1,0)(3,2)"},
+        {"next to the last point", 4, 3, "(4,3)"},
+        {"straight", 4, -3, "(4,-3)"},
+    };
+    std::string expected = "(-2,-2)(0,0)";
+    AddPoints({{-2, -2}, {0, 0}});
+    for (const auto& c : cases) {
+        view.SetSelectedPathPoint(&path->Points()[0]); // the route still starts at the end
+        EXPECT_EQ(DoubleClick(c.x, c.y, TPointMode::Route), TAddPointResult::RouteAppended)
+            << c.name;
+        expected += c.appended;
+        EXPECT_EQ(Points(), expected) << c.name;
+        EXPECT_EQ(view.SelectedPathPoint(), path->Points().Last()) << c.name;
+    }
+}
+
+TEST_F(AddSelectedToPathTest, RouteOntoTheLastPointAppendsItAgain) {
+    AddPoints({{0, 0}, {3, 3}});
+    view.SetSelectedPathPoint(&path->Points()[0]);
+    EXPECT_EQ(DoubleClick(3, 3, TPointMode::Route), TAddPointResult::RouteAppended);
+    EXPECT_EQ(Points(), "(0,0)(3,3)(3,3)");
+    EXPECT_EQ(SelectedIndex(), 2);
+}
+
+TEST_F(AddSelectedToPathTest, UnreachableTargetSelectsTheLastPointOnly) {
+    AddPoints({{0, 0}, {3, 3}});
+    view.SetSelectedPathPoint(&path->Points()[0]);
+    EXPECT_EQ(DoubleClick(20, 20, TPointMode::Route), TAddPointResult::Unreachable);
+    EXPECT_EQ(Points(), "(0,0)(3,3)");
+    EXPECT_EQ(SelectedIndex(), 1);
+}
+
+// The points of a route arrive within one update: the viewport and the lists hear of the path
+// change once, after the last point.
+TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
+    AddPoints({{0, 0}});
+    view.SetSelected(zone.LocationAt(4, 2));
+    EventRecorder recorder;
+    recorder.Name(&view, "view");
+    recorder.Name(&zone.Paths(), "paths");
+    view.OnPathsChangeInternal = recorder.Slot<TqZoneView::PathsSender>("OnPathsChangeInternal");
+    view.OnSelect = recorder.Slot<TqZoneView&>("OnSelect");
+    ASSERT_EQ(
+        AddSelectedToPath(view, AutopilotWeights{}, TActivePage::Autopilot, TPointMode::Route),
+        TAddPointResult::RouteAppended);
+    EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"OnPathsChangeInternal(view)", "OnSelect(view)"}));
+    EXPECT_FALSE(view.Updating());
+}
+
+TEST(PathSummary, NameStepsAndMinutes) {
+    TqZone zone(nullptr);
+    zone.LocationAt(1, 0)->SetRoadType(1);
+    zone.LocationAt(1, 0)->SetDome(true);
+    TqPath base("Base");
+    EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(0 локаций, 0:00 мин)"));
+    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(0, 0)));
+    EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(0 локаций, 0:00 мин)"));
+    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(1, 0)));
+    EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(1 локаций, 0:40 мин)"));
+    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(5, 4)));
+    EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(5 локаций, 12:40 мин)"));
+
+    const TqPath cyrillic(Utf8ToCp1251("Шахта"));
+    EXPECT_EQ(PathSummary(cyrillic), Utf8ToCp1251("Шахта(0 локаций, 0:00 мин)"));
+}
