@@ -1,18 +1,23 @@
 // Route search speed: the production search against the pass-by-pass wave procedure it
 // reproduces and against a textbook Dijkstra with a binary heap over the same entry costs, on
-// realistic zones and on a zone where every cell costs the same. Prints the ratios at the end
-// (run with --benchmark_filter=none for the ratios alone).
+// realistic zones (costs read from a table, and once computed from the zone's locations on every
+// probe, as the program does) and on a zone where every cell costs the same. Prints the ratios at
+// the end (run with --benchmark_filter=none for the ratios alone).
 #include "../tests/support/LiteralWave.h"
 #include "autopilot/AutopilotWeights.h"
+#include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
+#include "model/TqZone.h"
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -35,67 +40,38 @@ struct TZoneCosts {
     }
 };
 
-// Location fields as the cost needs them.
-struct TCell {
-    int32_t Ground = 1; // grass
-    int32_t Road = 0;
-    int32_t Monster = 0;
-    int32_t Radiation = 0;
-    bool Tpk = false;
-    bool Dome = false;
-};
-
-int32_t CellCost(const TCell& c, const AutopilotWeights& w) {
-    if (c.Ground == 0 && c.Road == 0) {
-        return -1;
-    }
-    if (c.Dome) {
-        return w.Kupol;
-    }
-    int32_t cost = c.Road == 1 ? w.Path : c.Road == 2 ? w.Highway : w.NoRoad;
-    cost += c.Ground == 1 ? w.Grass : c.Ground == 5 ? w.Sand : w.Ground;
-    if (c.Monster > 5) {
-        cost += c.Monster * w.Monster;
-    }
-    if (c.Radiation > 0) {
-        cost += c.Radiation * w.Radiation;
-    }
-    if (c.Tpk) {
-        cost += w.Tpk;
-    }
-    return cost;
-}
-
 // A zone with terrain patches, lakes, rivers, highways, winding paths, monster and radiation
-// areas, domes and clan teleports; start and target are the open cells nearest two corners.
-TZoneCosts RealisticZone(uint32_t seed) {
+// areas, domes and clan teleports.
+std::unique_ptr<TqZone> RealisticZone(uint32_t seed) {
     std::mt19937 random(seed);
     auto uniform = [&](int32_t lo, int32_t hi) {
         return std::uniform_int_distribution<int32_t>(lo, hi)(random);
     };
-    std::vector<TCell> cells(kSide * kSide);
-    auto at = [&](int32_t x, int32_t y) -> TCell* {
-        return x < 0 || x > kMax || y < 0 || y > kMax ? nullptr : &cells[y * kSide + x];
-    };
-    auto blob = [&](int32_t radius, const std::function<void(TCell&)>& paint) {
+    auto zone = std::make_unique<TqZone>(nullptr);
+    for (TqLocation& location : zone->Locations()) {
+        location.SetGround(1);
+    }
+    auto at = [&](int32_t x, int32_t y) { return ZoneLocation(*zone, {x, y}); };
+    auto blob = [&](int32_t radius, const std::function<void(TqLocation&)>& paint) {
         const int32_t cx = uniform(0, kMax);
         const int32_t cy = uniform(0, kMax);
         for (int32_t y = cy - radius; y <= cy + radius; ++y) {
             for (int32_t x = cx - radius; x <= cx + radius; ++x) {
                 const double d = std::hypot(x - cx, y - cy);
-                if (TCell* c = at(x, y); c && d <= radius * (0.75 + 0.25 * std::sin(x * 0.7 + y))) {
+                if (TqLocation* c = at(x, y);
+                    c && d <= radius * (0.75 + 0.25 * std::sin(x * 0.7 + y))) {
                     paint(*c);
                 }
             }
         }
     };
-    auto walk = [&](int32_t length, int32_t width, const std::function<void(TCell&)>& paint) {
+    auto walk = [&](int32_t length, int32_t width, const std::function<void(TqLocation&)>& paint) {
         int32_t x = uniform(0, kMax);
         int32_t y = uniform(0, kMax);
         int32_t dir = uniform(0, 7);
         for (int32_t i = 0; i < length; ++i) {
             for (int32_t w = 0; w < width; ++w) {
-                if (TCell* c = at(x + w, y)) {
+                if (TqLocation* c = at(x + w, y)) {
                     paint(*c);
                 }
             }
@@ -108,14 +84,14 @@ TZoneCosts RealisticZone(uint32_t seed) {
     };
 
     for (int32_t i = 0; i < 40; ++i) {
-        const int32_t ground = std::array{2, 3, 4, 5, 5, 6}[uniform(0, 5)];
-        blob(uniform(5, 30), [&](TCell& c) { c.Ground = ground; });
+        const auto ground = static_cast<uint8_t>(std::array{2, 3, 4, 5, 5, 6}[uniform(0, 5)]);
+        blob(uniform(5, 30), [&](TqLocation& c) { c.SetGround(ground); });
     }
     for (int32_t i = 0; i < 8; ++i) {
-        blob(uniform(5, 20), [](TCell& c) { c.Ground = 0; });
+        blob(uniform(5, 20), [](TqLocation& c) { c.SetGround(0); });
     }
     for (int32_t i = 0; i < 2; ++i) {
-        walk(600, 2, [](TCell& c) { c.Ground = 0; });
+        walk(600, 2, [](TqLocation& c) { c.SetGround(0); });
     }
     for (int32_t i = 0; i < 4; ++i) { // highways across the zone, crossing rivers on bridges
         const bool across = i % 2 == 0;
@@ -124,33 +100,40 @@ TZoneCosts RealisticZone(uint32_t seed) {
             if (uniform(0, 19) == 0) {
                 at2 = std::clamp(at2 + uniform(-1, 1), 0, kMax);
             }
-            TCell* c = across ? at(t, at2) : at(at2, t);
-            c->Road = 2;
+            (across ? at(t, at2) : at(at2, t))->SetRoadType(2);
         }
     }
     for (int32_t i = 0; i < 15; ++i) {
-        walk(uniform(50, 200), 1, [](TCell& c) { c.Road = std::max(c.Road, 1); });
+        walk(uniform(50, 200), 1,
+             [](TqLocation& c) { c.SetRoadType(std::max<uint8_t>(c.RoadType(), 1)); });
     }
     for (int32_t i = 0; i < 15; ++i) {
-        const int32_t level = uniform(6, 15);
-        blob(uniform(4, 15), [&](TCell& c) { c.Monster = level; });
+        const auto level = static_cast<int16_t>(uniform(6, 15));
+        blob(uniform(4, 15), [&](TqLocation& c) { c.SetMonsterLevel(level); });
     }
     for (int32_t i = 0; i < 10; ++i) {
-        const int32_t level = uniform(1, 5);
-        blob(uniform(3, 12), [&](TCell& c) { c.Radiation = level; });
+        const auto level = static_cast<int16_t>(uniform(1, 5));
+        blob(uniform(3, 12), [&](TqLocation& c) { c.SetRadiation(level); });
     }
     for (int32_t i = 0; i < 20; ++i) {
-        blob(uniform(1, 2), [](TCell& c) { c.Dome = true; });
+        blob(uniform(1, 2), [](TqLocation& c) { c.SetDome(true); });
     }
     for (int32_t i = 0; i < 10; ++i) {
-        at(uniform(0, kMax), uniform(0, kMax))->Tpk = true;
+        at(uniform(0, kMax), uniform(0, kMax))->SetHasTpk(true);
     }
 
+    return zone;
+}
+
+// The zone's entry costs as a table; start and target are the open cells nearest two corners.
+TZoneCosts CostTable(const TqZone& source) {
     TZoneCosts zone;
-    const AutopilotWeights weights;
-    zone.Costs.reserve(cells.size());
-    for (const TCell& c : cells) {
-        zone.Costs.push_back(CellCost(c, weights));
+    const TLocationCost cost(&source, AutopilotWeights{});
+    zone.Costs.resize(kSide * kSide);
+    for (int32_t y = 0; y <= kMax; ++y) {
+        for (int32_t x = 0; x <= kMax; ++x) {
+            zone.Costs[static_cast<size_t>(y * kSide + x)] = cost(x, y, 0);
+        }
     }
     auto nearestOpen = [&](int32_t cx, int32_t cy) {
         for (int32_t r = 0; r <= kMax; ++r) {
@@ -176,13 +159,13 @@ TZoneCosts UniformZone() {
 // The textbook search: a binary heap of (cost, cell) with stale entries skipped on pop.
 class TTextbookDijkstra {
 public:
-    TPath FindPath(const TZoneCosts& zone) {
+    template <class Cost> TPath FindPath(const Cost& costOf, TGridPoint start, TGridPoint target) {
         constexpr int64_t unreached = std::numeric_limits<int64_t>::max();
         dist_.assign(kSide * kSide, unreached);
         dir_.assign(kSide * kSide, 0);
         heap_.clear();
-        const int32_t from = zone.From.Y * kSide + zone.From.X;
-        const int32_t goal = zone.To.Y * kSide + zone.To.X;
+        const int32_t from = start.Y * kSide + start.X;
+        const int32_t goal = target.Y * kSide + target.X;
         dist_[static_cast<size_t>(from)] = 0;
         heap_.push_back({0, from});
         while (!heap_.empty()) {
@@ -203,7 +186,7 @@ public:
                 if (nx < 0 || nx > kMax || ny < 0 || ny > kMax) {
                     continue;
                 }
-                const int32_t cost = zone(nx, ny, dir);
+                const int32_t cost = costOf(nx, ny, dir);
                 const int32_t next = ny * kSide + nx;
                 if (cost < 0 || d + cost >= dist_[static_cast<size_t>(next)]) {
                     continue;
@@ -235,6 +218,39 @@ private:
     std::vector<std::pair<int64_t, int32_t>> heap_;
 };
 
+// One corner-to-corner search: the costs from a table, or from the zone's locations when the
+// zone is given.
+struct TScenario {
+    const char* Name;
+    TZoneCosts Table;
+    std::shared_ptr<const TqZone> Zone;
+
+    template <class Run> TPath WithCosts(Run&& run) const {
+        if (Zone) {
+            return run(TLocationCost(Zone.get(), AutopilotWeights{}));
+        }
+        return run(Table);
+    }
+    TPath Production(TWaveSearch& search) const {
+        return WithCosts([&](const auto& cost) {
+            return search.FindPath(TWaveGrid(kMax, kMax, cost), Table.From, Table.To);
+        });
+    }
+    TPath Fresh() const {
+        return WithCosts(
+            [&](const auto& cost) { return FindPath(kMax, kMax, Table.From, Table.To, cost); });
+    }
+    TPath Literal() const {
+        return WithCosts([&](const auto& cost) {
+            return test::LiteralFindPath(TWaveGrid(kMax, kMax, cost), Table.From, Table.To);
+        });
+    }
+    TPath Textbook(TTextbookDijkstra& search) const {
+        return WithCosts(
+            [&](const auto& cost) { return search.FindPath(cost, Table.From, Table.To); });
+    }
+};
+
 int64_t RouteCost(const TZoneCosts& zone, const TPath& path) {
     int64_t total = 0;
     for (size_t i = 1; i < path.size(); ++i) {
@@ -243,64 +259,67 @@ int64_t RouteCost(const TZoneCosts& zone, const TPath& path) {
     return total;
 }
 
-const std::vector<TZoneCosts>& Zones() {
-    static const std::vector<TZoneCosts> zones = [] {
-        std::vector<TZoneCosts> all = {RealisticZone(1), RealisticZone(2), RealisticZone(3),
-                                       UniformZone()};
+const std::vector<TScenario>& Scenarios() {
+    static const std::vector<TScenario> scenarios = [] {
+        std::shared_ptr<const TqZone> first = RealisticZone(1);
+        std::vector<TScenario> all;
+        all.push_back({"realistic zone 1", CostTable(*first), nullptr});
+        all.push_back({"realistic zone 2", CostTable(*RealisticZone(2)), nullptr});
+        all.push_back({"realistic zone 3", CostTable(*RealisticZone(3)), nullptr});
+        all.push_back({"uniform zone", UniformZone(), nullptr});
+        all.push_back({"zone 1, live costs", CostTable(*first), first});
         // The three searches must agree before their speed means anything.
-        for (const auto& zone : all) {
-            const TWaveGrid grid(kMax, kMax, zone);
-            const TPath fast = TWaveSearch().FindPath(grid, zone.From, zone.To);
-            const TPath literal = test::LiteralFindPath(grid, zone.From, zone.To);
-            const TPath textbook = TTextbookDijkstra().FindPath(zone);
-            if (fast != literal || fast.empty() ||
-                RouteCost(zone, fast) != RouteCost(zone, textbook)) {
+        TWaveSearch search;
+        TTextbookDijkstra textbook;
+        for (const auto& scenario : all) {
+            const TPath fast = scenario.Production(search);
+            if (fast.empty() || fast != scenario.Literal() ||
+                RouteCost(scenario.Table, fast) !=
+                    RouteCost(scenario.Table, scenario.Textbook(textbook))) {
                 throw std::runtime_error("the searches disagree");
             }
         }
         return all;
     }();
-    return zones;
+    return scenarios;
 }
 
-// Zones 0..2 are realistic, zone 3 uniform.
+const TScenario& ScenarioOf(const benchmark::State& state) {
+    return Scenarios()[static_cast<size_t>(state.range(0))];
+}
+
 void BM_Production(benchmark::State& state) {
-    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
     TWaveSearch search;
-    const TWaveGrid grid(kMax, kMax, zone);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.FindPath(grid, zone.From, zone.To));
+        benchmark::DoNotOptimize(ScenarioOf(state).Production(search));
     }
 }
 
 // A search object made for each route, as a one-off caller does.
 void BM_ProductionFresh(benchmark::State& state) {
-    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindPath(kMax, kMax, zone.From, zone.To, zone));
+        benchmark::DoNotOptimize(ScenarioOf(state).Fresh());
     }
 }
 
 void BM_Literal(benchmark::State& state) {
-    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
-    const TWaveGrid grid(kMax, kMax, zone);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(test::LiteralFindPath(grid, zone.From, zone.To));
+        benchmark::DoNotOptimize(ScenarioOf(state).Literal());
     }
 }
 
 void BM_Textbook(benchmark::State& state) {
-    const TZoneCosts& zone = Zones()[static_cast<size_t>(state.range(0))];
     TTextbookDijkstra search;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.FindPath(zone));
+        benchmark::DoNotOptimize(ScenarioOf(state).Textbook(search));
     }
 }
 
-BENCHMARK(BM_Production)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductionFresh)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Textbook)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Scenarios 0..2 realistic, 3 uniform, 4 the first realistic one with live location costs.
+BENCHMARK(BM_Production)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductionFresh)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Literal)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Textbook)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 double ThreadSeconds() {
     timespec now{};
@@ -317,31 +336,25 @@ template <class Search> double Seconds(Search&& search) {
 // The three searches take turns on each zone and the fastest round of each counts, so that other
 // work on the machine weighs on all three alike.
 void PrintRatios() {
-    const char* names[] = {"realistic zone 1", "realistic zone 2", "realistic zone 3",
-                           "uniform zone"};
     std::printf("\nCorner to corner on 361 x 361, fastest of interleaved rounds "
                 "(processor time per search):\n");
     TWaveSearch search;
     TTextbookDijkstra textbook;
-    for (size_t i = 0; i < Zones().size(); ++i) {
-        const TZoneCosts& zone = Zones()[i];
-        const TWaveGrid grid(kMax, kMax, zone);
+    for (const TScenario& scenario : Scenarios()) {
         double fast = 1e9;
         double literal = 1e9;
         double heap = 1e9;
         for (int round = 0; round < 20; ++round) {
-            fast =
-                std::min(fast, Seconds([&] { return search.FindPath(grid, zone.From, zone.To); }));
-            heap = std::min(heap, Seconds([&] { return textbook.FindPath(zone); }));
+            fast = std::min(fast, Seconds([&] { return scenario.Production(search); }));
+            heap = std::min(heap, Seconds([&] { return scenario.Textbook(textbook); }));
             if (round < 3) {
-                literal = std::min(literal, Seconds([&] {
-                                       return test::LiteralFindPath(grid, zone.From, zone.To);
-                                   }));
+                literal = std::min(literal, Seconds([&] { return scenario.Literal(); }));
             }
         }
-        std::printf("  %-17s production %6.2f ms  literal %8.2f ms  textbook %6.2f ms  "
+        std::printf("  %-19s production %6.2f ms  literal %8.2f ms  textbook %6.2f ms  "
                     "literal/production %5.1f  production/textbook %.2f\n",
-                    names[i], fast * 1e3, literal * 1e3, heap * 1e3, literal / fast, fast / heap);
+                    scenario.Name, fast * 1e3, literal * 1e3, heap * 1e3, literal / fast,
+                    fast / heap);
     }
 }
 
