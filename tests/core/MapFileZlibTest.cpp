@@ -1,0 +1,98 @@
+#include "mapfile/MapFileError.h"
+#include "mapfile/ZlibStreams.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <zlib.h>
+
+using namespace std::string_literals;
+
+using namespace orvelle;
+
+namespace {
+
+std::string Deflated(std::string_view text) {
+    StringSink compressed;
+    DeflateSink sink(compressed);
+    sink.Append(text);
+    sink.Finish();
+    return compressed.Text();
+}
+
+std::string Inflated(std::string_view compressed) {
+    return std::string(InflateMapText(compressed).View());
+}
+
+std::string LargeText() {
+    std::string text;
+    for (int i = 0; text.size() < 1'000'000; ++i) {
+        text += "<L X=\"" + std::to_string(i % 361 - 180) + "\" Y=\"" + std::to_string(i) +
+                "\" t=\"E\" i=\"-1\"/>";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(MapFileZlib, WritesLevelOneStreamsThatZlibReads) {
+    const std::string text = LargeText();
+    const std::string compressed = Deflated(text);
+    ASSERT_GE(compressed.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(compressed[0]), 0x78);
+    EXPECT_EQ(static_cast<unsigned char>(compressed[1]), 0x01);
+
+    std::string plain(text.size(), '\0');
+    uLongf size = static_cast<uLongf>(plain.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                         reinterpret_cast<const Bytef*>(compressed.data()),
+                         static_cast<uLong>(compressed.size())),
+              Z_OK);
+    EXPECT_EQ(plain, text);
+    EXPECT_EQ(Inflated(compressed), text);
+}
+
+TEST(MapFileZlib, ReadsStreamsFedInPieces) {
+    const std::string text = LargeText();
+    const std::string compressed = Deflated(text) + "trailing bytes";
+    MapTextInflater inflater;
+    bool ended = false;
+    for (std::size_t at = 0; at < compressed.size() && !ended; at += 1000) {
+        ended = inflater.Feed(std::string_view(compressed).substr(at, 1000));
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(inflater.Finish().View(), text);
+}
+
+TEST(MapFileZlib, ReadsAnyStreamEndingAtTheFirstNul) {
+    EXPECT_EQ(Inflated(""), "");
+    EXPECT_EQ(Inflated(Deflated("<MAP></MAP>") + "junk"), "<MAP></MAP>");
+    EXPECT_EQ(Inflated(Deflated(std::string("<MAP>\0</MAP>", 12))), "<MAP>");
+
+    std::string best(64, '\0');
+    uLongf size = static_cast<uLongf>(best.size());
+    compress2(reinterpret_cast<Bytef*>(best.data()), &size,
+              reinterpret_cast<const Bytef*>("<MAP/>"), 6, 9);
+    best.resize(size);
+    EXPECT_EQ(Inflated(best), "<MAP/>");
+}
+
+TEST(MapFileZlib, DamagedOrTruncatedStreamsAreErrors) {
+    const std::string good = Deflated(LargeText());
+    std::string badCheck = good;
+    badCheck.back() = static_cast<char>(badCheck.back() ^ 1);
+    std::string badData = good;
+    badData[good.size() / 2] = static_cast<char>(badData[good.size() / 2] ^ 0x55);
+    const std::string cases[] = {
+        "plain text, not a stream",      good.substr(0, 1), good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 1), badCheck,          badData,
+        "\x78\xBB\x00\x00\x00\x01", // asks for a preset dictionary
+    };
+    for (const std::string& compressed : cases) {
+        try {
+            Inflated(compressed);
+            ADD_FAILURE() << "no error for " << compressed.size() << " bytes";
+        } catch (const MapFileError& error) {
+            EXPECT_STREQ(error.what(), "Error");
+        }
+    }
+}
