@@ -77,27 +77,6 @@ TEST(MapFileFormat, ReadsCostsOrZero) {
     }
 }
 
-TEST(MapFileFormat, FormatsAndReadsDates) {
-    EXPECT_EQ(FormatDate(CalendarDate{}), "30.12.1899");
-    EXPECT_EQ(FormatDate({5, 3, 2010}), "05.03.2010");
-    const std::pair<std::string, std::optional<CalendarDate>> cases[] = {
-        {"05.03.2010", CalendarDate{5, 3, 2010}},
-        {"5.3.2010", CalendarDate{5, 3, 2010}},
-        {"29.02.2012", CalendarDate{29, 2, 2012}},
-        {"29.02.2011", std::nullopt},
-        {"31.04.2010", std::nullopt},
-        {"00.01.2010", std::nullopt},
-        {"01.13.2010", std::nullopt},
-        {"01.01.10", std::nullopt},
-        {"2010-03-05", std::nullopt},
-        {"05.03.2010 ", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, date] : cases) {
-        EXPECT_EQ(ParseDate(text), date) << text;
-    }
-}
-
 TEST(MapFileFormat, EscapesTexts) {
     EXPECT_EQ(EscapeText("x < y & z", false), "x &lt; y &amp; z");
     EXPECT_EQ(EscapeText("say \"hi\" >", false), "say &quot;hi&quot; &gt;");

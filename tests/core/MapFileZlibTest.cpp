@@ -51,16 +51,18 @@ TEST(MapFileZlib, WritesLevelOneStreamsThatZlibReads) {
     EXPECT_EQ(Inflated(compressed), text);
 }
 
-TEST(MapFileZlib, ReadsStreamsFedInPieces) {
+TEST(MapFileZlib, ReadsTextsPieceByPiece) {
     const std::string text = LargeText();
     const std::string compressed = Deflated(text) + "trailing bytes";
-    MapTextInflater inflater;
-    bool ended = false;
-    for (std::size_t at = 0; at < compressed.size() && !ended; at += 1000) {
-        ended = inflater.Feed(std::string_view(compressed).substr(at, 1000));
+    MapTextStream stream(compressed);
+    std::string read;
+    char piece[1000];
+    for (std::size_t size = stream.Read(piece, sizeof piece); size > 0;
+         size = stream.Read(piece, sizeof piece)) {
+        read.append(piece, size);
     }
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(inflater.Finish().View(), text);
+    stream.Finish();
+    EXPECT_EQ(read, text);
 }
 
 TEST(MapFileZlib, ReadsAnyStreamEndingAtTheFirstNul) {

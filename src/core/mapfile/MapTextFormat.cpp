@@ -3,11 +3,9 @@
 #include "model/Cp1251.h"
 
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 namespace orvelle {
 namespace {
@@ -64,29 +62,6 @@ const std::array<ByteForm, 256>& ByteForms(bool utf8) {
     return utf8 ? converted : raw;
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Reads 1..maxDigits decimal digits at text[pos]; -1 when there are none or too many.
-int ReadDigits(std::string_view text, std::size_t& pos, std::size_t minDigits,
-               std::size_t maxDigits) {
-    const std::size_t start = pos;
-    int value = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        value = value * 10 + (text[pos] - '0');
-        if (++pos - start > maxDigits) {
-            return -1;
-        }
-    }
-    return pos - start < minDigits ? -1 : value;
-}
-
 } // namespace
 
 char* WriteInteger(char* out, int64_t value) {
@@ -113,31 +88,6 @@ char* WriteInteger(char* out, int64_t value) {
     const auto size = static_cast<std::size_t>(digits + sizeof digits - p);
     std::memcpy(out, p, size);
     return out + size;
-}
-
-std::optional<int32_t> ParseInteger(std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) {
-        negative = *p++ == '-';
-    }
-    if (p == end || end - p > 11) {
-        return std::nullopt;
-    }
-    int64_t value = 0;
-    for (; p < end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    value = negative ? -value : value;
-    if (value < INT32_MIN || value > INT32_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
 }
 
 std::string FormatCost(float cost) {
@@ -209,54 +159,12 @@ float ParseCost(std::string_view text) {
     if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) {
         return 0;
     }
-    double value = 0;
+    float value = 0;
     const auto result = std::from_chars(p, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !(std::fabs(value) <= FLT_MAX)) {
+    if (result.ec != std::errc() || result.ptr != end) {
         return 0;
     }
-    return static_cast<float>(negative ? -value : value);
-}
-
-std::string FormatDate(const CalendarDate& date) {
-    char buffer[32];
-    char* p = buffer;
-    const auto two = [&p](int value) {
-        *p++ = static_cast<char>('0' + value / 10 % 10);
-        *p++ = static_cast<char>('0' + value % 10);
-    };
-    two(date.Day);
-    *p++ = '.';
-    two(date.Month);
-    *p++ = '.';
-    two(date.Year / 100);
-    two(date.Year);
-    return std::string(buffer, p);
-}
-
-std::optional<CalendarDate> ParseDate(std::string_view text) {
-    std::size_t pos = 0;
-    CalendarDate date;
-    date.Day = ReadDigits(text, pos, 1, 2);
-    if (date.Day < 0 || pos >= text.size() || text[pos++] != '.') {
-        return std::nullopt;
-    }
-    date.Month = ReadDigits(text, pos, 1, 2);
-    if (date.Month < 0 || pos >= text.size() || text[pos++] != '.') {
-        return std::nullopt;
-    }
-    date.Year = ReadDigits(text, pos, 4, 4);
-    if (date.Year < 1 || pos != text.size() || date.Month < 1 || date.Month > 12 || date.Day < 1 ||
-        date.Day > DaysInMonth(date.Year, date.Month)) {
-        return std::nullopt;
-    }
-    return date;
-}
-
-CalendarDate Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+    return negative ? -value : value;
 }
 
 std::string EscapeText(std::string_view text, bool lineBreaks) {

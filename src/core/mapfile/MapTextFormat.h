@@ -15,7 +15,30 @@ namespace orvelle {
 char* WriteInteger(char* out, int64_t value);
 
 // A decimal integer with an optional sign and nothing else around it, within 32 bits.
-std::optional<int32_t> ParseInteger(std::string_view text);
+inline std::optional<int32_t> ParseInteger(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p++ == '-';
+    }
+    if (p == end || end - p > 11) {
+        return std::nullopt;
+    }
+    int64_t value = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
 inline int32_t IntegerOr(std::string_view text, int32_t fallback) {
     return ParseInteger(text).value_or(fallback);
 }
@@ -25,20 +48,6 @@ inline int32_t IntegerOr(std::string_view text, int32_t fallback) {
 std::string FormatCost(float cost);
 // A decimal number with "." and an optional exponent; 0 when the text is anything else.
 float ParseCost(std::string_view text);
-
-struct CalendarDate {
-    int Day = 30;
-    int Month = 12;
-    int Year = 1899;
-    bool operator==(const CalendarDate&) const = default;
-};
-
-// "dd.mm.yyyy".
-std::string FormatDate(const CalendarDate& date);
-// Day, month and year separated by "."; none when the text is no date of the calendar.
-std::optional<CalendarDate> ParseDate(std::string_view text);
-// Today's date in local time.
-CalendarDate Today();
 
 // How a model text (Windows-1251) is written into an attribute value.
 enum class TextForm {

@@ -1,6 +1,7 @@
 #include "mapfile/XmlScanner.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,14 +9,18 @@ namespace orvelle {
 namespace {
 
 enum CharClass : uint8_t {
-    kSpace = 1,     // blank, TAB, CR, LF
-    kNameStop = 2,  // ends an element or attribute name
-    kDecode = 4,    // a value holding it needs decoding
-    kValueStop = 8, // ends an unquoted value
+    kSpace = 1,       // blank, TAB, CR, LF
+    kNameStop = 2,    // ends an element or attribute name
+    kDecode = 4,      // a value holding it needs decoding
+    kValueStop = 8,   // ends an unquoted value
+    kDoubleStop = 16, // ends a value in double quotes
+    kSingleStop = 32, // ends a value in single quotes
 };
 
+// NUL ends the text, so it stops every run.
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> classes{};
+    classes[0] = kNameStop | kValueStop | kDoubleStop | kSingleStop;
     for (unsigned char c : {' ', '\t', '\r', '\n'}) {
         classes[c] |= kSpace | kNameStop | kValueStop;
     }
@@ -28,6 +33,8 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
     for (unsigned char c : {'&', '\t', '\r', '\n'}) {
         classes[c] |= kDecode;
     }
+    classes[static_cast<unsigned char>('"')] |= kDoubleStop;
+    classes[static_cast<unsigned char>('\'')] |= kSingleStop;
     return classes;
 }
 
@@ -120,21 +127,42 @@ void DecodeAttributeValue(std::string_view raw, std::string& out) {
     }
 }
 
-XmlScanner::XmlScanner(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {
-    attributes_.reserve(32);
+XmlScanner::XmlScanner() {
+    attributes_.resize(32);
+    static const char kEmpty[Padding] = {};
+    Scan(std::string_view(kEmpty, 0), true);
 }
 
-std::string_view XmlScanner::Decoded(const XmlAttribute& attribute) {
-    if (!attribute.NeedsDecoding) {
-        return attribute.Raw;
+XmlScanner::XmlScanner(std::string_view text) : XmlScanner() {
+    text = text.substr(0, text.find('\0'));
+    char* room = copy_.Room(text.size() + Padding);
+    std::memcpy(room, text.data(), text.size());
+    std::memset(room + text.size(), 0, Padding);
+    copy_.Extend(text.size());
+    Scan(copy_.View(), true);
+}
+
+void XmlScanner::Scan(std::string_view window, bool last) {
+    begin_ = pos_ = window.data();
+    end_ = window.data() + window.size();
+    last_ = last;
+}
+
+XmlAttribute& XmlScanner::NewAttribute() {
+    if (attributeCount_ == attributes_.size()) {
+        attributes_.resize(attributes_.size() * 2);
     }
+    return attributes_[attributeCount_++];
+}
+
+std::string_view XmlScanner::DecodedSlow(const XmlAttribute& attribute) {
     scratch_.clear();
     DecodeAttributeValue(attribute.Raw, scratch_);
     return scratch_;
 }
 
 std::string_view XmlScanner::Value(std::string_view name) {
-    for (const XmlAttribute& attribute : attributes_) {
+    for (const XmlAttribute& attribute : Attributes()) {
         if (attribute.Name == name) {
             return Decoded(attribute);
         }
@@ -144,24 +172,34 @@ std::string_view XmlScanner::Value(std::string_view name) {
 
 XmlPart XmlScanner::Next() {
     name_ = {};
-    attributes_.clear();
-    if (pos_ >= end_) {
-        part_ = {};
-        return XmlPart::End;
-    }
+    attributeCount_ = 0;
     const char* start = pos_;
-    XmlPart kind;
-    if (*pos_ == '<' && pos_ + 1 < end_ && !Is(pos_[1], kSpace) && pos_[1] != '>' &&
-        pos_[1] != '=' && pos_[1] != '"' && pos_[1] != '\'' && pos_[1] != '<') {
-        kind = ScanTag();
-    } else {
-        // Character data, including a "<" that opens no tag.
-        const void* next = std::memchr(pos_ + 1, '<', static_cast<std::size_t>(end_ - pos_ - 1));
-        pos_ = next != nullptr ? static_cast<const char*>(next) : end_;
-        kind = XmlPart::Other;
+    if (*pos_ == '\0') {
+        part_ = {};
+        return last_ || pos_ < end_ ? XmlPart::End : XmlPart::More;
+    }
+    const XmlPart kind = ScanPart();
+    // A part that runs into the end of a window may go on in the next one.
+    if (!last_ && pos_ >= end_) {
+        pos_ = start;
+        name_ = {};
+        attributeCount_ = 0;
+        part_ = {};
+        return XmlPart::More;
     }
     part_ = std::string_view(start, static_cast<std::size_t>(pos_ - start));
     return kind;
+}
+
+XmlPart XmlScanner::ScanPart() {
+    const char second = pos_[1];
+    if (*pos_ == '<' && (second == '/' || !Is(second, kNameStop))) {
+        return ScanTag();
+    }
+    // Character data, including a "<" that opens no tag.
+    const void* next = std::memchr(pos_ + 1, '<', static_cast<std::size_t>(end_ - pos_ - 1));
+    pos_ = next != nullptr ? static_cast<const char*>(next) : end_;
+    return XmlPart::Other;
 }
 
 void XmlScanner::SkipPast(std::string_view terminator) {
@@ -201,6 +239,49 @@ XmlPart XmlScanner::ScanMarkup() {
     return XmlPart::Other;
 }
 
+// Scans a quoted value from p (just past the opening quote) and returns the position past the
+// closing quote (or the end of the text).
+const char* XmlScanner::ScanValue(const char* p, char quote, XmlAttribute& attribute) {
+    const char* value = p;
+    // Eight bytes at a time while no byte needs a closer look; the padding after the text makes
+    // the reads safe, and a NUL (the end) always takes the careful way.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t quotes = kOnes * static_cast<unsigned char>(quote);
+    for (;;) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t atQuote = ((word ^ quotes) - kOnes) & ~(word ^ quotes) & kHighs;
+        // Bytes below 14 (NUL, TAB, LF, CR and other controls) and "&".
+        const uint64_t amp = word ^ (kOnes * '&');
+        const uint64_t special = (((word - kOnes * 14) & ~word) | ((amp - kOnes) & ~amp)) & kHighs;
+        if (atQuote == 0) {
+            if (special != 0) {
+                break;
+            }
+            p += 8;
+            continue;
+        }
+        const uint64_t before = (atQuote & (0 - atQuote)) - 1;
+        if ((special & before) != 0) {
+            break;
+        }
+        p += std::countr_zero(atQuote) / 8;
+        attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
+        attribute.NeedsDecoding = false;
+        return p + 1;
+    }
+    const uint8_t stop = quote == '"' ? kDoubleStop : kSingleStop;
+    uint8_t seen = 0;
+    while (!Is(*p, stop)) {
+        seen |= kClasses[static_cast<unsigned char>(*p)];
+        ++p;
+    }
+    attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
+    attribute.NeedsDecoding = (seen & kDecode) != 0;
+    return *p != '\0' ? p + 1 : p;
+}
+
 XmlPart XmlScanner::ScanTag() {
     const char second = pos_[1];
     if (second == '?' || second == '!') {
@@ -209,7 +290,7 @@ XmlPart XmlScanner::ScanTag() {
     if (second == '/') {
         pos_ += 2;
         const char* name = pos_;
-        while (pos_ < end_ && !Is(*pos_, kNameStop)) {
+        while (!Is(*pos_, kNameStop)) {
             ++pos_;
         }
         name_ = std::string_view(name, static_cast<std::size_t>(pos_ - name));
@@ -220,77 +301,68 @@ XmlPart XmlScanner::ScanTag() {
 
     const char* p = pos_ + 1;
     const char* name = p;
-    while (p < end_ && !Is(*p, kNameStop)) {
+    while (!Is(*p, kNameStop)) {
         ++p;
     }
     name_ = std::string_view(name, static_cast<std::size_t>(p - name));
     XmlPart kind = XmlPart::StartTag;
-    while (p < end_) {
+    for (;;) {
         char c = *p;
         if (Is(c, kSpace)) {
+            c = *++p;
+        }
+        if (!Is(c, kNameStop)) {
+            const char* attributeName = p;
+            do {
+                ++p;
+            } while (!Is(*p, kNameStop));
+            XmlAttribute& attribute = NewAttribute();
+            attribute.Name =
+                std::string_view(attributeName, static_cast<std::size_t>(p - attributeName));
+            while (Is(*p, kSpace)) {
+                ++p;
+            }
+            if (*p != '=') {
+                attribute.Raw = {};
+                attribute.NeedsDecoding = false;
+                continue;
+            }
             ++p;
+            while (Is(*p, kSpace)) {
+                ++p;
+            }
+            if (*p == '"' || *p == '\'') {
+                const char quote = *p;
+                p = ScanValue(p + 1, quote, attribute);
+                continue;
+            }
+            const char* value = p;
+            uint8_t seen = 0;
+            while (!Is(*p, kValueStop) && !(*p == '/' && p[1] == '>')) {
+                seen |= kClasses[static_cast<unsigned char>(*p)];
+                ++p;
+            }
+            attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
+            attribute.NeedsDecoding = (seen & kDecode) != 0;
             continue;
         }
-        if (c == '>') {
+        if (Is(c, kSpace)) {
+            ++p;
+        } else if (c == '>') {
             ++p;
             break;
-        }
-        if (c == '/') {
-            if (p + 1 < end_ && p[1] == '>') {
+        } else if (c == '/') {
+            if (p[1] == '>') {
                 p += 2;
                 kind = XmlPart::EmptyTag;
                 break;
             }
             ++p;
-            continue;
+        } else if (c == '<' || c == '\0') {
+            break; // an unclosed tag: a "<" opens the next part, NUL ends the text
+        } else {
+            ++p; // "=" or a quote without an attribute name
         }
-        if (c == '<') {
-            break; // an unclosed tag; the "<" opens the next part
-        }
-        if (c == '=' || c == '"' || c == '\'') {
-            ++p; // stray character without an attribute name
-            continue;
-        }
-        const char* attributeName = p;
-        while (p < end_ && !Is(*p, kNameStop)) {
-            ++p;
-        }
-        XmlAttribute attribute{
-            std::string_view(attributeName, static_cast<std::size_t>(p - attributeName)),
-            {},
-            false};
-        while (p < end_ && Is(*p, kSpace)) {
-            ++p;
-        }
-        if (p < end_ && *p == '=') {
-            ++p;
-            while (p < end_ && Is(*p, kSpace)) {
-                ++p;
-            }
-            uint8_t seen = 0;
-            const char* value = p;
-            if (p < end_ && (*p == '"' || *p == '\'')) {
-                const char quote = *p++;
-                value = p;
-                while (p < end_ && *p != quote) {
-                    seen |= kClasses[static_cast<unsigned char>(*p)];
-                    ++p;
-                }
-                attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
-                if (p < end_) {
-                    ++p;
-                }
-            } else {
-                while (p < end_ && !Is(*p, kValueStop) &&
-                       !(*p == '/' && p + 1 < end_ && p[1] == '>')) {
-                    seen |= kClasses[static_cast<unsigned char>(*p)];
-                    ++p;
-                }
-                attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
-            }
-            attribute.NeedsDecoding = (seen & kDecode) != 0;
-        }
-        attributes_.push_back(attribute);
     }
     pos_ = p;
     return kind;

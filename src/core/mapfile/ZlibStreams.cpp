@@ -2,7 +2,10 @@
 
 #include "mapfile/MapFileError.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace orvelle {
@@ -13,92 +16,142 @@ namespace {
 }
 
 constexpr std::size_t kInflateChunk = 256 * 1024;
+constexpr std::size_t kReadBlock = 128 * 1024;
 constexpr uInt kMaxZlibChunk = 1u << 30;
 
 } // namespace
 
-struct MapTextInflater::State {
+struct MapTextStream::State {
     z_stream stream{};
-    TextBuffer text;
+    int fd = -1;
+    std::filesystem::path fileName;
+    std::string_view memory;
+    std::unique_ptr<char[]> block;
+    bool inputEnded = false;
     bool fed = false;
-    bool ended = false;
-    bool sawNul = false;
-    // Output after the first NUL is checked by zlib but not kept.
-    std::unique_ptr<char[]> discard;
+    bool streamEnded = false;
+    bool textEnded = false;
+
+    // Puts the next piece of input in front of zlib; false at the end of the input.
+    bool Refill() {
+        if (inputEnded) {
+            return false;
+        }
+        if (fd < 0) {
+            const auto size =
+                static_cast<uInt>(std::min<std::size_t>(memory.size(), kMaxZlibChunk));
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(memory.data()));
+            stream.avail_in = size;
+            memory.remove_prefix(size);
+            inputEnded = memory.empty();
+            fed = fed || size > 0;
+            return size > 0;
+        }
+        for (;;) {
+            const ssize_t count = read(fd, block.get(), kReadBlock);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                throw MapFileError("Cannot read file \"" + fileName.string() + "\". " +
+                                   std::strerror(errno));
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(block.get());
+            stream.avail_in = static_cast<uInt>(count);
+            inputEnded = count == 0;
+            fed = fed || count > 0;
+            return count > 0;
+        }
+    }
+
+    // Inflates into out; the bytes produced. Sets streamEnded at the end of the stream.
+    std::size_t Inflate(char* out, std::size_t room) {
+        for (;;) {
+            if (stream.avail_in == 0 && !Refill()) {
+                if (!fed) {
+                    streamEnded = true; // an empty input is an empty text
+                    return 0;
+                }
+                ThrowStreamError(); // the input ends inside the stream
+            }
+            const uInt before = stream.avail_in;
+            const auto size = static_cast<uInt>(std::min<std::size_t>(room, kMaxZlibChunk));
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = size;
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            const std::size_t produced = size - stream.avail_out;
+            if (result == Z_STREAM_END) {
+                streamEnded = true;
+                return produced;
+            }
+            if ((result != Z_OK && result != Z_BUF_ERROR) ||
+                (produced == 0 && stream.avail_in == before && before > 0)) {
+                ThrowStreamError(); // damaged data, bad check value, preset dictionary
+            }
+            if (produced > 0) {
+                return produced;
+            }
+        }
+    }
 };
 
-MapTextInflater::MapTextInflater() : state_(std::make_unique<State>()) {
+MapTextStream::MapTextStream(std::string_view compressed) : state_(std::make_unique<State>()) {
+    state_->memory = compressed;
     if (inflateInit(&state_->stream) != Z_OK) {
         throw std::bad_alloc();
     }
 }
 
-MapTextInflater::~MapTextInflater() {
+MapTextStream::MapTextStream(int fd, std::filesystem::path fileName)
+    : state_(std::make_unique<State>()) {
+    state_->fd = fd;
+    state_->fileName = std::move(fileName);
+    state_->block = std::make_unique<char[]>(kReadBlock);
+    if (inflateInit(&state_->stream) != Z_OK) {
+        throw std::bad_alloc();
+    }
+}
+
+MapTextStream::~MapTextStream() {
     inflateEnd(&state_->stream);
 }
 
-bool MapTextInflater::Feed(std::string_view input) {
+std::size_t MapTextStream::Read(char* out, std::size_t room) {
     State& s = *state_;
-    if (s.ended) {
-        return true;
+    if (s.textEnded || room == 0) {
+        return 0;
     }
-    s.fed = s.fed || !input.empty();
-    while (!input.empty()) {
-        const auto piece = static_cast<uInt>(std::min<std::size_t>(input.size(), kMaxZlibChunk));
-        s.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-        s.stream.avail_in = piece;
-        while (s.stream.avail_in > 0) {
-            char* out;
-            if (s.sawNul) {
-                if (!s.discard) {
-                    s.discard = std::make_unique<char[]>(kInflateChunk);
-                }
-                out = s.discard.get();
-            } else {
-                // Room grows with the text so that large texts take few rounds.
-                out = s.text.Room(std::max(kInflateChunk, s.text.Size() / 4));
-            }
-            const auto room = static_cast<uInt>(
-                s.sawNul ? kInflateChunk
-                         : std::min<std::size_t>(s.text.Capacity() - s.text.Size(), kMaxZlibChunk));
-            s.stream.next_out = reinterpret_cast<Bytef*>(out);
-            s.stream.avail_out = room;
-            const uInt before = s.stream.avail_in;
-            const int result = inflate(&s.stream, Z_NO_FLUSH);
-            const std::size_t produced = room - s.stream.avail_out;
-            if (!s.sawNul) {
-                if (const void* nul = std::memchr(out, 0, produced)) {
-                    s.text.Extend(static_cast<std::size_t>(static_cast<const char*>(nul) - out));
-                    s.sawNul = true;
-                } else {
-                    s.text.Extend(produced);
-                }
-            }
-            if (result == Z_STREAM_END) {
-                s.ended = true;
-                return true;
-            }
-            if ((result != Z_OK && result != Z_BUF_ERROR) ||
-                (produced == 0 && s.stream.avail_in == before)) {
-                ThrowStreamError(); // damaged data, bad check value, preset dictionary
-            }
-        }
-        input.remove_prefix(piece);
+    const std::size_t produced = s.streamEnded ? 0 : s.Inflate(out, room);
+    if (const void* nul = std::memchr(out, 0, produced)) {
+        s.textEnded = true;
+        return static_cast<std::size_t>(static_cast<const char*>(nul) - out);
     }
-    return false;
+    s.textEnded = produced == 0;
+    return produced;
 }
 
-TextBuffer MapTextInflater::Finish() {
-    if (!state_->ended && state_->fed) {
-        ThrowStreamError(); // the file ends inside the stream
+void MapTextStream::Finish() {
+    State& s = *state_;
+    char scratch[16 * 1024];
+    while (!s.streamEnded) {
+        s.Inflate(scratch, sizeof scratch);
     }
-    return std::move(state_->text);
+    s.textEnded = true;
 }
 
 TextBuffer InflateMapText(std::string_view compressed) {
-    MapTextInflater inflater;
-    inflater.Feed(compressed);
-    return inflater.Finish();
+    MapTextStream stream(compressed);
+    TextBuffer text;
+    for (;;) {
+        char* room = text.Room(std::max<std::size_t>(kInflateChunk, text.Size() / 2));
+        const std::size_t produced = stream.Read(room, text.Capacity() - text.Size());
+        if (produced == 0) {
+            break;
+        }
+        text.Extend(produced);
+    }
+    stream.Finish();
+    return text;
 }
 
 struct DeflateSink::State {

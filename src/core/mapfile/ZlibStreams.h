@@ -4,6 +4,7 @@
 #include "mapfile/TextBuffer.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -11,28 +12,30 @@
 // text in memory, and deflated from a byte sink into another sink.
 namespace orvelle {
 
-// Inflates one zlib stream fed piece by piece into a text that ends at its first NUL byte.
-// Damaged data raises MapFileError "Error".
-class MapTextInflater {
+// The text held in one zlib stream, read piece by piece from a file or from memory. The text ends
+// at the end of the stream or at its first NUL byte; bytes after the stream are ignored. Damaged
+// data and a stream cut short raise MapFileError "Error"; an empty input is an empty text.
+class MapTextStream {
 public:
-    MapTextInflater();
-    ~MapTextInflater();
-    MapTextInflater(const MapTextInflater&) = delete;
-    MapTextInflater& operator=(const MapTextInflater&) = delete;
+    // Reads the stream held in memory, which must outlive this object.
+    explicit MapTextStream(std::string_view compressed);
+    // Reads the stream from an open file (borrowed); the name is for error messages.
+    MapTextStream(int fd, std::filesystem::path fileName);
+    ~MapTextStream();
+    MapTextStream(const MapTextStream&) = delete;
+    MapTextStream& operator=(const MapTextStream&) = delete;
 
-    // Inflates the next piece of the file. True once the stream has ended; what follows the
-    // stream in this piece (and in the rest of the file) does not belong to it.
-    bool Feed(std::string_view input);
-    // The text. A stream that has not ended is an error, unless nothing at all was fed (an
-    // empty file is an empty text).
-    TextBuffer Finish();
+    // Inflates up to room bytes of text into out; 0 once the text has ended.
+    std::size_t Read(char* out, std::size_t room);
+    // Reads and checks whatever the text left of the stream.
+    void Finish();
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
-// Inflates a whole zlib stream held in memory.
+// The whole text of a stream held in memory.
 TextBuffer InflateMapText(std::string_view compressed);
 
 // Compresses what is written into it (zlib level 1, window 15, memory level 8, default

@@ -1,0 +1,228 @@
+#include "MapGenerator.h"
+
+#include "model/MapClasses.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvelle {
+namespace {
+
+// A small generator of our own, so that a seed gives the same map on every standard library.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int bound) { return static_cast<int>(Next() % static_cast<uint64_t>(bound)); }
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+    bool Chance(int perMille) { return Below(1000) < perMille; }
+
+private:
+    uint64_t state_;
+};
+
+// Windows-1251 words for names; a few percent of the named places use them.
+constexpr std::array<const char*, 8> kCyrillicWords = {
+    "\xD1\xE5\xE2\xE5\xF0\xED\xFB\xE9", // Северный
+    "\xCB\xE0\xE3\xE5\xF0\xFC",         // Лагерь
+    "\xD0\xF3\xE4\xED\xE8\xEA",         // Рудник
+    "\xCC\xEE\xF1\xF2",                 // Мост
+    "\xD1\xF2\xE0\xF0\xFB\xE9",         // Старый
+    "\xCE\xE7\xE5\xF0\xEE",             // Озеро
+    "\xC1\xE0\xE7\xE0",                 // База
+    "\xD5\xF3\xF2\xEE\xF0",             // Хутор
+};
+constexpr std::array<const char*, 8> kLatinWords = {"North", "Camp", "Mine", "Bridge",
+                                                    "Old",   "Lake", "Base", "Farm"};
+constexpr std::array<int32_t, 12> kBuildingTypes = {19, 20, 21,  51,  17, 10,
+                                                    12, 11, 161, 170, 9,  30};
+
+std::string Words(Random& random, bool cyrillic, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += ' ';
+        }
+        text += cyrillic ? kCyrillicWords[static_cast<std::size_t>(random.Below(8))]
+                         : kLatinWords[static_cast<std::size_t>(random.Below(8))];
+    }
+    return text;
+}
+
+// Smooth terrain: the code of the nearest of a few dozen random centres.
+struct Patch {
+    int x;
+    int y;
+    uint8_t ground;
+};
+
+void FillTerrain(TqZone& zone, Random& random) {
+    std::vector<Patch> patches;
+    for (int i = 0; i < 48; ++i) {
+        patches.push_back({random.Between(-180, 180), random.Between(-180, 180),
+                           static_cast<uint8_t>(random.Below(7))});
+    }
+    for (TqLocation& location : zone.Locations()) {
+        int best = 0;
+        int bestDistance = INT32_MAX;
+        for (std::size_t i = 0; i < patches.size(); ++i) {
+            const int dx = patches[i].x - location.X();
+            const int dy = patches[i].y - location.Y();
+            const int distance = dx * dx + dy * dy;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = static_cast<int>(i);
+            }
+        }
+        location.SetGround(patches[static_cast<std::size_t>(best)].ground);
+    }
+}
+
+void DrawRoads(TqZone& zone, Random& random) {
+    for (int road = 0; road < 24; ++road) {
+        int x = random.Between(-180, 180);
+        int y = random.Between(-180, 180);
+        const int dx = random.Between(-1, 1);
+        const int dy = dx == 0 ? (random.Chance(500) ? 1 : -1) : random.Between(-1, 1);
+        const auto type = static_cast<uint8_t>(random.Chance(300) ? RoadTypeHighway : RoadTypePath);
+        for (int step = random.Between(20, 200); step > 0; --step) {
+            TqLocation* location = zone.LocationAt(x, y);
+            if (location == nullptr) {
+                break;
+            }
+            location->SetRoadType(type);
+            x += dx;
+            y += dy;
+        }
+    }
+    // A few hand-drawn road forms.
+    for (int i = 0; i < 40; ++i) {
+        TqLocation* location =
+            zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180));
+        if (location->RoadType() != RoadTypeNone) {
+            location->SetAutoRoadForm(false);
+            location->SetRoadForm(static_cast<uint8_t>(random.Below(256)));
+        }
+    }
+}
+
+void FillDetails(TqZone& zone, Random& random) {
+    for (TqLocation& location : zone.Locations()) {
+        if (random.Chance(700)) {
+            location.SetUpdated(1262304000 + random.Below(400'000'000));
+        }
+        if (random.Chance(200)) {
+            location.SetMonsterLevel(static_cast<int16_t>(random.Between(1, 40)));
+            location.SetMonsters(static_cast<uint16_t>((random.Below(1024) << 1) | 2));
+        }
+        if (random.Chance(30)) {
+            location.SetRadiation(static_cast<int16_t>(random.Between(1, 50)));
+        }
+        if (random.Chance(30)) {
+            const bool cyrillic = random.Chance(800);
+            location.SetName(Words(random, cyrillic, random.Between(1, 3)));
+            if (random.Chance(300)) {
+                location.SetClan(Words(random, false, 1) + " & Co");
+            }
+        }
+        if (random.Chance(10)) {
+            location.SetDome(true);
+        }
+        if (random.Chance(5)) {
+            location.SetSign(static_cast<uint8_t>(random.Between(1, 8)));
+        }
+        if (random.Chance(5)) {
+            location.SetUnique(true);
+            location.SetQuest(random.Chance(500));
+        }
+        if (random.Chance(3)) {
+            location.SetLocked(true);
+        }
+        if (random.Chance(3)) {
+            location.SetProtected(true);
+        }
+        if (random.Chance(2)) {
+            location.SetHasTpk(true);
+        }
+        if (random.Chance(2)) {
+            location.SetNotes(Words(random, true, 3) + "\r\n\"" + Words(random, false, 2) +
+                              "\" <!>");
+        }
+        if (random.Chance(5)) {
+            location.SetExportMark(true);
+        }
+        if (random.Chance(10)) {
+            const int count = random.Between(1, 3);
+            for (int i = 0; i < count; ++i) {
+                const int32_t type = kBuildingTypes[static_cast<std::size_t>(random.Below(12))];
+                auto building = std::make_unique<TqBuilding>(KindFromTypeCode(type), type);
+                building->SetName(Words(random, random.Chance(500), 1));
+                location.MutableBuildings().Add(std::move(building));
+            }
+        }
+    }
+}
+
+void AddPaths(TqZone& zone, Random& random) {
+    for (int i = 0; i < 6; ++i) {
+        auto path = std::make_unique<TqPath>(Words(random, random.Chance(500), 2));
+        int x = random.Between(-150, 150);
+        int y = random.Between(-150, 150);
+        for (int point = random.Between(5, 60); point > 0; --point) {
+            x = std::clamp(x + random.Between(-8, 8), -180, 180);
+            y = std::clamp(y + random.Between(-8, 8), -180, 180);
+            path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+        }
+        zone.Paths().Add(std::move(path));
+    }
+}
+
+void AddPortalWays(TqMap& map, Random& random) {
+    const int zones = map.Zones().Count();
+    for (TqZone& zone : map.Zones()) {
+        for (int i = 0; i < 12; ++i) {
+            TqZone& target = map.Zones()[random.Below(zones)];
+            auto way = std::make_unique<TqPortalWay>(zone);
+            way->SetSource(zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
+            way->SetTarget(target.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
+            way->SetText(Words(random, random.Chance(500), 2));
+            way->SetCost(static_cast<float>(random.Below(2000)) / 4.0f);
+            if (random.Chance(500)) {
+                way->SetShareName(Words(random, true, 1));
+                way->SetSharePercent(random.Between(1, 50));
+            }
+            zone.PortalWays().Add(std::move(way));
+        }
+    }
+}
+
+} // namespace
+
+void GenerateMap(TqMap& map, uint64_t seed, int zoneCount) {
+    Random random(seed);
+    map.Zones().Clear();
+    map.SetCreated(TqDate::FromYmd(2010, 3, 5).value_or(TqDate()));
+    for (int i = 1; i <= zoneCount; ++i) {
+        auto zone = std::make_unique<TqZone>(&map);
+        zone->SetId(i);
+        zone->SetName(Words(random, random.Chance(500), 1) + " " + std::to_string(i));
+        FillTerrain(*zone, random);
+        DrawRoads(*zone, random);
+        FillDetails(*zone, random);
+        AddPaths(*zone, random);
+        map.Zones().Add(std::move(zone));
+    }
+    AddPortalWays(map, random);
+    map.SetModified(false);
+}
+
+} // namespace orvelle

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// Fills a map with generated zones that look like an explored game world: terrain in patches,
+// road networks, monsters, radiation, named places (some with Cyrillic names), buildings,
+// autopilot paths and portal ways between the zones. The same seed and zone count always give
+// the same map.
+namespace orvelle {
+
+class TqMap;
+
+// Replaces the map's zones by zoneCount generated ones (ids 1..zoneCount) and sets its date.
+void GenerateMap(TqMap& map, uint64_t seed, int zoneCount);
+
+} // namespace orvelle

@@ -1,0 +1,21 @@
+#include "Commands.h"
+#include "mapfile/MapFile.h"
+
+#include <ostream>
+
+namespace orvelle::cli {
+
+void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count) {
+    if (arguments.size() != count) {
+        throw UsageError(std::string(command) + " takes " + std::to_string(count) +
+                         (count == 1 ? " argument" : " arguments") + ", got " +
+                         std::to_string(arguments.size()));
+    }
+}
+
+void LoadMapForCommand(std::string_view fileName, TqMap& map, std::ostream& err) {
+    LoadMapFile(std::filesystem::path(fileName), map,
+                [&err](std::string_view message) { err << message << std::endl; });
+}
+
+} // namespace orvelle::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The commands of orvelle-cli. Each command is one function in a file of its own, listed in the
+// command table of main.cpp; it gets the arguments after its name and the two output streams and
+// returns the exit code. Failures are raised as exceptions: UsageError for wrong arguments, any
+// other error for a failed read or write (main prints its message).
+namespace orvelle {
+class TqMap;
+}
+
+namespace orvelle::cli {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+using Arguments = std::span<const std::string_view>;
+using CommandFunction = int (*)(Arguments arguments, std::ostream& out, std::ostream& err);
+
+struct Command {
+    std::string_view Name;
+    std::string_view Synopsis; // the arguments, as shown in the usage text
+    std::string_view Summary;
+    CommandFunction Run;
+};
+
+// Wrong arguments: main prints the message and the usage text and exits with ExitUsage.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises UsageError unless there are exactly `count` arguments.
+void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count);
+
+// Reads a map file; the reader's messages go to err, one line each, and reading goes on.
+void LoadMapForCommand(std::string_view fileName, TqMap& map, std::ostream& err);
+
+int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+
+} // namespace orvelle::cli

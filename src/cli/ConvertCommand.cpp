@@ -1,0 +1,16 @@
+#include "Commands.h"
+#include "mapfile/MapFile.h"
+#include "model/TqMap.h"
+
+namespace orvelle::cli {
+
+// convert IN OUT: the whole map read from IN and written to OUT as a full map file.
+int ConvertCommand(Arguments arguments, std::ostream&, std::ostream& err) {
+    ExpectArguments("convert", arguments, 2);
+    TqMap map;
+    LoadMapForCommand(arguments[0], map, err);
+    SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::Full);
+    return ExitSuccess;
+}
+
+} // namespace orvelle::cli

@@ -1,0 +1,44 @@
+#include "Commands.h"
+#include "model/Cp1251.h"
+#include "model/MapClasses.h"
+
+#include <ostream>
+
+namespace orvelle::cli {
+namespace {
+
+bool HoldsDefaults(const TqLocation& l) {
+    return !l.Unique() && l.Radiation() == 0 && !l.Locked() && l.Monsters() == 0 &&
+           l.MonsterLevel() == 0 && l.Buildings().Empty() && l.Notes().empty() &&
+           l.Ground() == GroundCode::Water && l.RoadType() == RoadTypeNone && l.RoadForm() == 0 &&
+           l.AutoRoadForm() && l.Sign() == 0 && !l.Dome() && !l.Quest() && !l.Protected() &&
+           l.Name().empty() && l.Clan().empty() && !l.HasTpk() && !l.ExportMark() &&
+           l.Updated() == -1;
+}
+
+} // namespace
+
+// info IN: creator, date and one tab-separated line per zone.
+int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
+    ExpectArguments("info", arguments, 1);
+    TqMap map;
+    LoadMapForCommand(arguments[0], map, err);
+    out << "creator: " << Cp1251ToUtf8(map.Creator()) << '\n';
+    out << "created: " << map.Created().Text() << '\n';
+    out << "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n";
+    int position = 0;
+    for (const TqZone& zone : map.Zones()) {
+        int locations = 0;
+        int buildings = 0;
+        for (const TqLocation& location : zone.Locations()) {
+            locations += HoldsDefaults(location) ? 0 : 1;
+            buildings += location.Buildings().Count();
+        }
+        out << ++position << '\t' << zone.Id() << '\t' << Cp1251ToUtf8(zone.Name()) << '\t'
+            << locations << '\t' << buildings << '\t' << zone.Paths().Count() << '\t'
+            << zone.PortalWays().Count() << '\n';
+    }
+    return ExitSuccess;
+}
+
+} // namespace orvelle::cli

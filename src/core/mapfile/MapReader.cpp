@@ -1,0 +1,688 @@
+#include "mapfile/MapFile.h"
+#include "mapfile/MapFileError.h"
+#include "mapfile/MapTextFormat.h"
+#include "mapfile/XmlScanner.h"
+#include "mapfile/ZlibStreams.h"
+#include "model/Cp1251.h"
+#include "model/MapClasses.h"
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orvelle {
+namespace {
+
+constexpr std::size_t kReadBlock = 128 * 1024;
+
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& fileName,
+                                 int error) {
+    throw MapFileError(std::string(what) + " \"" + fileName.string() + "\". " +
+                       std::strerror(error));
+}
+
+// The attributes an L element may carry, in the order they are applied.
+enum LocationSlot {
+    SlotX,
+    SlotY,
+    SlotGround,
+    SlotName,
+    SlotClan,
+    SlotTpk,
+    SlotRoad,
+    SlotRoadForm,
+    SlotDome,
+    SlotLevel,
+    SlotMonster, // ten slots, kinds 1..10
+    SlotRadiation = SlotMonster + MonsterKindCount,
+    SlotUnique,
+    SlotLocked,
+    SlotQuest,
+    SlotProtected,
+    SlotExport,
+    SlotUpdated,
+    SlotSign,
+    SlotNotes,
+    SlotCount,
+};
+
+static_assert(SlotCount <= 32, "the slots of an L element are tracked in 32 bits");
+
+// The terrain code of one-letter texts, built from the vocabulary; GroundFromLetter for the rest.
+constexpr std::array<uint8_t, 256> MakeGroundOfLetter() {
+    std::array<uint8_t, 256> codes{};
+    codes.fill(GroundCode::Unknown);
+    for (std::size_t code = 0; code < GroundLetters.size(); ++code) {
+        if (GroundLetters[code].size() == 1) {
+            codes[static_cast<unsigned char>(GroundLetters[code][0])] = static_cast<uint8_t>(code);
+        }
+    }
+    return codes;
+}
+
+constexpr std::array<uint8_t, 256> kGroundOfLetter = MakeGroundOfLetter();
+
+inline uint8_t GroundOf(std::string_view letter) {
+    return letter.size() == 1 ? kGroundOfLetter[static_cast<unsigned char>(letter[0])]
+                              : GroundFromLetter(letter);
+}
+
+// Slots of the attribute names of one and of two characters ("rf" and the monster codes).
+struct LocationSlotTables {
+    std::array<int8_t, 256> single{};
+    std::array<int8_t, 256> monster{};
+};
+
+constexpr LocationSlotTables MakeLocationSlotTables() {
+    LocationSlotTables tables;
+    tables.single.fill(-1);
+    tables.monster.fill(-1);
+    const std::pair<char, int> singles[] = {
+        {'X', SlotX},     {'Y', SlotY},         {'t', SlotGround}, {'n', SlotName},
+        {'c', SlotClan},  {'k', SlotTpk},       {'b', SlotDome},   {'r', SlotRoad},
+        {'m', SlotLevel}, {'o', SlotRadiation}, {'u', SlotUnique}, {'l', SlotLocked},
+        {'q', SlotQuest}, {'p', SlotProtected}, {'x', SlotExport}, {'s', SlotSign},
+        {'d', SlotNotes}, {'i', SlotUpdated},
+    };
+    for (const auto& [letter, slot] : singles) {
+        tables.single[static_cast<unsigned char>(letter)] = static_cast<int8_t>(slot);
+    }
+    for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+        tables
+            .monster[static_cast<unsigned char>(MonsterCodes[static_cast<std::size_t>(kind)][1])] =
+            static_cast<int8_t>(SlotMonster + kind - 1);
+    }
+    return tables;
+}
+
+constexpr LocationSlotTables kLocationSlots = MakeLocationSlotTables();
+
+inline int LocationSlotOf(std::string_view name) {
+    if (name.size() == 1) {
+        return kLocationSlots.single[static_cast<unsigned char>(name[0])];
+    }
+    if (name.size() == 2) {
+        if (name[0] == 'm') {
+            return kLocationSlots.monster[static_cast<unsigned char>(name[1])];
+        }
+        if (name[0] == 'r' && name[1] == 'f') {
+            return SlotRoadForm;
+        }
+    }
+    return -1;
+}
+
+// Which slots hold texts (the others hold integers), and the value of each absent attribute.
+constexpr std::array<bool, SlotCount> MakeTextSlots() {
+    std::array<bool, SlotCount> texts{};
+    texts[SlotGround] = texts[SlotName] = texts[SlotClan] = texts[SlotNotes] = true;
+    for (int kind = 0; kind < MonsterKindCount; ++kind) {
+        texts[static_cast<std::size_t>(SlotMonster + kind)] = true;
+    }
+    return texts;
+}
+
+constexpr std::array<int32_t, SlotCount> MakeLocationDefaults() {
+    std::array<int32_t, SlotCount> defaults{};
+    defaults[SlotX] = defaults[SlotY] = -181;
+    defaults[SlotRoadForm] = defaults[SlotUpdated] = -1;
+    return defaults;
+}
+
+constexpr std::array<bool, SlotCount> kTextSlots = MakeTextSlots();
+constexpr std::array<int32_t, SlotCount> kLocationDefaults = MakeLocationDefaults();
+
+// Bytes that end a plain text value early: what needs decoding, and NUL (the end of the text).
+constexpr std::array<bool, 256> MakeTextStops() {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'&', '\t', '\r', '\n', '\0'}) {
+        stops[c] = true;
+    }
+    return stops;
+}
+
+constexpr std::array<bool, 256> kTextStops = MakeTextStops();
+
+// A text of the element being read: a view without a constructor, so arrays of it cost nothing.
+struct TextRef {
+    const char* Data;
+    std::size_t Size;
+};
+
+// Reads an optional "-" and one to ten digits at p that make a 32-bit integer, as the writer
+// writes them, and moves p past them. Eight digits are converted at once.
+inline bool ReadPlainInteger(const char*& p, int32_t& value) {
+    const bool negative = *p == '-';
+    const char* digits = p + (negative ? 1 : 0);
+    uint64_t word;
+    std::memcpy(&word, digits, sizeof word);
+    // Bytes that are not digits have their high bit set after these two steps.
+    const uint64_t less = word - 0x3030303030303030ull;
+    const uint64_t more = word + 0x4646464646464646ull;
+    const uint64_t notDigit = (less | more) & 0x8080808080808080ull;
+    const int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+    if (count == 0) {
+        return false;
+    }
+    uint64_t eight = less << (8 * (8 - count));
+    eight = eight * 10 + (eight >> 8);
+    eight = (((eight & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((eight >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+    uint64_t magnitude = eight;
+    const char* q = digits + count;
+    if (count == 8) {
+        for (int extra = 0; static_cast<unsigned>(*q - '0') <= 9; ++extra, ++q) {
+            if (extra == 2) {
+                return false;
+            }
+            magnitude = magnitude * 10 + static_cast<unsigned>(*q - '0');
+        }
+    }
+    if (magnitude > uint64_t{INT32_MAX} + (negative ? 1 : 0)) {
+        return false;
+    }
+    value = static_cast<int32_t>(negative ? 0 - magnitude : magnitude);
+    p = q;
+    return true;
+}
+
+// Scans a document text into zones of its own; the map is only changed by Adopt. Messages for
+// the user wait until the whole text has been read.
+class MapTextReader {
+public:
+    explicit MapTextReader(TqMap& map) : map_(map) {}
+
+    // Reads the parts the scanner delivers; false when its window ended inside a part.
+    bool Read(XmlScanner& scanner) {
+        scanner_ = &scanner;
+        for (;;) {
+            if (const std::size_t size = ReadLocationQuickly(scanner.Rest())) {
+                scanner.Skip(size);
+                continue;
+            }
+            const XmlPart part = scanner.Next();
+            if (part == XmlPart::End || part == XmlPart::More) {
+                return part == XmlPart::End;
+            }
+            const std::string_view name = scanner.Name();
+            if (part == XmlPart::EmptyTag) {
+                if (name.size() == 1 && name[0] == 'L') {
+                    ReadLocation();
+                } else if (name == "B") {
+                    ReadBuilding();
+                } else if (name == "P") {
+                    ReadPoint();
+                } else if (name == "PRT") {
+                    ReadPortalWay();
+                }
+            } else if (part == XmlPart::StartTag) {
+                if (name == "MAP") {
+                    ReadMapStart();
+                } else if (name == "ZONE") {
+                    ReadZoneStart();
+                } else if (name == "PATH") {
+                    ReadPathStart();
+                }
+            } else if (part == XmlPart::EndTag) {
+                if (name == "ZONE") {
+                    zone_ = nullptr;
+                    path_ = nullptr;
+                } else if (name == "PATH") {
+                    path_ = nullptr;
+                }
+            }
+        }
+    }
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+    // Puts the zones read in place of the map's zones.
+    void Adopt() {
+        map_.Zones().Clear();
+        for (std::unique_ptr<TqZone>& zone : zones_) {
+            map_.Zones().Add(std::move(zone));
+        }
+        zones_.clear();
+    }
+
+private:
+    int32_t IntegerOf(std::string_view name, int32_t fallback) {
+        return IntegerOr(scanner_->Value(name), fallback);
+    }
+
+    int32_t StrictIntegerOf(std::string_view name) {
+        const std::string_view text = scanner_->Value(name);
+        const std::optional<int32_t> value = ParseInteger(text);
+        if (!value) {
+            throw MapFileError("'" + std::string(text) + "' is not a valid integer value");
+        }
+        return *value;
+    }
+
+    std::string FromUtf8(std::string_view text) {
+        return text.empty() ? std::string() : Utf8ToCp1251(text);
+    }
+
+    TqZone* FindZoneById(int32_t id) const {
+        for (const std::unique_ptr<TqZone>& zone : zones_) {
+            if (zone->Id() == id) {
+                return zone.get();
+            }
+        }
+        return nullptr;
+    }
+
+    void ReadMapStart() {
+        map_.SetCreated(TqDate::Parse(scanner_->Value("created")).value_or(TqDate::Today()));
+        map_.SetCreator(scanner_->Value("creator"));
+    }
+
+    void ReadZoneStart() {
+        zones_.push_back(std::make_unique<TqZone>(&map_));
+        zone_ = zones_.back().get();
+        path_ = nullptr;
+        zone_->SetName(scanner_->Value("txt"));
+        zone_->SetId(IntegerOf("id", -1));
+    }
+
+    void ReadPathStart() {
+        if (zone_ == nullptr) {
+            return;
+        }
+        auto path = std::make_unique<TqPath>(FromUtf8(scanner_->Value("txt")));
+        path_ = path.get();
+        zone_->Paths().Add(std::move(path));
+    }
+
+    // The values of an L element by slot: integers (a text slot holds 1 when its text is not
+    // empty) and the texts, with the defaults of absent attributes.
+    struct LocationValues {
+        LocationValues() { std::memcpy(Numbers.data(), kLocationDefaults.data(), sizeof Numbers); }
+
+        std::array<int32_t, SlotCount> Numbers;
+        // Only the slots named in Seen are set: filling them all would cost more than reading.
+        std::array<TextRef, SlotCount> Texts;
+        uint32_t Seen = 0;
+        uint32_t NonEmpty = 0; // text slots whose text is not empty
+
+        std::string_view Text(int slot) const {
+            const TextRef& text = Texts[static_cast<std::size_t>(slot)];
+            return (Seen & (1u << slot)) != 0 ? std::string_view(text.Data, text.Size)
+                                              : std::string_view();
+        }
+        void SetText(int slot, std::string_view text) {
+            Texts[static_cast<std::size_t>(slot)] = {text.data(), text.size()};
+            NonEmpty |= text.empty() ? 0 : 1u << slot;
+        }
+    };
+
+    // Reads an L element written the way this program writes them (one blank or none before each
+    // known attribute, double quotes, plain integers and texts without references or line breaks)
+    // straight from the text, and returns its size. Anything else gives 0 and is left to the
+    // scanner, which reads every form.
+    std::size_t ReadLocationQuickly(std::string_view rest) {
+        const char* const start = rest.data();
+        if (zone_ == nullptr || rest.size() < 3 || start[0] != '<' || start[1] != 'L' ||
+            start[2] != ' ') {
+            return 0;
+        }
+        LocationValues v;
+        const char* p = start + 2;
+        // The writer begins every element with X, Y and a terrain of one letter (or none).
+        int32_t x;
+        int32_t y;
+        const char* q = p + 4;
+        if (std::memcmp(p, " X=\"", 4) == 0 && ReadPlainInteger(q, x) &&
+            std::memcmp(q, "\" Y=\"", 5) == 0 && ReadPlainInteger(q += 5, y) &&
+            std::memcmp(q, "\" t=\"", 5) == 0) {
+            const std::size_t letters = q[5] == '"' ? 0 : q[6] == '"' ? 1 : 2;
+            if (letters < 2 && !kTextStops[static_cast<unsigned char>(q[5])]) {
+                v.Numbers[SlotX] = x;
+                v.Numbers[SlotY] = y;
+                v.SetText(SlotGround, std::string_view(q + 5, letters));
+                v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
+                p = q + 6 + letters;
+            }
+        }
+        for (;;) {
+            p += *p == ' ' ? 1 : 0;
+            if (p[0] == '/' && p[1] == '>') {
+                break;
+            }
+            int slot;
+            if (p[1] == '=') {
+                slot = kLocationSlots.single[static_cast<unsigned char>(p[0])];
+                p += 2;
+            } else if (p[2] == '=') {
+                slot = LocationSlotOf(std::string_view(p, 2));
+                p += 3;
+            } else {
+                return 0;
+            }
+            if (slot < 0 || *p != '"' || (v.Seen & (1u << slot)) != 0) {
+                return 0;
+            }
+            v.Seen |= 1u << slot;
+            ++p;
+            if (kTextSlots[static_cast<std::size_t>(slot)]) {
+                const char* text = p;
+                while (*p != '"') {
+                    if (kTextStops[static_cast<unsigned char>(*p++)]) {
+                        return 0; // needs decoding, or the end of the text
+                    }
+                }
+                v.SetText(slot, std::string_view(text, static_cast<std::size_t>(p - text)));
+                ++p;
+                continue;
+            }
+            int32_t value;
+            if (!ReadPlainInteger(p, value) || *p != '"') {
+                return 0;
+            }
+            ++p;
+            v.Numbers[static_cast<std::size_t>(slot)] = value;
+        }
+        if (TqLocation* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+            Apply(v, *location);
+        }
+        return static_cast<std::size_t>(p + 2 - start);
+    }
+
+    // An L element in any form the scanner reads.
+    void ReadLocation() {
+        if (zone_ == nullptr) {
+            return;
+        }
+        LocationValues v;
+        int kept = 0;
+        for (const XmlAttribute& attribute : scanner_->Attributes()) {
+            const int slot = LocationSlotOf(attribute.Name);
+            if (slot < 0 || (v.Seen & (1u << slot)) != 0) {
+                continue;
+            }
+            v.Seen |= 1u << slot;
+            const auto index = static_cast<std::size_t>(slot);
+            if (kTextSlots[index]) {
+                // Decoded values share the scanner's scratch buffer, so they are kept aside.
+                std::string_view text = attribute.Raw;
+                if (attribute.NeedsDecoding) {
+                    std::string& copy = keptTexts_[static_cast<std::size_t>(kept++)];
+                    copy = scanner_->Decoded(attribute);
+                    text = copy;
+                }
+                v.SetText(slot, text);
+            } else {
+                v.Numbers[index] =
+                    IntegerOr(scanner_->Decoded(attribute), kLocationDefaults[index]);
+            }
+        }
+        if (TqLocation* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+            Apply(v, *location);
+        }
+    }
+
+    // Applies the values through the setters, in the order of the format. Each setter ignores an
+    // equal value; the checks in front only spare the calls for the many default values.
+    void Apply(const LocationValues& v, TqLocation& l) {
+        const auto& n = v.Numbers;
+        const auto has = [&v](int slot) { return (v.Seen & (1u << slot)) != 0; };
+        const uint8_t ground = GroundOf(v.Text(SlotGround));
+        if (l.Ground() != ground) {
+            l.SetGround(ground);
+        }
+        if (has(SlotName) || !l.Name().empty()) {
+            l.SetName(FromUtf8(v.Text(SlotName)));
+        }
+        if (has(SlotClan) || !l.Clan().empty()) {
+            l.SetClan(FromUtf8(v.Text(SlotClan)));
+        }
+        if (n[SlotTpk] == 1) {
+            l.SetHasTpk(true);
+        }
+        const int32_t road = n[SlotRoad];
+        if ((road == RoadTypePath || road == RoadTypeHighway) && l.RoadType() != road) {
+            l.SetRoadType(static_cast<uint8_t>(road));
+        }
+        if (n[SlotRoadForm] < 0) {
+            if (!l.AutoRoadForm()) {
+                l.SetAutoRoadForm(true);
+            }
+        } else {
+            l.SetAutoRoadForm(false);
+            l.SetRoadForm(static_cast<uint8_t>(n[SlotRoadForm] & 0xFF));
+        }
+        if (l.Dome() != (n[SlotDome] == 1)) {
+            l.SetDome(n[SlotDome] == 1);
+        }
+        const auto level = static_cast<int16_t>(n[SlotLevel]);
+        if (l.MonsterLevel() != level) {
+            l.SetMonsterLevel(level);
+        }
+        // Kind k is bit k of the set and slot SlotMonster + k - 1.
+        const auto kinds = static_cast<uint16_t>(((v.NonEmpty >> SlotMonster) & 0x3FF) << 1);
+        if (l.MonsterLevel() > 0 && (l.Monsters() | kinds) != l.Monsters()) {
+            l.SetMonsters(static_cast<uint16_t>(l.Monsters() | kinds));
+        }
+        const auto radiation = static_cast<int16_t>(n[SlotRadiation]);
+        if (l.Radiation() != radiation) {
+            l.SetRadiation(radiation);
+        }
+        if (n[SlotUnique] == 1) {
+            l.SetUnique(true);
+        }
+        if (n[SlotLocked] == 1) {
+            l.SetLocked(true);
+        }
+        if (n[SlotQuest] == 1) {
+            l.SetQuest(true);
+        }
+        if (n[SlotProtected] == 1) {
+            l.SetProtected(true);
+        }
+        if (n[SlotExport] == 1) {
+            l.SetExportMark(true);
+        }
+        if (l.Updated() != n[SlotUpdated]) {
+            l.SetUpdated(n[SlotUpdated]);
+        }
+        if (n[SlotSign] >= 1 && n[SlotSign] <= 8) {
+            l.SetSign(static_cast<uint8_t>(n[SlotSign]));
+        }
+        if (has(SlotNotes) || !l.Notes().empty()) {
+            l.SetNotes(NotesFrom(v.Text(SlotNotes)));
+        }
+    }
+
+    // The notes converted from UTF-8, each backslash-n pair turned into CR LF.
+    std::string NotesFrom(std::string_view text) {
+        std::string converted = FromUtf8(text);
+        std::string notes;
+        notes.reserve(converted.size());
+        for (std::size_t i = 0; i < converted.size(); ++i) {
+            if (converted[i] == '\\' && i + 1 < converted.size() && converted[i + 1] == 'n') {
+                notes += "\r\n";
+                ++i;
+            } else {
+                notes += converted[i];
+            }
+        }
+        return notes;
+    }
+
+    void ReadBuilding() {
+        if (zone_ == nullptr) {
+            return;
+        }
+        const int32_t x = StrictIntegerOf("X");
+        const int32_t y = StrictIntegerOf("Y");
+        const int32_t typeCode = StrictIntegerOf("t");
+        TqLocation* location = zone_->LocationAt(x, y);
+        if (location == nullptr) {
+            return;
+        }
+        auto building = std::make_unique<TqBuilding>(KindFromTypeCode(typeCode), typeCode);
+        building->SetName(FromUtf8(scanner_->Value("n")));
+        location->MutableBuildings().Add(std::move(building));
+    }
+
+    void ReadPoint() {
+        if (path_ == nullptr || zone_ == nullptr) {
+            return;
+        }
+        const int32_t y = StrictIntegerOf("Y");
+        const int32_t x = StrictIntegerOf("X");
+        if (TqLocation* location = zone_->LocationAt(x, y)) {
+            path_->Points().Add(std::make_unique<TqPathPoint>(*location));
+        }
+    }
+
+    void ReadPortalWay() {
+        TqZone* target = FindZoneById(IntegerOf("dz", -1));
+        TqZone* source = FindZoneById(IntegerOf("sz", -1));
+        if (target == nullptr || source == nullptr) {
+            messages_.emplace_back("Fuck!");
+            return;
+        }
+        auto way = std::make_unique<TqPortalWay>(*source);
+        way->SetSource(source->LocationAt(IntegerOf("X", 0), IntegerOf("Y", 0)));
+        way->SetTarget(target->LocationAt(IntegerOf("TX", 181), IntegerOf("TY", 181)));
+        way->SetShareName(scanner_->Value("sf"));
+        way->SetSharePercent(IntegerOf("sp", 0));
+        way->SetText(scanner_->Value("text"));
+        way->SetCost(ParseCost(scanner_->Value("cost")));
+        if (way->Source() != nullptr && way->Target() != nullptr) {
+            source->PortalWays().Add(std::move(way));
+        }
+    }
+
+    XmlScanner* scanner_ = nullptr;
+    TqMap& map_;
+    std::vector<std::string> messages_;
+    std::array<std::string, SlotCount> keptTexts_;
+    std::vector<std::unique_ptr<TqZone>> zones_;
+    TqZone* zone_ = nullptr;
+    TqPath* path_ = nullptr;
+};
+
+// An open file, closed when it goes.
+class InputFile {
+public:
+    explicit InputFile(const std::filesystem::path& fileName)
+        : fd_(open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) {
+            ThrowFileError("Cannot open file", fileName, errno);
+        }
+        struct stat info {};
+        if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+            close(fd_);
+            ThrowFileError("Cannot open file", fileName, EISDIR);
+        }
+    }
+    ~InputFile() { close(fd_); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads the whole text (the reader's own parts, or an error) and then replaces the map's zones.
+// The map's header fields and flag get back their values when reading fails.
+template <typename ReadAll>
+void ReadIntoMap(TqMap& map, const MapMessageHandler& onMessage, ReadAll readAll) {
+    const std::string creator = map.Creator();
+    const TqDate created = map.Created();
+    const bool modified = map.Modified();
+    MapTextReader reader(map);
+    try {
+        readAll(reader);
+    } catch (...) {
+        map.SetCreator(creator);
+        map.SetCreated(created);
+        map.SetModified(modified);
+        throw;
+    }
+    for (const std::string& message : reader.Messages()) {
+        if (onMessage) {
+            onMessage(message);
+        }
+    }
+    reader.Adopt();
+    map.SetModified(false);
+}
+
+// Inflates the file window by window and reads each as far as its last complete part; what is
+// left of a window starts the next one.
+void ReadStream(MapTextStream& stream, MapTextReader& reader) {
+    constexpr std::size_t kWindow = 256 * 1024;
+    TextBuffer window;
+    XmlScanner scanner;
+    std::size_t kept = 0;
+    std::optional<MapFileError> failure;
+    try {
+        for (;;) {
+            char* room = window.Room(kept + kWindow + XmlScanner::Padding);
+            const std::size_t free = window.Capacity() - kept - XmlScanner::Padding;
+            const std::size_t produced = stream.Read(room + kept, free);
+            const std::size_t size = kept + produced;
+            std::memset(room + size, 0, XmlScanner::Padding);
+            scanner.Scan(std::string_view(room, size), produced == 0);
+            if (reader.Read(scanner)) {
+                break;
+            }
+            const std::size_t offset = scanner.Offset();
+            kept = size - offset;
+            std::memmove(room, room + offset, kept);
+        }
+    } catch (const MapFileError& error) {
+        // The stream must be whole before any fault in the text counts.
+        failure = error;
+    }
+    stream.Finish();
+    if (failure) {
+        throw *failure;
+    }
+}
+
+} // namespace
+
+TextBuffer ReadMapText(const std::filesystem::path& fileName) {
+    const InputFile file(fileName);
+    MapTextStream stream(file.Fd(), fileName);
+    TextBuffer text;
+    for (;;) {
+        char* room = text.Room(std::max<std::size_t>(kReadBlock, text.Size() / 2));
+        const std::size_t produced = stream.Read(room, text.Capacity() - text.Size());
+        if (produced == 0) {
+            break;
+        }
+        text.Extend(produced);
+    }
+    stream.Finish();
+    return text;
+}
+
+void ParseMapText(std::string_view text, TqMap& map, const MapMessageHandler& onMessage) {
+    ReadIntoMap(map, onMessage, [text](MapTextReader& reader) {
+        XmlScanner scanner(text);
+        reader.Read(scanner);
+    });
+}
+
+void LoadMapFile(const std::filesystem::path& fileName, TqMap& map,
+                 const MapMessageHandler& onMessage) {
+    const InputFile file(fileName);
+    MapTextStream stream(file.Fd(), fileName);
+    ReadIntoMap(map, onMessage, [&stream](MapTextReader& reader) { ReadStream(stream, reader); });
+}
+
+} // namespace orvelle

@@ -1,0 +1,211 @@
+#include "mapfile/MapFile.h"
+#include "mapfile/MapTextFormat.h"
+#include "mapfile/ReplacingFile.h"
+#include "mapfile/ZlibStreams.h"
+#include "model/MapClasses.h"
+
+#include <cstring>
+
+namespace orvelle {
+namespace {
+
+// Room for every part of an element that is not a free text.
+constexpr std::size_t kElementRoom = 512;
+
+template <std::size_t N> inline char* Put(char* out, const char (&text)[N]) {
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+
+// ` name="value"` for an integer value; the prefix holds the blank, the name, "=" and the quote.
+template <std::size_t N>
+inline char* PutAttribute(char* out, const char (&prefix)[N], int64_t value) {
+    out = Put(out, prefix);
+    out = WriteInteger(out, value);
+    *out++ = '"';
+    return out;
+}
+
+// Writes a free-text attribute value and returns fresh room for what follows.
+template <std::size_t N>
+char* PutText(ByteSink& sink, char* out, const char (&prefix)[N], std::string_view text,
+              TextForm form) {
+    out = Put(out, prefix);
+    sink.Commit(out);
+    WriteText(sink, text, form);
+    out = sink.Reserve(kElementRoom);
+    *out++ = '"';
+    return out;
+}
+
+void WriteLocation(ByteSink& sink, const TqLocation& l) {
+    char* out = sink.Reserve(kElementRoom);
+    out = PutAttribute(out, "<L X=\"", l.X());
+    out = PutAttribute(out, " Y=\"", l.Y());
+    out = Put(out, " t=\"");
+    if (l.Ground() < GroundCount) {
+        const std::string_view letter = GroundLetters[l.Ground()];
+        std::memcpy(out, letter.data(), letter.size());
+        out += letter.size();
+    }
+    *out++ = '"';
+    if (!l.Name().empty()) {
+        out = PutText(sink, out, " n=\"", l.Name(), TextForm::Utf8);
+    }
+    if (!l.Clan().empty()) {
+        out = PutText(sink, out, " c=\"", l.Clan(), TextForm::Utf8);
+    }
+    if (l.HasTpk()) {
+        out = Put(out, " k=\"1\"");
+    }
+    if (l.Dome()) {
+        out = Put(out, " b=\"1\"");
+    }
+    if (l.RoadType() != RoadTypeNone) {
+        out = Put(out, " r=\"");
+        if (l.RoadType() == RoadTypePath || l.RoadType() == RoadTypeHighway) {
+            *out++ = static_cast<char>('0' + l.RoadType());
+        }
+        *out++ = '"';
+        if (!l.AutoRoadForm()) {
+            out = PutAttribute(out, " rf=\"", l.RoadForm());
+        }
+    }
+    if (l.MonsterLevel() != 0) {
+        out = PutAttribute(out, " m=\"", l.MonsterLevel());
+        for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+            if ((l.Monsters() & (1u << kind)) != 0) {
+                const std::string_view code = MonsterCodes[static_cast<std::size_t>(kind)];
+                *out++ = ' ';
+                *out++ = code[0];
+                *out++ = code[1];
+                out = Put(out, "=\"1\"");
+            }
+        }
+    }
+    if (l.Radiation() != 0) {
+        out = PutAttribute(out, " o=\"", l.Radiation());
+    }
+    if (l.Unique()) {
+        out = Put(out, " u=\"1\"");
+    }
+    if (l.Locked()) {
+        out = Put(out, " l=\"1\"");
+    }
+    if (l.Quest()) {
+        out = Put(out, " q=\"1\"");
+    }
+    if (l.Protected()) {
+        out = Put(out, " p=\"1\"");
+    }
+    if (l.ExportMark()) {
+        out = Put(out, " x=\"1\"");
+    }
+    if (l.Sign() != 0) {
+        out = PutAttribute(out, " s=\"", l.Sign());
+    }
+    if (!l.Notes().empty()) {
+        out = PutText(sink, out, " d=\"", l.Notes(), TextForm::Utf8Notes);
+    }
+    out = PutAttribute(out, " i=\"", l.Updated());
+    out = Put(out, "/>");
+    sink.Commit(out);
+
+    for (const TqBuilding& building : l.Buildings()) {
+        out = sink.Reserve(kElementRoom);
+        out = PutAttribute(out, "<B X=\"", l.X());
+        out = PutAttribute(out, " Y=\"", l.Y());
+        out = PutAttribute(out, " t=\"", building.TypeCode());
+        out = PutText(sink, out, " n=\"", building.Name(), TextForm::Utf8);
+        out = Put(out, "/>");
+        sink.Commit(out);
+    }
+}
+
+void WritePath(ByteSink& sink, const TqPath& path) {
+    sink.Append("<PATH txt=\"");
+    WriteText(sink, path.Name(), TextForm::Utf8Notes);
+    sink.Append("\">");
+    for (const TqPathPoint& point : path.Points()) {
+        char* out = sink.Reserve(kElementRoom);
+        out = PutAttribute(out, "<P X=\"", point.Location().X());
+        out = PutAttribute(out, "Y=\"", point.Location().Y());
+        out = Put(out, "/>");
+        sink.Commit(out);
+    }
+    sink.Append("</PATH>");
+}
+
+void WriteZone(ByteSink& sink, const TqZone& zone, SaveMode mode) {
+    sink.Append("<ZONE txt=\"");
+    WriteText(sink, zone.Name(), TextForm::Raw);
+    char* out = sink.Reserve(kElementRoom);
+    out = PutAttribute(out, "\" id=\"", zone.Id());
+    *out++ = '>';
+    sink.Commit(out);
+    // The grid is stored X-major, which is the order of the file.
+    for (const TqLocation& location : zone.Locations()) {
+        if (mode == SaveMode::Full || location.ExportMark()) {
+            WriteLocation(sink, location);
+        }
+    }
+    if (mode == SaveMode::Full) {
+        for (const TqPath& path : zone.Paths()) {
+            WritePath(sink, path);
+        }
+    }
+    sink.Append("</ZONE>");
+}
+
+void WritePortalWay(ByteSink& sink, const TqPortalWay& way) {
+    const TqLocation* source = way.Source();
+    const TqLocation* target = way.Target();
+    if (source == nullptr || target == nullptr) {
+        return; // a way without both ends could not be read back
+    }
+    char* out = sink.Reserve(kElementRoom);
+    out = PutAttribute(out, "<PRT X=\"", source->X());
+    out = PutAttribute(out, " Y=\"", source->Y());
+    out = PutAttribute(out, " sz=\"", source->Zone().Id());
+    out = PutAttribute(out, " TX=\"", target->X());
+    out = PutAttribute(out, " TY=\"", target->Y());
+    out = PutAttribute(out, " dz=\"", target->Zone().Id());
+    out = PutText(sink, out, " text=\"", way.Text(), TextForm::Raw);
+    const std::string cost = FormatCost(way.Cost());
+    out = Put(out, " cost=\"");
+    std::memcpy(out, cost.data(), cost.size());
+    out += cost.size();
+    *out++ = '"';
+    out = PutText(sink, out, " sf=\"", way.ShareName(), TextForm::Raw);
+    out = PutAttribute(out, " sp=\"", way.SharePercent());
+    out = Put(out, "/>");
+    sink.Commit(out);
+}
+
+} // namespace
+
+void WriteMap(const TqMap& map, ByteSink& sink, SaveMode mode) {
+    sink.Append("<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" created=\"");
+    sink.Append(map.Created().Text());
+    sink.Append("\">");
+    for (const TqZone& zone : map.Zones()) {
+        WriteZone(sink, zone, mode);
+    }
+    for (const TqZone& zone : map.Zones()) {
+        for (const TqPortalWay& way : zone.PortalWays()) {
+            WritePortalWay(sink, way);
+        }
+    }
+    sink.Append("</MAP>");
+}
+
+bool SaveMapFile(const TqMap& map, const std::filesystem::path& fileName, SaveMode mode) {
+    ReplacingFile file(fileName);
+    DeflateSink compressed(file);
+    WriteMap(map, compressed, mode);
+    compressed.Finish();
+    file.Commit();
+    return true;
+}
+
+} // namespace orvelle

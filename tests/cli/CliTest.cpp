@@ -1,0 +1,117 @@
+#include "support/MapFileSupport.h"
+#include "support/TestSupport.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+using namespace orvelle::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs orvelle-cli with the arguments (already quoted for the shell) inside the directory.
+Outcome RunCli(const TempDir& dir, const std::string& arguments) {
+    const std::string command = "cd '" + dir.Path().string() + "' && '" ORVELLE_CLI_PATH "' " +
+                                arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir / "out.txt"),
+                    ReadFileBytes(dir / "err.txt")};
+    std::filesystem::remove(dir / "out.txt");
+    std::filesystem::remove(dir / "err.txt");
+    return outcome;
+}
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text.substr(0, text.find_last_not_of('\n') + 1);
+    return trimmed.substr(trimmed.find_last_of('\n') + 1);
+}
+
+// Two zones, one marked location with a building, a route, a way and one way to nowhere.
+const std::string kMap =
+    "<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"\xCA\xF2\xEE\" created=\"05.03.2010\">"
+    "<ZONE txt=\"\xC0\xEB\xFC\xF4\xE0\" id=\"7\"><L X=\"3\" Y=\"-2\" t=\"A\" x=\"1\" i=\"5\"/>"
+    "<B X=\"3\" Y=\"-2\" t=\"51\" n=\"Gate\"/><L X=\"4\" Y=\"-2\" t=\"E\" i=\"-1\"/>"
+    "<L X=\"5\" Y=\"-2\" t=\"E\" r=\"1\" i=\"-1\"/>"
+    "<PATH txt=\"Route\"><P X=\"3\"Y=\"-2\"/><P X=\"5\"Y=\"-2\"/></PATH></ZONE>"
+    "<ZONE txt=\"Beta\" id=\"8\"></ZONE>"
+    "<PRT X=\"3\" Y=\"-2\" sz=\"7\" TX=\"0\" TY=\"0\" dz=\"8\" text=\"Hub\" cost=\"2.5\" sf=\"\" "
+    "sp=\"0\"/><PRT X=\"3\" Y=\"-2\" sz=\"7\" TX=\"0\" TY=\"0\" dz=\"9\"/></MAP>";
+
+} // namespace
+
+TEST(Cli, ConvertsExportsAndDescribesMaps) {
+    TempDir dir;
+    WriteMapText(dir / "in.qmap", kMap);
+
+    Outcome info = RunCli(dir, "info in.qmap");
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(info.out, "creator: Кто\ncreated: 05.03.2010\n"
+                        "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n"
+                        "1\t7\tАльфа\t2\t1\t1\t1\n"
+                        "2\t8\tBeta\t0\t0\t0\t0\n");
+    EXPECT_EQ(info.err, "Fuck!\n");
+
+    Outcome convert = RunCli(dir, "convert in.qmap full.qmap");
+    EXPECT_EQ(convert.exitCode, 0);
+    EXPECT_EQ(convert.err, "Fuck!\n");
+    const std::string full = ReadMapFileText(dir / "full.qmap");
+    EXPECT_TRUE(full.starts_with("<?xml version=\"1.0\" ?><MAP version=\"1.0\" "
+                                 "creator=\"Haldenmoor\" created=\"05.03.2010\">"));
+    EXPECT_NE(full.find("<PATH txt=\"Route\"><P X=\"3\"Y=\"-2\"/>"), std::string::npos);
+
+    Outcome exported = RunCli(dir, "export full.qmap marked.xmap");
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.err, "");
+    EXPECT_EQ(ReadMapFileText(dir / "marked.xmap"),
+              "<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" "
+              "created=\"05.03.2010\"><ZONE txt=\"\xC0\xEB\xFC\xF4\xE0\" id=\"7\">"
+              "<L X=\"3\" Y=\"-2\" t=\"A\" x=\"1\" i=\"5\"/><B X=\"3\" Y=\"-2\" t=\"51\" "
+              "n=\"Gate\"/></ZONE><ZONE txt=\"Beta\" id=\"8\"></ZONE><PRT X=\"3\" Y=\"-2\" "
+              "sz=\"7\" TX=\"0\" TY=\"0\" dz=\"8\" text=\"Hub\" cost=\"2.5\" sf=\"\" sp=\"0\"/>"
+              "</MAP>");
+}
+
+TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
+    TempDir dir;
+    WriteFileBytes(dir / "broken.qmap", "not a map");
+    WriteMapText(dir / "bad.qmap", "<MAP><ZONE id=\"1\"><B X=\"a\" Y=\"0\" t=\"1\"/></ZONE></MAP>");
+    WriteMapText(dir / "good.qmap", kMap);
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"convert broken.qmap out.qmap", "Error"},
+        {"export bad.qmap out.qmap", "'a' is not a valid integer value"},
+        {"info missing.qmap", "Cannot open file \"missing.qmap\". No such file or directory"},
+        {"convert good.qmap nowhere/out.qmap",
+         "Cannot create file \"nowhere/out.qmap\". No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(dir, c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
+        EXPECT_NE(LastLine(outcome.err).find(c.message), std::string::npos) << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.qmap"));
+    }
+}
+
+TEST(Cli, ExplainsItsUsage) {
+    TempDir dir;
+    for (const char* arguments : {"", "frobnicate x", "convert only-one", "info a b"}) {
+        const Outcome outcome = RunCli(dir, arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << arguments;
+        EXPECT_NE(outcome.err.find("usage: orvelle-cli"), std::string::npos) << arguments;
+    }
+    for (const char* arguments : {"--help", "-h"}) {
+        const Outcome outcome = RunCli(dir, arguments);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_NE(outcome.out.find("convert IN OUT"), std::string::npos);
+        EXPECT_NE(outcome.out.find("info IN"), std::string::npos);
+    }
+}

@@ -1,0 +1,355 @@
+#include "mapfile/MapFile.h"
+#include "mapfile/MapFileError.h"
+#include "model/MapClasses.h"
+#include "support/MapFileSupport.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace orvelle;
+using namespace orvelle::test;
+
+namespace {
+
+const std::string kHead = "<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" "
+                          "created=\"05.03.2010\">";
+
+// A document with one zone (id 7) holding the given elements.
+std::string ZoneDocument(const std::string& elements, const std::string& tail = "") {
+    return kHead + "<ZONE txt=\"Alpha\" id=\"7\">" + elements + "</ZONE>" + tail + "</MAP>";
+}
+
+struct Parsed {
+    TqMap map;
+    std::vector<std::string> messages;
+};
+
+std::unique_ptr<Parsed> Parse(const std::string& text) {
+    auto parsed = std::make_unique<Parsed>();
+    ParseMapText(text, parsed->map,
+                 [&parsed](std::string_view message) { parsed->messages.emplace_back(message); });
+    return parsed;
+}
+
+const TqLocation& At(const TqMap& map, int x, int y, int zone = 0) {
+    return *map.Zones()[zone].LocationAt(x, y);
+}
+
+// A map holding one zone and a date, to see that failed reads leave it alone.
+void FillExisting(TqMap& map) {
+    auto zone = std::make_unique<TqZone>(&map);
+    zone->SetId(99);
+    zone->LocationAt(0, 0)->SetName("old");
+    map.Zones().Add(std::move(zone));
+    map.SetCreator("someone");
+    map.SetCreated(TqDate::FromDays(1000));
+    map.SetModified(true);
+}
+
+void ExpectUntouched(const TqMap& map) {
+    ASSERT_EQ(map.Zones().Count(), 1);
+    EXPECT_EQ(map.Zones()[0].Id(), 99);
+    EXPECT_EQ(At(map, 0, 0).Name(), "old");
+    EXPECT_EQ(map.Creator(), "someone");
+    EXPECT_EQ(map.Created(), TqDate::FromDays(1000));
+    EXPECT_TRUE(map.Modified());
+}
+
+} // namespace
+
+TEST(MapFileRead, ReadsLocationAttributes) {
+    struct Case {
+        const char* elements;
+        std::function<void(const TqLocation&)> check;
+    };
+    const Case cases[] = {
+        {"<L X=\"5\" Y=\"5\" t=\"a\"/>", [](auto& l) { EXPECT_EQ(l.Ground(), 7); }},
+        {"<L X=\"5\" Y=\"5\" t=\"F\"/>", [](auto& l) { EXPECT_EQ(l.Ground(), 6); }},
+        {"<L X=\"5\" Y=\"5\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Ground(), 7);
+             EXPECT_EQ(l.Updated(), -1);
+             EXPECT_TRUE(l.AutoRoadForm());
+         }},
+        {"<L X=\"5\" Y=\"5\" t=\"E\" r=\"1\" rf=\"0\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.RoadType(), RoadTypePath);
+             EXPECT_FALSE(l.AutoRoadForm());
+             EXPECT_EQ(l.RoadForm(), 0);
+         }},
+        {"<L X=\"5\" Y=\"5\" r=\"2\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.RoadType(), RoadTypeHighway);
+             EXPECT_TRUE(l.AutoRoadForm());
+         }},
+        {"<L X=\"5\" Y=\"5\" r=\"3\" rf=\"300\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.RoadType(), RoadTypeNone);
+             EXPECT_EQ(l.RoadForm(), 300 & 0xFF);
+         }},
+        {"<L X=\"5\" Y=\"5\" m=\"0\" mr=\"1\"/>", [](auto& l) { EXPECT_EQ(l.Monsters(), 0); }},
+        {"<L X=\"5\" Y=\"5\" m=\"2\" mr=\"1\" mq=\"x\" ms=\"\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.MonsterLevel(), 2);
+             EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 10));
+         }},
+        {"<L X=\"5\" Y=\"5\" m=\"65538\" o=\"-65535\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.MonsterLevel(), 2);
+             EXPECT_EQ(l.Radiation(), 1);
+         }},
+        {"<L X=\"5\" Y=\"5\" s=\"8\"/>", [](auto& l) { EXPECT_EQ(l.Sign(), 8); }},
+        {"<L X=\"5\" Y=\"5\" s=\"9\"/>", [](auto& l) { EXPECT_EQ(l.Sign(), 0); }},
+        {"<L X=\"5\" Y=\"5\" k=\"1\" b=\"1\" u=\"1\" l=\"1\" q=\"1\" p=\"1\" x=\"1\" i=\"12\"/>",
+         [](auto& l) {
+             EXPECT_TRUE(l.HasTpk() && l.Dome() && l.Unique() && l.Locked() && l.Quest() &&
+                         l.Protected() && l.ExportMark());
+             EXPECT_EQ(l.Updated(), 12);
+         }},
+        {"<L X=\"5\" Y=\"5\" k=\"2\" b=\"true\" u=\"yes\"/>",
+         [](auto& l) { EXPECT_FALSE(l.HasTpk() || l.Dome() || l.Unique()); }},
+        {"<L X=\"5\" Y=\"5\" d=\"a\\nb\\\\n\"/>",
+         [](auto& l) { EXPECT_EQ(l.Notes(), "a\r\nb\\\r\n"); }},
+        {"<L X=\"5\" Y=\"5\" d=\"x &lt; y &amp; z\" n=\"say &quot;hi&quot;\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Notes(), "x < y & z");
+             EXPECT_EQ(l.Name(), "say \"hi\"");
+         }},
+        {"<L X=\"5\" Y=\"5\" n=\"Лагерь\" c=\"\xC0\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Name(), "\xCB\xE0\xE3\xE5\xF0\xFC");
+             EXPECT_EQ(l.Clan(), ""); // not UTF-8
+         }},
+        // A second element for the same place adds flags, road and monsters, overwrites the rest.
+        {"<L X=\"5\" Y=\"5\" t=\"A\" n=\"one\" b=\"1\" k=\"1\" r=\"2\" m=\"3\" mr=\"1\" s=\"4\"/>"
+         "<L X=\"5\" Y=\"5\" t=\"B\" m=\"5\" mf=\"1\" s=\"0\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Ground(), 2);
+             EXPECT_EQ(l.Name(), "");
+             EXPECT_FALSE(l.Dome());
+             EXPECT_TRUE(l.HasTpk());
+             EXPECT_EQ(l.RoadType(), RoadTypeHighway);
+             EXPECT_EQ(l.MonsterLevel(), 5);
+             EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 3));
+             EXPECT_EQ(l.Sign(), 4);
+         }},
+        // Tolerated forms: single quotes, no blanks, references in numbers, repeated attributes.
+        {"<L X='5'Y=\"&#53;\" t='H' i=\"1\" i=\"2\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Ground(), 3);
+             EXPECT_EQ(l.Updated(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements);
+        const auto parsed = Parse(ZoneDocument(c.elements));
+        ASSERT_EQ(parsed->map.Zones().Count(), 1);
+        c.check(At(parsed->map, 5, 5));
+    }
+}
+
+TEST(MapFileRead, ReadsIntegersOfEveryLength) {
+    const std::pair<std::string, int32_t> cases[] = {
+        {"0", 0},
+        {"7", 7},
+        {"-1", -1},
+        {"12345678", 12345678},
+        {"-87654321", -87654321},
+        {"123456789", 123456789},
+        {"1262304000", 1262304000},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", -1},
+        {"-2147483649", -1},
+        {"99999999999", -1},
+        {"+5", 5},
+        {"007", 7},
+        {"1e3", -1},
+        {"", -1},
+        {"12 ", -1},
+        {"-", -1},
+    };
+    std::string elements;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        elements += "<L X=\"" + std::to_string(i) + "\" Y=\"0\" i=\"" + cases[i].first + "\"/>";
+    }
+    const auto parsed = Parse(ZoneDocument(elements));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(At(parsed->map, static_cast<int>(i), 0).Updated(), cases[i].second)
+            << cases[i].first;
+    }
+}
+
+TEST(MapFileRead, SkipsWhatHasNoPlace) {
+    const auto parsed = Parse(
+        kHead + "<L X=\"1\" Y=\"1\" t=\"A\"/><B X=\"1\" Y=\"1\" t=\"51\"/>" // no zone yet
+                "<ZONE id=\"1\"><L X=\"181\" Y=\"0\" t=\"A\"/><L X=\"0\" Y=\"-181\" t=\"A\"/>"
+                "<L Y=\"0\" t=\"A\"/><L X=\"0\" Y=\"zero\" t=\"A\"/><L X=\"2\" Y=\"2\" t=\"A\">"
+                "<B X=\"200\" Y=\"0\" t=\"51\"/><P X=\"1\" Y=\"1\"/><ZONE/><PATH/>"
+                "<UNKNOWN X=\"3\" Y=\"3\"/><!-- <L X=\"4\" Y=\"4\" t=\"A\"/> --></ZONE>"
+                "<PATH txt=\"lost\"><P X=\"1\" Y=\"1\"/></PATH><L X=\"1\" Y=\"1\" t=\"A\"/></MAP>");
+    ASSERT_EQ(parsed->map.Zones().Count(), 1);
+    const TqZone& zone = parsed->map.Zones()[0];
+    EXPECT_EQ(zone.Paths().Count(), 0);
+    for (const TqLocation& l : zone.Locations()) {
+        ASSERT_EQ(l.Ground(), 0) << l.X() << "," << l.Y();
+        ASSERT_TRUE(l.Buildings().Empty());
+    }
+}
+
+TEST(MapFileRead, ReadsBuildingsAndPaths) {
+    const auto parsed = Parse(ZoneDocument(
+        "<B X=\"3\" Y=\"-2\" t=\"51\" n=\"Gate\"/><L X=\"3\" Y=\"-2\" t=\"A\"/>"
+        "<B X=\"3\" Y=\"-2\" t=\"11\" n=\"Врата\"/><B X=\"4\" Y=\"4\" t=\"9999\"/>"
+        "<PATH txt=\"Путь\"><P X=\"3\"Y=\"-2\"/><P X=\"4\" Y=\"-2\"/><P X=\"400\" Y=\"0\"/></PATH>"
+        "<PATH txt=\"Empty\"></PATH>"));
+    const TqZone& zone = parsed->map.Zones()[0];
+    const TqBuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
+    ASSERT_EQ(buildings.Count(), 2); // a B belongs to the place it names, wherever it stands
+    EXPECT_EQ(buildings[0].TypeCode(), 51);
+    EXPECT_EQ(buildings[0].Kind(), BuildingKind::Tpk);
+    EXPECT_EQ(buildings[0].Name(), "Gate");
+    EXPECT_EQ(buildings[1].Kind(), BuildingKind::Portal);
+    EXPECT_EQ(buildings[1].Name(), "\xC2\xF0\xE0\xF2\xE0");
+    EXPECT_EQ(buildings.MaxKind(), BuildingKind::Portal);
+    EXPECT_EQ(zone.LocationAt(4, 4)->Buildings()[0].Kind(), BuildingKind::Other);
+
+    ASSERT_EQ(zone.Paths().Count(), 2);
+    const TqPath& path = zone.Paths()[0];
+    EXPECT_EQ(path.Name(), "\xCF\xF3\xF2\xFC");
+    ASSERT_EQ(path.Points().Count(), 2);
+    EXPECT_EQ(&path.Points()[0].Location(), zone.LocationAt(3, -2));
+    EXPECT_EQ(&path.Points()[1].Location(), zone.LocationAt(4, -2));
+    EXPECT_EQ(zone.Paths()[1].Points().Count(), 0);
+}
+
+TEST(MapFileRead, ReadsPortalWays) {
+    const std::string zones = "<ZONE txt=\"Alpha\" id=\"7\"></ZONE><ZONE txt=\"Beta\" id=\"8\">"
+                              "</ZONE><ZONE txt=\"Twin\" id=\"7\"></ZONE>";
+    const auto parsed =
+        Parse(kHead + zones +
+              "<PRT X=\"3\" Y=\"-2\" sz=\"7\" TX=\"10\" TY=\"11\" dz=\"8\" text=\"Hub &amp; \xC0\" "
+              "cost=\"2.5\" sf=\"\xD0\" sp=\"10\"/>"
+              "<PRT X=\"1\" Y=\"1\" sz=\"8\" TX=\"2\" TY=\"2\" dz=\"9\"/>"   // unknown target zone
+              "<PRT X=\"1\" Y=\"1\" sz=\"6\" TX=\"2\" TY=\"2\" dz=\"7\"/>"   // unknown source zone
+              "<PRT X=\"1\" Y=\"1\" sz=\"8\" TY=\"2\" dz=\"7\"/>"            // no TX: dropped
+              "<PRT X=\"500\" Y=\"1\" sz=\"8\" TX=\"2\" TY=\"2\" dz=\"7\"/>" // outside: dropped
+              "<PRT sz=\"8\" TX=\"-180\" TY=\"180\" dz=\"7\" cost=\"1,5\"/>" // X, Y default to 0
+              "</MAP>");
+    const TqMap& map = parsed->map;
+    EXPECT_EQ(parsed->messages, (std::vector<std::string>{"Fuck!", "Fuck!"}));
+    ASSERT_EQ(map.Zones()[0].PortalWays().Count(), 1);
+    const TqPortalWay& way = map.Zones()[0].PortalWays()[0];
+    EXPECT_EQ(way.Source(), map.Zones()[0].LocationAt(3, -2));
+    EXPECT_EQ(way.Target(), map.Zones()[1].LocationAt(10, 11));
+    EXPECT_EQ(way.Text(), "Hub & \xC0");
+    EXPECT_EQ(way.Cost(), 2.5f);
+    EXPECT_EQ(way.ShareName(), "\xD0");
+    EXPECT_EQ(way.SharePercent(), 10);
+
+    ASSERT_EQ(map.Zones()[1].PortalWays().Count(), 1);
+    const TqPortalWay& second = map.Zones()[1].PortalWays()[0];
+    EXPECT_EQ(second.Source(), map.Zones()[1].LocationAt(0, 0));
+    EXPECT_EQ(second.Target(), map.Zones()[0].LocationAt(-180, 180)); // the first zone with id 7
+    EXPECT_EQ(second.Cost(), 0.0f);
+    EXPECT_EQ(map.Zones()[2].PortalWays().Count(), 0);
+}
+
+TEST(MapFileRead, ReadsTheMapHeader) {
+    const struct {
+        std::string text;
+        std::string creator;
+        std::optional<TqDate> created; // none: today
+    } cases[] = {
+        {ZoneDocument(""), "Haldenmoor", TqDate::FromYmd(2010, 3, 5)},
+        {"<MAP creator=\"\xCA\xF2\xEE-\xF2\xEE\" created=\"31.02.2010\"></MAP>",
+         "\xCA\xF2\xEE-\xF2\xEE", std::nullopt},
+        {"<MAP></MAP>", "", std::nullopt},
+        {"<ZONE id=\"1\"></ZONE>", "someone", TqDate::FromDays(1000)}, // no MAP: kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TqMap map;
+        FillExisting(map);
+        ParseMapText(c.text, map);
+        EXPECT_EQ(map.Creator(), c.creator);
+        const TqDate today = TqDate::Today();
+        EXPECT_EQ(map.Created(), c.created.value_or(today));
+        EXPECT_FALSE(map.Modified());
+        EXPECT_EQ(map.Zones().Count(), c.text.find("ZONE") == std::string::npos ? 0 : 1);
+    }
+}
+
+TEST(MapFileRead, LoadsFilesAndReplacesTheZones) {
+    TempDir dir;
+    const struct {
+        std::string bytes;
+        int zones;
+    } cases[] = {
+        {"", 0}, // an empty file
+        {Compressed(ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>"), 1), 1},
+        {Compressed(ZoneDocument("")) + "trailing bytes", 1},
+        {Compressed(ZoneDocument("") + std::string(1, '\0') + "<ZONE id=\"2\"></ZONE>"), 1},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "map.qmap", c.bytes);
+        TqMap map;
+        FillExisting(map);
+        LoadMapFile(dir / "map.qmap", map);
+        EXPECT_EQ(map.Zones().Count(), c.zones);
+        EXPECT_FALSE(map.Modified());
+        if (c.zones > 0) {
+            EXPECT_EQ(map.Zones()[0].Id(), 7);
+            EXPECT_EQ(map.Zones()[0].Map(), &map);
+        }
+    }
+}
+
+TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
+    TempDir dir;
+    const std::string stream = Compressed(ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>"));
+    std::string damaged = stream;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
+    const struct {
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"<MAP></MAP>", "Error"},
+        {stream.substr(0, stream.size() - 3), "Error"}, // truncated
+        {damaged, "Error"},
+        {Compressed(ZoneDocument("<L X=\"1\" Y=\"1\" t=\"A\"/><B X=\"1\" Y=\"y\" t=\"1\"/>")),
+         "'y' is not a valid integer value"},
+        {Compressed(ZoneDocument("<B X=\"1\" Y=\"1\"/>")), "'' is not a valid integer value"},
+        {Compressed(ZoneDocument("<PATH txt=\"r\"><P X=\"1.5\" Y=\"2\"/></PATH>")),
+         "'1.5' is not a valid integer value"},
+        {Compressed(ZoneDocument("<PATH txt=\"r\"><P X=\"1\" Y=\"&#x41;\"/></PATH>")),
+         "'A' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "map.qmap", c.bytes);
+        TqMap map;
+        FillExisting(map);
+        try {
+            LoadMapFile(dir / "map.qmap", map);
+            ADD_FAILURE() << "no error, expected " << c.message;
+        } catch (const MapFileError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        ExpectUntouched(map);
+    }
+
+    TqMap map;
+    FillExisting(map);
+    const std::filesystem::path missing = dir / "missing.qmap";
+    try {
+        LoadMapFile(missing, map);
+        ADD_FAILURE() << "no error for a missing file";
+    } catch (const MapFileError& error) {
+        EXPECT_EQ(error.what(),
+                  "Cannot open file \"" + missing.string() + "\". No such file or directory");
+    }
+    ExpectUntouched(map);
+}
