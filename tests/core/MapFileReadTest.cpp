@@ -308,6 +308,49 @@ TEST(MapFileRead, LoadsFilesAndReplacesTheZones) {
     }
 }
 
+TEST(MapFileRead, ReadsPartsAcrossWindows) {
+    // Parts longer than the reader's windows of decompressed text, and many that straddle them.
+    const std::string longName(300'000, 'a');
+    std::string elements = "<!--" + std::string(700'000, '-') + "<L X=\"1\" Y=\"1\" t=\"A\"/>-->" +
+                           "<L X=\"2\" Y=\"2\" t=\"B\" n=\"" + longName + "\"/>";
+    for (int i = 0; i < 30'000; ++i) {
+        elements += "<L X=\"3\" Y=\"" + std::to_string(i % 361 - 180) + "\" t=\"E\" i=\"" +
+                    std::to_string(i) + "\"/>";
+    }
+    elements += "<L X='5' Y='5' t='C'/>";
+    TempDir dir;
+    WriteMapText(dir / "long.qmap", ZoneDocument(elements, "<PRT sz=\"1\" dz=\"7\"/>"));
+    TqMap map;
+    std::vector<std::string> messages;
+    LoadMapFile(dir / "long.qmap", map,
+                [&messages](std::string_view message) { messages.emplace_back(message); });
+    EXPECT_EQ(At(map, 1, 1).Ground(), 0);
+    EXPECT_EQ(At(map, 2, 2).Name(), longName);
+    EXPECT_EQ(At(map, 3, 180).Updated(), 82 * 361 + 360); // the last i with Y 180
+    EXPECT_EQ(At(map, 5, 5).Ground(), 5);
+    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+}
+
+TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
+    TempDir dir;
+    const std::string document = ZoneDocument(
+        "", "<PRT sz=\"1\" dz=\"7\"/><ZONE id=\"2\"><B X=\"0\" Y=\"0\" t=\"x\"/></ZONE>");
+    WriteMapText(dir / "map.qmap", document);
+    TqMap map;
+    std::vector<std::string> messages;
+    const auto collect = [&messages](std::string_view message) { messages.emplace_back(message); };
+    EXPECT_THROW(LoadMapFile(dir / "map.qmap", map, collect), MapFileError);
+    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+
+    // A damaged stream fails before any of its text counts.
+    messages.clear();
+    std::string damaged = Compressed(document);
+    damaged[damaged.size() - 2] = static_cast<char>(damaged[damaged.size() - 2] ^ 1);
+    WriteFileBytes(dir / "map.qmap", damaged);
+    EXPECT_THROW(LoadMapFile(dir / "map.qmap", map, collect), MapFileError);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
     TempDir dir;
     const std::string stream = Compressed(ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>"));

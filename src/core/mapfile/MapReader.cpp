@@ -10,6 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -21,6 +22,12 @@ namespace orvelle {
 namespace {
 
 constexpr std::size_t kReadBlock = 128 * 1024;
+
+// A fault in the text itself; the messages found before it still reach the user.
+class MapTextError : public MapFileError {
+public:
+    using MapFileError::MapFileError;
+};
 
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& fileName,
                                  int error) {
@@ -262,7 +269,7 @@ private:
         const std::string_view text = scanner_->Value(name);
         const std::optional<int32_t> value = ParseInteger(text);
         if (!value) {
-            throw MapFileError("'" + std::string(text) + "' is not a valid integer value");
+            throw MapTextError("'" + std::string(text) + "' is not a valid integer value");
         }
         return *value;
     }
@@ -603,19 +610,27 @@ void ReadIntoMap(TqMap& map, const MapMessageHandler& onMessage, ReadAll readAll
     const TqDate created = map.Created();
     const bool modified = map.Modified();
     MapTextReader reader(map);
+    const auto deliverMessages = [&reader, &onMessage] {
+        for (const std::string& message : reader.Messages()) {
+            if (onMessage) {
+                onMessage(message);
+            }
+        }
+    };
     try {
         readAll(reader);
     } catch (...) {
         map.SetCreator(creator);
         map.SetCreated(created);
         map.SetModified(modified);
-        throw;
-    }
-    for (const std::string& message : reader.Messages()) {
-        if (onMessage) {
-            onMessage(message);
+        try {
+            throw;
+        } catch (const MapTextError&) {
+            deliverMessages();
+            throw;
         }
     }
+    deliverMessages();
     reader.Adopt();
     map.SetModified(false);
 }
@@ -627,7 +642,7 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
     TextBuffer window;
     XmlScanner scanner;
     std::size_t kept = 0;
-    std::optional<MapFileError> failure;
+    std::exception_ptr failure;
     try {
         for (;;) {
             char* room = window.Room(kept + kWindow + XmlScanner::Padding);
@@ -643,13 +658,13 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
             kept = size - offset;
             std::memmove(room, room + offset, kept);
         }
-    } catch (const MapFileError& error) {
-        // The stream must be whole before any fault in the text counts.
-        failure = error;
+    } catch (const MapTextError&) {
+        // The stream must be whole before a fault in its text counts.
+        failure = std::current_exception();
     }
     stream.Finish();
     if (failure) {
-        throw *failure;
+        std::rethrow_exception(failure);
     }
 }
 
