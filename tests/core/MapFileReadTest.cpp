@@ -294,6 +294,8 @@ TEST(MapFileRead, LoadsFilesAndReplacesTheZones) {
         {Compressed(ZoneDocument("")) + "trailing bytes", 1},
         {Compressed(ZoneDocument("") + std::string(1, '\0') + "<ZONE id=\"2\"></ZONE>"), 1},
     };
+    WriteFileBytes(dir / "map.qmap", cases[3].bytes);
+    EXPECT_EQ(ReadMapText(dir / "map.qmap").View(), ZoneDocument("")); // the text ends at NUL
     for (const auto& c : cases) {
         WriteFileBytes(dir / "map.qmap", c.bytes);
         TqMap map;

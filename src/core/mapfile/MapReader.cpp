@@ -6,6 +6,7 @@
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -144,6 +145,7 @@ constexpr std::array<int32_t, SlotCount> MakeLocationDefaults() {
 }
 
 constexpr std::array<bool, SlotCount> kTextSlots = MakeTextSlots();
+constexpr uint32_t kTextMask = (1u << SlotName) | (1u << SlotClan) | (1u << SlotNotes);
 constexpr std::array<int32_t, SlotCount> kLocationDefaults = MakeLocationDefaults();
 
 // Bytes that end a plain text value early: what needs decoding, and NUL (the end of the text).
@@ -296,6 +298,7 @@ private:
         zones_.push_back(std::make_unique<TqZone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
+        std::fill(withTexts_.begin(), withTexts_.end(), false);
         zone_->SetName(scanner_->Value("txt"));
         zone_->SetId(IntegerOf("id", -1));
     }
@@ -441,14 +444,18 @@ private:
     void Apply(const LocationValues& v, TqLocation& l) {
         const auto& n = v.Numbers;
         const auto has = [&v](int slot) { return (v.Seen & (1u << slot)) != 0; };
+        // The zones being read are new: only locations given a text here can hold one.
+        auto withTexts = withTexts_[static_cast<std::size_t>(TqZone::LocationIndex(l.X(), l.Y()))];
+        const bool mayHoldTexts = withTexts;
+        withTexts = mayHoldTexts || ((v.NonEmpty & kTextMask) != 0);
         const uint8_t ground = GroundOf(v.Text(SlotGround));
         if (l.Ground() != ground) {
             l.SetGround(ground);
         }
-        if (has(SlotName) || !l.Name().empty()) {
+        if (has(SlotName) || (mayHoldTexts && !l.Name().empty())) {
             l.SetName(FromUtf8(v.Text(SlotName)));
         }
-        if (has(SlotClan) || !l.Clan().empty()) {
+        if (has(SlotClan) || (mayHoldTexts && !l.Clan().empty())) {
             l.SetClan(FromUtf8(v.Text(SlotClan)));
         }
         if (n[SlotTpk] == 1) {
@@ -503,7 +510,7 @@ private:
         if (n[SlotSign] >= 1 && n[SlotSign] <= 8) {
             l.SetSign(static_cast<uint8_t>(n[SlotSign]));
         }
-        if (has(SlotNotes) || !l.Notes().empty()) {
+        if (has(SlotNotes) || (mayHoldTexts && !l.Notes().empty())) {
             l.SetNotes(NotesFrom(v.Text(SlotNotes)));
         }
     }
@@ -574,6 +581,8 @@ private:
     TqMap& map_;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
+    // Locations of the current zone that were given a name, clan or notes.
+    std::vector<bool> withTexts_ = std::vector<bool>(TqZone::LocationCount);
     std::vector<std::unique_ptr<TqZone>> zones_;
     TqZone* zone_ = nullptr;
     TqPath* path_ = nullptr;
