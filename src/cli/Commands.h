@@ -45,5 +45,6 @@ void LoadMapForCommand(std::string_view fileName, TqMap& map, std::ostream& err)
 int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 
 } // namespace orvelle::cli

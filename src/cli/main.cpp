@@ -15,6 +15,10 @@ const Command kCommands[] = {
     {"export", "IN OUT", "write the locations marked for export into an export file",
      ExportCommand},
     {"info", "IN", "print the creator, the date and one line per zone", InfoCommand},
+    {"route", "MAP --zone N --from X,Y --to X,Y [--settings INI] [--corners]",
+     "\n                    print the cheapest route in the zone at position N, one X,Y line per "
+     "location\n                    (--corners: only the points the autopilot appends)",
+     RouteCommand},
 };
 
 void PrintUsage(std::ostream& out) {

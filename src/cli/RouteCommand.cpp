@@ -1,0 +1,140 @@
+#include "Commands.h"
+#include "autopilot/AutopilotRoute.h"
+#include "autopilot/LocationCost.h"
+#include "autopilot/PathFind.h"
+#include "model/MapClasses.h"
+#include "settings/AutopilotWeightsSettings.h"
+#include "settings/TqIniFile.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace orvelle::cli {
+namespace {
+
+// The target cannot be reached from the start.
+constexpr int ExitUnreachable = 3;
+
+struct TRouteOptions {
+    std::optional<std::string_view> Map;
+    std::optional<int> Zone;
+    std::optional<TGridPoint> From; // location coordinates
+    std::optional<TGridPoint> To;
+    std::optional<std::string_view> Settings;
+    bool Corners = false;
+};
+
+std::optional<int> ParseInteger(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+TGridPoint ParseLocation(std::string_view option, std::string_view text) {
+    const size_t comma = text.find(',');
+    const auto x = ParseInteger(text.substr(0, comma));
+    const auto y =
+        comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(comma + 1));
+    if (!x || !y || !TqZone::InRange(*x, *y)) {
+        throw UsageError(std::string(option) + " takes X,Y with both from -180 to 180, got '" +
+                         std::string(text) + "'");
+    }
+    return {*x, *y};
+}
+
+TRouteOptions ParseRouteOptions(Arguments arguments) {
+    TRouteOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "--corners") {
+            options.Corners = true;
+            continue;
+        }
+        if (!argument.starts_with("--")) {
+            if (options.Map) {
+                throw UsageError("route takes one map file, got '" + std::string(*options.Map) +
+                                 "' and '" + std::string(argument) + "'");
+            }
+            options.Map = argument;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        std::string_view name = argument;
+        std::string_view value;
+        if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        } else if (name == "--zone" || name == "--from" || name == "--to" || name == "--settings") {
+            if (i + 1 == arguments.size()) {
+                throw UsageError(std::string(name) + " needs a value");
+            }
+            value = arguments[++i];
+        }
+        if (name == "--zone") {
+            options.Zone = ParseInteger(value);
+            if (!options.Zone || *options.Zone < 1) {
+                throw UsageError("--zone takes the zone's position in the map, from 1, got '" +
+                                 std::string(value) + "'");
+            }
+        } else if (name == "--from") {
+            options.From = ParseLocation(name, value);
+        } else if (name == "--to") {
+            options.To = ParseLocation(name, value);
+        } else if (name == "--settings") {
+            options.Settings = value;
+        } else {
+            throw UsageError("route has no option '" + std::string(argument) + "'");
+        }
+    }
+    if (!options.Map || !options.Zone || !options.From || !options.To) {
+        throw UsageError("route needs a map file, --zone, --from and --to");
+    }
+    return options;
+}
+
+} // namespace
+
+// route MAP --zone N --from X,Y --to X,Y [--settings INI] [--corners]: the cheapest route between
+// two locations of a zone, one "X,Y" line per cell from the start, or with --corners only the
+// points the autopilot would append. Exits with ExitUnreachable, printing nothing, when there is
+// no route.
+int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
+    const TRouteOptions options = ParseRouteOptions(arguments);
+    AutopilotWeights weights;
+    if (options.Settings) {
+        const std::filesystem::path settings(*options.Settings);
+        if (!std::filesystem::is_regular_file(settings)) {
+            throw std::runtime_error("cannot read the settings file " + settings.string());
+        }
+        weights = ReadAutopilotWeights(TqIniFile(settings));
+    }
+    TqMap map;
+    LoadMapForCommand(*options.Map, map, err);
+    if (*options.Zone > map.Zones().Count()) {
+        throw UsageError("the map has " + std::to_string(map.Zones().Count()) +
+                         " zones, there is no zone " + std::to_string(*options.Zone));
+    }
+    const TqZone& zone = map.Zones()[*options.Zone - 1];
+    const auto cell = [&zone](TGridPoint location) {
+        return ZoneCell(*zone.LocationAt(location.X, location.Y));
+    };
+    const TPath route = FindPath(ZoneGridMax, ZoneGridMax, cell(*options.From), cell(*options.To),
+                                 TLocationCost(&zone, weights));
+    if (route.empty()) {
+        return ExitUnreachable;
+    }
+    for (const TGridPoint point : options.Corners ? RouteCorners(route) : route) {
+        const TqLocation& location = *ZoneLocation(zone, point);
+        out << location.X() << ',' << location.Y() << '\n';
+    }
+    return ExitSuccess;
+}
+
+} // namespace orvelle::cli
