@@ -1,14 +1,28 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 // The "Редактирование" page: the controls that show and change the selected location's fields.
 // Holds borrowed references to the view state and the skin; owns only its child widgets.
 namespace orvelle {
-class TqZoneView;
+class TqLocation;
 class TqSkin;
+class TqZoneView;
 } // namespace orvelle
+
+class PortalMenu;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QRadioButton;
+class RoadFormWidget;
+class UpDownEdit;
 
 class LocationEditorPage : public QWidget {
     Q_OBJECT
@@ -18,19 +32,66 @@ public:
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
-    // anything back (disables the page when nothing is selected). TfMain calls it from its
-    // RefreshLocationEditor: on the view's OnSelect and after every location key.
+    // anything back (disables the page's controls when nothing is selected). TfMain calls it from
+    // its RefreshLocationEditor: on the view's OnSelect and after every location key.
     void RefreshLocationEditor();
     // Enables or disables every control of the page; the values shown stay.
     void SetEditorsEnabled(bool enabled);
-    // Repaints the road-form widget; TfMain need not call it, the refresh does.
+    // Repaints the road-form widget from the selected location.
     void DrawRoadForm();
+
+    // The menu that the buildings list opens for a location with a portal; TfMain passes the
+    // main page's portal menu. None: the list opens no menu.
+    void SetPortalMenu(PortalMenu* menu) { Portals = menu; }
 
     // Run when the monster level becomes 0 and the whole editor must be refilled; TfMain binds
     // it to its own RefreshLocationEditor. Unbound, the page refills itself only.
     std::function<void()> OnRefreshRequest;
 
+    // Handlers of user changes; public so that they can be driven without a pointer.
+    void pbRoadFormMouseDown(QPoint position);
+    void lbLocationBuildingsContextPopup(QPoint globalPosition);
+
 private:
+    orvelle::TqLocation* Selected() const;
+    // Runs a handler's write unless the controls are being refilled.
+    template <typename Write> void Edit(Write write);
+
+    void FillMonsterKinds();
+    void FillSigns();
+
+    void clbMonsterVidClickCheck();
+    void ebMonsterLevelChange(int value);
+    void ebRadiationChange(int value);
+    void rbRoadTypeGroupClick(int roadType);
+    void cbAutoRoadFormClick(bool checked);
+    void cbLocationSignClick(int index);
+    void ebLocationClanChange(const QString& text);
+
     orvelle::TqZoneView& View;
     const orvelle::TqSkin& Skin;
+    PortalMenu* Portals = nullptr;
+    // True while RefreshLocationEditor writes into the controls: their change handlers then write
+    // nothing back.
+    bool Refilling = false;
+
+    QListWidget* clbMonsterVid;
+    UpDownEdit* ebMonsterLevel;
+    UpDownEdit* ebRadiation;
+    QGroupBox* gbRoadForm;
+    QButtonGroup* rbRoadType;
+    QRadioButton* rbRoadTypeHighway;
+    QRadioButton* rbRoadTypePath;
+    QRadioButton* rbRoadTypeNone;
+    RoadFormWidget* pbRoadForm;
+    QCheckBox* cbAutoRoadForm;
+    QCheckBox* cbDome;
+    QCheckBox* cbQuestLocation;
+    QCheckBox* cbLocationHasTPK;
+    QCheckBox* cbLockedLocation;
+    QCheckBox* cbUniqueLocation;
+    QCheckBox* cbProtected;
+    QComboBox* cbLocationSign;
+    QLineEdit* ebLocationClan;
+    QListWidget* lbLocationBuildings;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/Cp1251.h"
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+// Crossing between the model's Windows-1251 texts and the widgets' Unicode texts.
+inline QString UiText(std::string_view cp1251) {
+    return QString::fromStdString(orvelle::Cp1251ToUtf8(cp1251));
+}
+
+// Characters that Windows-1251 cannot hold become "?".
+inline std::string ModelText(const QString& text) {
+    return orvelle::Utf8ToCp1251(text.toStdString());
+}

@@ -1,0 +1,262 @@
+#include "LocationEditorPage.h"
+
+#include "MapSkin.h"
+#include "PagesTestSupport.h"
+#include "UpDownEdit.h"
+#include "model/Cp1251.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+class LocationEditorPageTest : public PageTest {
+protected:
+    LocationEditorPageTest() {
+        View.OnSelect = [this](TqZoneView&) { Page.RefreshLocationEditor(); };
+        Page.show();
+    }
+    ~LocationEditorPageTest() override { View.OnSelect = nullptr; }
+
+    template <typename T> T& Child(const char* name) {
+        T* child = Page.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return *child;
+    }
+    UpDownEdit& Level() { return Child<UpDownEdit>("ebMonsterLevel"); }
+    UpDownEdit& Radiation() { return Child<UpDownEdit>("ebRadiation"); }
+    QListWidget& Kinds() { return Child<QListWidget>("clbMonsterVid"); }
+    QWidget& RoadForm() { return Child<QWidget>("pbRoadForm"); }
+    std::vector<int> CheckedKinds() {
+        std::vector<int> kinds;
+        for (int i = 0; i < Kinds().count(); ++i) {
+            if (Kinds().item(i)->checkState() == Qt::Checked) {
+                kinds.push_back(i + 1);
+            }
+        }
+        return kinds;
+    }
+    void TypeInto(QWidget& edit, const QString& text) {
+        edit.setFocus();
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&edit, text);
+    }
+
+    TqSkin Skin{Dir / "none.ini"};
+    LocationEditorPage Page{View, Skin};
+};
+
+uint16_t KindSet(std::initializer_list<int> kinds) {
+    uint16_t set = 0;
+    for (int kind : kinds) {
+        set = static_cast<uint16_t>(set | (1u << kind));
+    }
+    return set;
+}
+
+} // namespace
+
+TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
+    TqLocation& a = At(0, 0);
+    a.SetRoadType(RoadTypeHighway);
+    a.SetAutoRoadForm(false);
+    a.SetRoadForm(0x0A);
+    a.SetRadiation(2000); // beyond both up-downs' ranges
+    a.SetMonsterLevel(150);
+    a.SetMonsters(KindSet({2, 10}));
+    a.SetSign(8);
+    a.SetClan(Utf8ToCp1251("Волки"));
+    a.SetDome(true);
+    a.SetQuest(true);
+    a.SetProtected(true);
+    a.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Mine, 17));
+    a.MutableBuildings()[0].SetName(Utf8ToCp1251("Шахта №1"));
+    TqLocation& b = At(1, 0);
+    b.SetRoadType(RoadTypePath);
+    b.SetRadiation(-5);
+    b.SetMonsterLevel(3);
+    b.SetMonsters(KindSet({1}));
+    b.SetLocked(true);
+    b.SetUnique(true);
+    b.SetHasTpk(true);
+    TqLocation& c = At(5, 5);
+    Map.SetModified(false);
+
+    for (TqLocation* location : {&a, &b, &c, &a, &c, &b, &a}) {
+        View.SetSelected(location);
+    }
+    EXPECT_FALSE(Map.Modified());
+    EXPECT_EQ(a.Radiation(), 2000);
+    EXPECT_EQ(a.MonsterLevel(), 150);
+    EXPECT_EQ(a.Monsters(), KindSet({2, 10}));
+    EXPECT_EQ(a.RoadForm(), 0x0A);
+
+    EXPECT_EQ(Level().text(), "150");
+    EXPECT_EQ(Radiation().text(), "2000");
+    EXPECT_EQ(CheckedKinds(), std::vector<int>({2, 10}));
+    EXPECT_TRUE(Child<QRadioButton>("rbRoadTypeHighway").isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("cbAutoRoadForm").isChecked());
+    EXPECT_EQ(Child<QComboBox>("cbLocationSign").currentIndex(), 8);
+    EXPECT_EQ(Child<QLineEdit>("ebLocationClan").text(), "Волки");
+    const std::pair<const char*, bool> boxes[] = {{"cbDome", true},
+                                                  {"cbQuestLocation", true},
+                                                  {"cbProtected", true},
+                                                  {"cbLockedLocation", false},
+                                                  {"cbUniqueLocation", false},
+                                                  {"cbLocationHasTPK", false}};
+    for (auto [name, checked] : boxes) {
+        EXPECT_EQ(Child<QCheckBox>(name).isChecked(), checked) << name;
+    }
+    auto& buildings = Child<QListWidget>("lbLocationBuildings");
+    ASSERT_EQ(buildings.count(), 1);
+    EXPECT_EQ(buildings.item(0)->text(), "Шахта Шахта №1");
+
+    View.SetSelected(&b);
+    EXPECT_EQ(Radiation().text(), "-5");
+    EXPECT_TRUE(Child<QCheckBox>("cbLocationHasTPK").isChecked());
+    EXPECT_EQ(buildings.count(), 0);
+    EXPECT_FALSE(Map.Modified());
+}
+
+TEST_F(LocationEditorPageTest, UserChangesGoThroughTheSetters) {
+    TqLocation& location = At(2, 2);
+    View.SetSelected(&location);
+    Child<QCheckBox>("cbDome").click();
+    Child<QRadioButton>("rbRoadTypePath").click();
+    Child<QComboBox>("cbLocationSign").setCurrentIndex(3);
+    Child<QLineEdit>("ebLocationClan").insert("Ёж");
+    TypeInto(Radiation(), "250");
+    TypeInto(Level(), "42");
+    Kinds().item(4)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(location.Dome());
+    EXPECT_EQ(location.RoadType(), RoadTypePath);
+    EXPECT_EQ(location.Sign(), 3);
+    EXPECT_EQ(location.Clan(), Utf8ToCp1251("Ёж"));
+    EXPECT_EQ(location.Radiation(), 250);
+    EXPECT_EQ(location.MonsterLevel(), 42);
+    EXPECT_EQ(location.Monsters(), KindSet({5}));
+}
+
+TEST_F(LocationEditorPageTest, ArrowsStepWithinTheirRangeFromAnyValue) {
+    struct Case {
+        const char* edit;
+        int16_t value;
+        int steps;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"ebMonsterLevel", 150, 1, 150}, {"ebMonsterLevel", 150, -1, 100},
+        {"ebMonsterLevel", 100, 1, 100}, {"ebMonsterLevel", 99, 10, 100},
+        {"ebRadiation", -5, -1, -5},     {"ebRadiation", -5, 1, 0},
+        {"ebRadiation", 1000, 1, 1000},  {"ebRadiation", 1500, -1, 1000},
+    };
+    TqLocation& location = At(3, 3);
+    View.SetSelected(&location);
+    for (const Case& c : cases) {
+        const bool level = std::string(c.edit) == "ebMonsterLevel";
+        level ? location.SetMonsterLevel(c.value) : location.SetRadiation(c.value);
+        Page.RefreshLocationEditor();
+        Child<UpDownEdit>(c.edit).stepBy(c.steps);
+        EXPECT_EQ(level ? location.MonsterLevel() : location.Radiation(), c.expected)
+            << c.edit << " " << c.value << " " << c.steps;
+    }
+}
+
+TEST_F(LocationEditorPageTest, LevelZeroClearsTheMonsterKinds) {
+    TqLocation& nest = At(0, 1);
+    nest.SetMonsterLevel(5);
+    nest.SetMonsters(KindSet({1, 3}));
+    TqLocation& other = At(0, 2);
+    other.SetMonsterLevel(7);
+    View.SetSelected(&nest);
+    ASSERT_EQ(CheckedKinds(), std::vector<int>({1, 3}));
+
+    TypeInto(Level(), "0");
+    EXPECT_EQ(nest.MonsterLevel(), 0);
+    EXPECT_EQ(nest.Monsters(), 0);
+    EXPECT_TRUE(CheckedKinds().empty());
+
+    // Kinds checked at level 0 are stored, but the next refill that turns the level to 0 drops
+    // them again.
+    Kinds().item(7)->setCheckState(Qt::Checked);
+    EXPECT_EQ(nest.Monsters(), KindSet({8}));
+    View.SetSelected(&other);
+    EXPECT_EQ(Level().value(), 7);
+    View.SetSelected(&nest);
+    EXPECT_EQ(nest.Monsters(), 0);
+    EXPECT_TRUE(CheckedKinds().empty());
+}
+
+TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
+    struct Case {
+        int x, y;
+        uint8_t bits;
+    };
+    const Case cases[] = {{5, 5, 0x01},   {21, 5, 0x03},  {21, 21, 0x83},
+                          {21, 26, 0x80}, {26, 26, 0x00}, {47, 47, 0x10}};
+    TqLocation& road = At(-4, 4);
+    road.SetRoadType(RoadTypeHighway);
+    road.SetAutoRoadForm(false);
+    View.SetSelected(&road);
+    for (const Case& c : cases) {
+        road.SetRoadForm(0x40);
+        QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(c.x, c.y));
+        EXPECT_EQ(road.RoadForm(), 0x40 ^ c.bits) << c.x << "," << c.y;
+    }
+    road.SetRoadForm(0x40);
+    QTest::mouseClick(&RoadForm(), Qt::RightButton, {}, QPoint(5, 5)); // any button
+    EXPECT_EQ(road.RoadForm(), 0x41);
+
+    Child<QCheckBox>("cbAutoRoadForm").click();
+    ASSERT_TRUE(road.AutoRoadForm());
+    const uint8_t automatic = road.RoadForm();
+    QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(road.RoadForm(), automatic);
+}
+
+TEST_F(LocationEditorPageTest, NothingSelectedGreysOutButKeepsTheValues) {
+    TqLocation& location = At(8, 8);
+    location.SetClan("Clan");
+    View.SetSelected(&location);
+    View.SetSelected(nullptr);
+    EXPECT_FALSE(Child<QLineEdit>("ebLocationClan").isEnabled());
+    EXPECT_FALSE(Kinds().isEnabled());
+    EXPECT_FALSE(RoadForm().isEnabled());
+    EXPECT_EQ(Child<QLineEdit>("ebLocationClan").text(), "Clan");
+    QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(5, 5)); // ignored
+    View.SetSelected(&location);
+    EXPECT_TRUE(Child<QLineEdit>("ebLocationClan").isEnabled());
+}
+
+TEST_F(LocationEditorPageTest, RoadFormWidgetDrawsTheDirectionsOrTheDiagonals) {
+    const auto color = [](const TqColor& c) {
+        return QColor::fromRgbF(c.Red, c.Green, c.Blue, c.Alpha).rgb();
+    };
+    const QRgb water = color(Skin.GroundColors[GroundCode::Water]);
+    const QRgb highway = color(Skin.RoadColors[RoadTypeHighway]);
+    ASSERT_NE(water, highway);
+    const auto pixel = [this](int x, int y) { return RoadForm().grab().toImage().pixel(x, y); };
+
+    TqLocation& road = At(50, 50);
+    road.SetRoadType(RoadTypeHighway); // automatic, no neighbouring road
+    View.SetSelected(&road);
+    EXPECT_EQ(pixel(10, 10), highway); // up-left diagonal
+    EXPECT_EQ(pixel(42, 42), highway); // down-right diagonal
+    EXPECT_EQ(pixel(26, 8), water);    // straight up stays empty
+
+    Child<QCheckBox>("cbAutoRoadForm").click(); // manual form 0: no lines
+    EXPECT_EQ(pixel(10, 10), water);
+    QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(26, 3));
+    EXPECT_EQ(road.RoadForm(), 0x02);
+    EXPECT_EQ(pixel(26, 8), highway);
+    EXPECT_EQ(pixel(10, 10), water);
+
+    View.SetSelected(nullptr);
+    EXPECT_EQ(pixel(26, 8), color(Skin.GroundColors[GroundCode::Unknown]));
+}

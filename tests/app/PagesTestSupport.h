@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/MapClasses.h"
+#include "support/TestSupport.h"
+#include "view/ZoneView.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A map of small zones in memory with a view on its first zone, for tests that drive one page of
+// the left panel without the main window.
+class PageTest : public ::testing::Test {
+protected:
+    PageTest() : View(Dir / "none.ini") {
+        for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+            auto zone = std::make_unique<orvelle::TqZone>(&Map);
+            zone->SetName(name);
+            zone->SetId(Map.Zones().Count() + 1);
+            Map.Zones().Add(std::move(zone));
+        }
+        View.SetZone(&Zone(0));
+    }
+
+    orvelle::TqZone& Zone(int index) { return Map.Zones()[index]; }
+    orvelle::TqLocation& At(int x, int y) { return *View.Zone()->LocationAt(x, y); }
+
+    // A path of the current zone through the given points, appended to its paths.
+    orvelle::TqPath& AddPath(const std::string& name,
+                             const std::vector<std::pair<int, int>>& points) {
+        auto path = std::make_unique<orvelle::TqPath>(name);
+        for (auto [x, y] : points) {
+            path->Points().Add(std::make_unique<orvelle::TqPathPoint>(At(x, y)));
+        }
+        orvelle::TqPath& added = *path;
+        View.Zone()->Paths().Add(std::move(path));
+        return added;
+    }
+
+    orvelle::test::TempDir Dir;
+    orvelle::TqMap Map;
+    orvelle::TqZoneView View;
+};
+
+// Answers the next modal input dialog with `text`, or cancels it when `accept` is false.
+inline void AnswerInputDialog(const QString& text, bool accept = true) {
+    QTimer::singleShot(0, [text, accept] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(text);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+// Collects the addresses handed to the desktop for one scheme while it lives.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlCatcher(const QString& scheme);
+    ~UrlCatcher() override;
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl& url) { Urls.append(url); }
+
+private:
+    QString Scheme;
+};
