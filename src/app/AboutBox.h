@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <QString>
 
-// The modal about box: program name, version, the makers' notice and a link to their site.
+// The modal about box: program name, version, the makers' notice, acknowledgements and a link to
+// the makers' site.
 class TfAboutBox : public QDialog {
     Q_OBJECT
 public:

@@ -1,3 +1,25 @@
 #include "HelpCommands.h"
 
-void OpenShortHelp(const QString&) {}
+#include "model/MapClasses.h"
+#include "view/LocationPhoto.h"
+#include "view/ZoneView.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+using namespace orvelle;
+
+void OpenShortHelp(const QString& appDir) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(appDir + "readme.txt"));
+}
+
+void OpenLocationPhoto(const TqMap& map, const TqZoneView& view, const QString& photoRoot) {
+    const TqLocation* location = view.Selected();
+    if (location == nullptr) {
+        return;
+    }
+    const int zoneNumber = map.Zones().IndexOf(view.Zone()) + 1;
+    const std::string address =
+        LocationPhotoAddress(photoRoot.toStdString(), location->X(), location->Y(), zoneNumber);
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}

@@ -13,8 +13,9 @@ class PortalMenu : public QMenu {
 public:
     explicit PortalMenu(orvelle::TqZoneView& view, QWidget* parent = nullptr);
 
-    // Rebuilds the items for the view's selected location. Returns whether the openers are to
-    // be enabled (the location has a portal); without a portal the items stay as they were.
+    // Rebuilds the items for the view's selected location, one per way of the current zone that
+    // starts there, in the zone's order. Returns whether the openers are to be enabled (the
+    // location has a portal); without a portal the items stay as they were.
     bool Rebuild();
     // Jumps to the destination of way `index` of the current zone; ignores a stale index.
     void PortalItemClick(int index);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // The "Основная" page: the read-only summary of the selected location, its notes, and the
-// buttons "Ветки порталов" and "Фото локации". Borrows the map and the view; owns its widgets
+// buttons "Фото локации" and "Ветки порталов". Borrows the map and the view; owns its widgets
 // and the portal branches menu.
 namespace orvelle {
 class TqMap;
@@ -12,6 +12,8 @@ class TqZoneView;
 } // namespace orvelle
 
 class PortalMenu;
+class QPlainTextEdit;
+class QPushButton;
 
 class SummaryPage : public QWidget {
     Q_OBJECT
@@ -20,8 +22,9 @@ public:
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
-    // selected location (disables the page when nothing is selected). TfMain calls it from its
-    // RefreshLocationEditor, after refilling the coordinates bar and before UpdateCaption.
+    // selected location, writing nothing back (disables the page's controls when nothing is
+    // selected). TfMain calls it from its RefreshLocationEditor, after refilling the coordinates
+    // bar and before UpdateCaption.
     void RefreshSummary();
     // Enables or disables every control of the page; the texts shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -31,13 +34,26 @@ public:
     // The photo command (button "Фото локации", key P): opens the selected location's photo
     // page through the desktop; does nothing without a selection.
     void btnFotoClick();
+    // Opens the portal menu under the button "Ветки порталов" when a location is selected.
+    void btnPortalsClick();
 
     // The portal menu, also opened from the buildings list of the edit page.
     PortalMenu& Portals();
+    // The notes memo, which Ctrl+Enter focuses.
+    QPlainTextEdit& NotesMemo();
 
 private:
+    void memoLocationDescChange();
+
     orvelle::TqMap& Map;
     orvelle::TqZoneView& View;
-    PortalMenu* Menu = nullptr;
+    PortalMenu* Menu;
     QString PhotoRoot;
+    // True while RefreshSummary writes the notes: the memo's change handler then writes nothing.
+    bool Refilling = false;
+
+    QPlainTextEdit* memoLocationSvod;
+    QPlainTextEdit* memoLocationDesc;
+    QPushButton* btnFoto;
+    QPushButton* btnPortals;
 };
