@@ -10,7 +10,6 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_FUZZ=ON -DORVELLE_GUI=OFF -DORVELLE_BENCH=OFF \
-    -DORVELLE_WERROR=ON \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage-ignore.txt -fsanitize-ignorelist=$PWD/fuzz/sanitizer-ignore.txt"
 fi
 cmake --build "$build_dir" -j "${ORVELLE_JOBS:-2}" --target orvelle-fuzz-mapfile
