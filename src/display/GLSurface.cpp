@@ -2,6 +2,7 @@
 
 #include "GLUtils.h"
 
+#include <GL/gl.h>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWheelEvent>
@@ -38,6 +39,9 @@ void CheckPixelFormat(const QOpenGLWidget& surface) {
 
 TqGLSurface::TqGLSurface(QWidget* parent) : QOpenGLWidget(parent) {
     setFormat(MapSurfaceFormat());
+    // A frame buffer without alpha: blending then never leaves a translucent pixel behind that
+    // reading back or composing the window would divide out of its colour.
+    setTextureFormat(GL_RGB8);
     // 105 x 105 until a layout decides otherwise, like a freshly made paint box.
     resize(105, 105);
     setMouseTracking(true);

@@ -101,9 +101,10 @@ inline int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// Calls emit(x, y) for the locations of the straight leg from a to b, both ends included, stepping
-// n = max(|dx|, |dy|) times; nothing at all when the two are the same location.
-template <class Emit> void ForEachCellOnLine(TqCell a, TqCell b, Emit&& emit) {
+// Calls visit(x, y) for the locations of the straight leg from a to b, both ends included,
+// stepping n = max(|dx|, |dy|) times; nothing at all when the two are the same location. (Not
+// "emit": Qt defines that word away.)
+template <class Visit> void ForEachCellOnLine(TqCell a, TqCell b, Visit&& visit) {
     const int dx = b.X - a.X;
     const int dy = b.Y - a.Y;
     const int n = std::max(std::abs(dx), std::abs(dy));
@@ -113,7 +114,7 @@ template <class Emit> void ForEachCellOnLine(TqCell a, TqCell b, Emit&& emit) {
     const double sx = static_cast<double>(dx) / n;
     const double sy = static_cast<double>(dy) / n;
     for (int i = 0; i <= n; ++i) {
-        emit(RoundHalfEven(a.X + i * sx), RoundHalfEven(a.Y + i * sy));
+        visit(RoundHalfEven(a.X + i * sx), RoundHalfEven(a.Y + i * sy));
     }
 }
 

@@ -1,0 +1,425 @@
+// The zone renderer of TqZoneViewPort: one frame of the current zone on the map surface, a pass
+// over the visible locations with up to thirteen layers each, then the overlays (paths, grid,
+// ruler, selection outline).
+#include "GLSurface.h"
+#include "MapSkin.h"
+#include "ZoneViewPort.h"
+#include "model/TqDate.h"
+#include "model/TqLocation.h"
+#include "model/TqPath.h"
+#include "model/TqZone.h"
+#include "view/ZoneView.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace orvelle {
+
+namespace {
+
+// Depth of each layer in the drawing plane; the frame's projection keeps -1..1.
+constexpr float kGroundDepth = 0;
+constexpr float kRoadDepth = 0.1f;
+constexpr float kBuildingDepth = 0.3f;
+constexpr float kTintDepth = 0.4f;
+constexpr float kLockedDepth = 0.5f;
+constexpr float kPathDepth = 0.6f;
+constexpr float kMarkerDepth = 0.7f;
+constexpr float kFogDepth = 0.75f;
+constexpr float kOutlineDepth = 0.8f;
+
+constexpr TqColor kOpaqueWhite{1, 1, 1, 1};
+
+void BindTexture(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// Upper-left, upper-right, lower-right, lower-left: the first image row at the top.
+void CellQuad(float x, float y, float depth) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(x, y + 1, depth);
+    glTexCoord2f(1, 0);
+    glVertex3f(x + 1, y + 1, depth);
+    glTexCoord2f(1, 1);
+    glVertex3f(x + 1, y, depth);
+    glTexCoord2f(0, 1);
+    glVertex3f(x, y, depth);
+    glEnd();
+}
+
+void Tint(const TqColor& color, float x, float y, float depth) {
+    BindTexture(0);
+    SetGLColor(color);
+    CellQuad(x, y, depth);
+}
+
+void Sprite(GLuint texture, float x, float y, float depth) {
+    BindTexture(texture);
+    SetGLColor(kOpaqueWhite);
+    CellQuad(x, y, depth);
+}
+
+// Corners (x, y), (x, y + 1), (x + 1, y + 1), (x + 1, y) of a cell as an outline.
+void CellOutline(float x, float y, float depth) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glBegin(GL_QUADS);
+    glVertex3f(x, y, depth);
+    glVertex3f(x, y + 1, depth);
+    glVertex3f(x + 1, y + 1, depth);
+    glVertex3f(x + 1, y, depth);
+    glEnd();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+// A textured square given by its four corners in drawing order, texture (0,0),(1,0),(1,1),(0,1).
+void MarkerQuad(GLuint texture, const TqPoint (&corners)[4], float depth) {
+    BindTexture(texture);
+    SetGLColor(kOpaqueWhite);
+    static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(kTex[i][0], kTex[i][1]);
+        glVertex3f(corners[i].X, corners[i].Y, depth);
+    }
+    glEnd();
+}
+
+// The far end of a segment (p0) runs from s = 0 to the middle of the location (p1) at s = 1.
+void RoadSegment(const TqQuad& quad, float x, float y) {
+    static constexpr float kTex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(kTex[i][0], kTex[i][1]);
+        glVertex3f(quad[i].X + x, quad[i].Y + y, kRoadDepth);
+    }
+}
+
+// Line width 3 when b lies on one of the eight straight lines through a, else 1.
+float PreviewLineWidth(const TqLocation& a, const TqLocation& b) {
+    const int dx = b.X() - a.X();
+    const int dy = b.Y() - a.Y();
+    return dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy) ? 3.0f : 1.0f;
+}
+
+void CellLineStrip(const TqLocation& from, const TqLocation& to) {
+    ForEachCellOnLine({from.X(), from.Y()}, {to.X(), to.Y()}, [](int x, int y) {
+        glVertex3f(static_cast<float>(x) + 0.5f, static_cast<float>(-y) + 0.5f, kPathDepth);
+    });
+}
+
+// "%d" of a value without touching the heap.
+std::string_view FormatLabel(int value, char (&buffer)[16]) {
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return {buffer, static_cast<size_t>(result.ptr - buffer)};
+}
+
+} // namespace
+
+void TqZoneViewPort::RenderMap() {
+    if (mapBox_ == nullptr) {
+        return;
+    }
+    const TqMapRect visible = VisibleRect();
+    const float markerSize = MarkerSize(view_.Scale(), skin_.LocationSize);
+    MakeMapCurrent();
+    SetMapViewport();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const TqZone* zone = view_.Zone();
+    if (zone == nullptr) {
+        return;
+    }
+    if (kMapDepthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glLoadIdentity();
+    const TqZoneBounds bounds = ClipToZone(visible);
+    RenderLocations(*zone, bounds, markerSize);
+    if (view_.Paths()) {
+        RenderPaths(*zone);
+    }
+    if (view_.Grid()) {
+        RenderGrid(bounds);
+    }
+    if (view_.Liner()) {
+        RenderRuler(visible, bounds);
+    }
+    RenderSelection();
+}
+
+void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bounds,
+                                     float markerSize) {
+    const float m = markerSize;
+    const int64_t now = LocalWallClockSeconds();
+    const int x0 = static_cast<int>(std::floor(bounds.Left));
+    const int x1 = static_cast<int>(std::ceil(bounds.Right));
+    const int y0 = static_cast<int>(std::floor(bounds.Top));
+    const int y1 = static_cast<int>(std::ceil(bounds.Bottom));
+    const bool simple = view_.Simple();
+    const bool roads = view_.Roads();
+    const bool buildings = view_.Buildings();
+    const bool kupol = view_.Kupol();
+    const bool tpk = view_.Tpk();
+    const bool monsters = view_.Monsters();
+    const bool radiation = view_.Radiation();
+    const bool signs = view_.Signs();
+    const bool fog = view_.FogOfWar();
+
+    for (int X = x0; X <= x1; ++X) {
+        for (int Y = y0; Y <= y1; ++Y) {
+            const TqLocation* location = zone.LocationAt(X, Y);
+            if (location == nullptr) {
+                continue;
+            }
+            const TqLocation& L = *location;
+            const float x = static_cast<float>(X);
+            const float y = static_cast<float>(-Y);
+
+            // Codes outside the vocabulary draw like the kinds without a texture.
+            const uint8_t ground = L.Ground();
+            if (simple) {
+                TqColor color = ground < skin_.GroundColors.size() ? skin_.GroundColors[ground]
+                                                                   : TqColor{0, 0, 0, 1};
+                color.Alpha = 1;
+                Tint(color, x, y, kGroundDepth);
+            } else {
+                Sprite(ground < skin_.GroundTextures.size() ? skin_.GroundTextures[ground] : 0, x,
+                       y, kGroundDepth);
+            }
+
+            const uint8_t roadType = L.RoadType();
+            if (roadType != 0 && roads && (L.RoadForm() != 0 || L.AutoRoadForm())) {
+                BindTexture(roadType < skin_.RoadTextures.size() ? skin_.RoadTextures[roadType]
+                                                                 : 0);
+                SetGLColor(kOpaqueWhite);
+                glBegin(GL_QUADS);
+                if (L.RoadForm() != 0) {
+                    for (int d = 0; d < 8; ++d) {
+                        if ((L.RoadForm() >> d) & 1) {
+                            RoadSegment(roadSegments_[d], x, y);
+                        }
+                    }
+                } else {
+                    // An automatic form without neighbouring roads: the four diagonals.
+                    for (int d = 0; d < 8; d += 2) {
+                        RoadSegment(roadSegments_[d], x, y);
+                    }
+                }
+                glEnd();
+            }
+
+            if (buildings && !L.Buildings().Empty()) {
+                Sprite(skin_.BuildingTexture(L.Buildings().MaxKind()), x, y, kBuildingDepth);
+            }
+            if (kupol && L.Dome()) {
+                Tint(skin_.DomeColor, x, y, kTintDepth);
+            }
+            if (tpk && L.HasTpk()) {
+                MarkerQuad(skin_.TpkSignTexture, {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}},
+                           kMarkerDepth);
+            }
+            if (monsters && L.MonsterLevel() > 5) {
+                Tint(skin_.MonsterColor, x, y, kTintDepth);
+            }
+            if (radiation && L.Radiation() > 0) {
+                TqColor color = skin_.RadiationColor;
+                color.Alpha = MapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
+                Tint(color, x, y, kTintDepth);
+            }
+            if (L.Locked()) {
+                Tint(skin_.LockedColor, x, y, kLockedDepth);
+            }
+            if (L.ExportMark()) {
+                BindTexture(0);
+                glLineWidth(skin_.ExportLineWidth);
+                SetGLColor(skin_.ExportColor);
+                CellOutline(x, y, kOutlineDepth);
+            }
+            if (signs && L.Protected()) {
+                Tint(skin_.ProtectedColor, x, y, kLockedDepth);
+            }
+            if (signs && L.Unique()) {
+                MarkerQuad(skin_.UniqueSignTexture,
+                           {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}},
+                           kMarkerDepth);
+            }
+            const uint8_t sign = L.Sign();
+            if (signs && sign != 0) {
+                MarkerQuad(sign < skin_.SignTextures.size() ? skin_.SignTextures[sign] : 0,
+                           {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y}, {x + 0.5f, y}},
+                           kMarkerDepth);
+            }
+            if (fog) {
+                const float alpha = FogAlpha(L.DaysSinceUpdate(now));
+                if (alpha > 0) {
+                    Tint({0, 0, 0, alpha}, x, y, kFogDepth);
+                }
+            }
+        }
+    }
+}
+
+void TqZoneViewPort::RenderPaths(const TqZone& zone) {
+    BindTexture(0);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    float h = 0.1f;
+    const TqPathPoint* selectedPoint = view_.SelectedPathPoint();
+    for (const TqPath& path : zone.Paths()) {
+        if (&path == view_.SelectedPath()) {
+            glLineWidth(2);
+            SetGLColor(skin_.SelectedPathColor);
+        } else {
+            glLineWidth(1);
+            const TqPathColor& c = path.Color();
+            glColor4f(c.Red, c.Green, c.Blue, c.Alpha);
+        }
+        const TqPathPointList& points = path.Points();
+        glBegin(GL_LINE_STRIP);
+        for (int k = 0; k + 1 < points.Count(); ++k) {
+            CellLineStrip(points[k].Location(), points[k + 1].Location());
+        }
+        glEnd();
+
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glBegin(GL_QUADS);
+        for (const TqPathPoint& point : points) {
+            if (&point == selectedPoint) {
+                h = 0.2f;
+            }
+            const float cx = static_cast<float>(point.Location().X()) + 0.5f;
+            const float cy = static_cast<float>(-point.Location().Y()) + 0.5f;
+            glVertex3f(cx - h, cy - h, kPathDepth);
+            glVertex3f(cx - h, cy + h, kPathDepth);
+            glVertex3f(cx + h, cy + h, kPathDepth);
+            glVertex3f(cx + h, cy - h, kPathDepth);
+            if (&point == selectedPoint) {
+                h = 0.1f;
+            }
+        }
+        glEnd();
+    }
+
+    const TqLocation* hover = view_.Hover();
+    if (view_.HoverTracking() && hover != nullptr && selectedPoint != nullptr) {
+        SetGLColor(skin_.SelectedPathColor);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glPushAttrib(GL_LINE_BIT);
+        glLineStipple(3, 0xAAAA);
+        const TqLocation& s = selectedPoint->Location();
+        glLineWidth(PreviewLineWidth(s, *hover));
+        glBegin(GL_LINE_STRIP);
+        CellLineStrip(s, *hover);
+        glEnd();
+        const TqPath* path = view_.SelectedPath();
+        const int index = path != nullptr ? path->Points().IndexOf(selectedPoint) : -1;
+        if (index >= 0 && index + 1 < path->Points().Count()) {
+            const TqLocation& n = path->Points()[index + 1].Location();
+            glLineWidth(PreviewLineWidth(n, *hover));
+            glBegin(GL_LINE_STRIP);
+            CellLineStrip(n, *hover);
+            glEnd();
+        }
+        glPopAttrib();
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void TqZoneViewPort::RenderGrid(const TqZoneBounds& b) {
+    glLineWidth(skin_.GridLineWidth);
+    SetGLColor(skin_.GridColor);
+    BindTexture(0);
+    glBegin(GL_LINES);
+    const int x1 = static_cast<int>(std::ceil(b.Right)) + 1;
+    for (int X = static_cast<int>(std::floor(b.Left)); X <= x1; ++X) {
+        const float x = static_cast<float>(X);
+        glVertex3f(x, 1 - b.Top, kOutlineDepth);
+        glVertex3f(x, -b.Bottom, kOutlineDepth);
+    }
+    const int y1 = static_cast<int>(std::ceil(b.Bottom)) + 1;
+    for (int Y = static_cast<int>(std::floor(b.Top)); Y <= y1; ++Y) {
+        const float y = 1 - static_cast<float>(Y);
+        glVertex3f(b.Left, y, kOutlineDepth);
+        glVertex3f(b.Right + 1, y, kOutlineDepth);
+    }
+    glEnd();
+}
+
+void TqZoneViewPort::RenderRuler(const TqMapRect& v, const TqZoneBounds& b) {
+    const float s = view_.Scale();
+    const TqGLFont& font = skin_.Font;
+    // Labels are laid out with the font's glyph sizes (8 x 16 unless a font was never built).
+    const float fw = font.GlyphWidth > 0 ? font.GlyphWidth : 8;
+    const float fh = font.GlyphHeight > 0 ? font.GlyphHeight : 16;
+
+    SetGLColor(skin_.GridColor);
+    BindTexture(0);
+    glBegin(GL_QUADS);
+    glVertex3f(v.Left, -v.Top, kOutlineDepth);
+    glVertex3f(v.Left + v.Width, -v.Top, kOutlineDepth);
+    glVertex3f(v.Left + v.Width, -v.Top - fh / s, kOutlineDepth);
+    glVertex3f(v.Left, -v.Top - fh / s, kOutlineDepth);
+    glVertex3f(v.Left, -v.Top, kOutlineDepth);
+    glVertex3f(v.Left + 4 * fw / s, -v.Top, kOutlineDepth);
+    glVertex3f(v.Left + 4 * fw / s, -v.Top - v.Height, kOutlineDepth);
+    glVertex3f(v.Left, -v.Top - v.Height, kOutlineDepth);
+    glEnd();
+
+    SetGLColor(skin_.LinerColor);
+    const TqLocation* selected = view_.Selected();
+    char buffer[16];
+    const int cs = RulerColumnStep(s, fw);
+    BeginText(font, static_cast<float>(mapWidth_), static_cast<float>(mapHeight_));
+    const int xEnd = static_cast<int>(std::floor(b.Right));
+    for (int X = static_cast<int>(std::floor(b.Left)); X <= xEnd; ++X) {
+        if (X % cs != 0 || X < kZoneMin || X > kZoneMax) {
+            continue;
+        }
+        const std::string_view text = FormatLabel(X, buffer);
+        const bool highlight = selected != nullptr && selected->X() == X;
+        if (highlight) {
+            SetGLColor(skin_.SelectionColor);
+        }
+        PrintText(font, text,
+                  (static_cast<float>(X) - v.Left + 0.5f) * s -
+                      static_cast<float>(text.size()) * fw / 2,
+                  0);
+        if (highlight) {
+            SetGLColor(skin_.LinerColor);
+        }
+    }
+    const int rs = RulerRowStep(s, fh);
+    const int yEnd = static_cast<int>(std::ceil(b.Bottom));
+    for (int Y = static_cast<int>(std::ceil(b.Top)); Y <= yEnd; ++Y) {
+        if (Y % rs != 0 || Y < kZoneMin || Y > kZoneMax) {
+            continue;
+        }
+        const std::string_view text = FormatLabel(Y, buffer);
+        const bool highlight = selected != nullptr && selected->Y() == Y;
+        if (highlight) {
+            SetGLColor(skin_.SelectionColor);
+        }
+        PrintText(font, text, (4 - static_cast<float>(text.size())) * fw / 2,
+                  (static_cast<float>(Y) - v.Top) * s - s / 2 - fh / 2);
+        if (highlight) {
+            SetGLColor(skin_.LinerColor);
+        }
+    }
+    EndText();
+}
+
+void TqZoneViewPort::RenderSelection() {
+    const TqLocation* selected = view_.Selected();
+    if (selected == nullptr) {
+        return;
+    }
+    glLineWidth(skin_.SelectionLineWidth);
+    SetGLColor(skin_.SelectionColor);
+    BindTexture(0);
+    CellOutline(static_cast<float>(selected->X()), static_cast<float>(-selected->Y()),
+                kOutlineDepth);
+}
+
+} // namespace orvelle

@@ -1,0 +1,155 @@
+// The minimap of TqZoneViewPort: the whole zone one pixel per location in three pictures (terrain,
+// radiation, monsters), drawn with the portal ways of the selected location and the frame of the
+// part the map surface shows.
+#include "GLSurface.h"
+#include "MapSkin.h"
+#include "ZoneViewPort.h"
+#include "model/TqLocation.h"
+#include "model/TqPortalWay.h"
+#include "model/TqZone.h"
+#include "view/ZoneView.h"
+
+namespace orvelle {
+
+namespace {
+
+constexpr TqColor kTransparent{0, 0, 0, 0};
+constexpr TqColor kOpaqueBlack{0, 0, 0, 1};
+// The 361 used texels of the 512-texel pictures.
+constexpr float kUsed = 361.0f / 512.0f;
+
+void PictureQuad(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 1);
+    glTexCoord2f(kUsed, 0);
+    glVertex2f(1, 1);
+    glTexCoord2f(kUsed, kUsed);
+    glVertex2f(1, 0);
+    glTexCoord2f(0, kUsed);
+    glVertex2f(0, 0);
+    glEnd();
+}
+
+void MiniMapVertex(float x, float y, float depth = 0) {
+    const TqPoint p = MiniMapPoint(x, y);
+    glVertex3f(p.X, p.Y, depth);
+}
+
+} // namespace
+
+void TqZoneViewPort::SetMiniMapPixels(const TqLocation& L) {
+    const int px = L.X() - kZoneMin;
+    const int py = L.Y() - kZoneMin;
+    // The road colour where there is a road, else the ground colour: the same rule whether the
+    // whole picture is rebuilt or one location is refreshed.
+    const uint8_t road = L.RoadType();
+    const uint8_t ground = L.Ground();
+    TqColor terrain = kOpaqueBlack;
+    if (road != 0) {
+        terrain = road < skin_.RoadColors.size() ? skin_.RoadColors[road] : kOpaqueBlack;
+    } else if (ground < skin_.GroundColors.size()) {
+        terrain = skin_.GroundColors[ground];
+    }
+    terrainBitmap_->SetPixel(px, py, terrain);
+    monsterBitmap_->SetPixel(px, py, L.MonsterLevel() > 5 ? skin_.MonsterColor : kTransparent);
+    if (L.Radiation() > 0) {
+        TqColor color = skin_.RadiationColor;
+        color.Alpha = MiniMapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
+        radiationBitmap_->SetPixel(px, py, color);
+    } else {
+        radiationBitmap_->SetPixel(px, py, kTransparent);
+    }
+}
+
+void TqZoneViewPort::RebuildMiniMap() {
+    const TqZone* zone = view_.Zone();
+    if (zone == nullptr) {
+        terrainBitmap_->Fill(255, 0, 0, 0);
+        radiationBitmap_->Fill(0, 0, 0, 0);
+        monsterBitmap_->Fill(0, 0, 0, 0);
+    } else {
+        for (int X = kZoneMin; X <= kZoneMax; ++X) {
+            for (int Y = kZoneMin; Y <= kZoneMax; ++Y) {
+                SetMiniMapPixels(*zone->LocationAt(X, Y));
+            }
+        }
+    }
+    UploadMiniMap();
+}
+
+void TqZoneViewPort::UpdateMiniMapLocation(const TqLocation& location) {
+    SetMiniMapPixels(location);
+    UploadMiniMap();
+}
+
+void TqZoneViewPort::UploadMiniMap() {
+    if (miniMapBox_ == nullptr || terrainTexture_ == 0) {
+        return; // no context yet: the textures are made from the pictures when it comes
+    }
+    MakeMiniMapCurrent();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const std::pair<GLuint, const TqRawBitmap*> uploads[] = {
+        {terrainTexture_, terrainBitmap_.get()},
+        {radiationTexture_, radiationBitmap_.get()},
+        {monsterTexture_, monsterBitmap_.get()},
+    };
+    for (const auto& [texture, bitmap] : uploads) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->Width(), bitmap->Height(), GL_RGBA,
+                        GL_UNSIGNED_BYTE, bitmap->Pixels());
+    }
+}
+
+void TqZoneViewPort::RenderMiniMap() {
+    if (miniMapBox_ == nullptr) {
+        return;
+    }
+    MakeMiniMapCurrent();
+    SetMiniMapViewport();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    PictureQuad(terrainTexture_);
+    if (view_.MinimapMonsters()) {
+        PictureQuad(monsterTexture_);
+    }
+    if (view_.MinimapRadiation()) {
+        PictureQuad(radiationTexture_);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+
+    const TqZone* zone = view_.Zone();
+    if (view_.MinimapPortals() && zone != nullptr) {
+        glLineWidth(1);
+        SetGLColor(skin_.MinimapPortalColor);
+        const TqLocation* selected = view_.Selected();
+        glBegin(GL_LINES);
+        for (const TqPortalWay& way : zone->PortalWays()) {
+            const TqLocation* source = way.Source();
+            const TqLocation* target = way.Target();
+            if (source == nullptr || target == nullptr || source != selected ||
+                &target->Zone() != zone) {
+                continue;
+            }
+            MiniMapVertex(static_cast<float>(source->X()), static_cast<float>(source->Y()), 1);
+            MiniMapVertex(static_cast<float>(target->X()), static_cast<float>(target->Y()), 1);
+        }
+        glEnd();
+    }
+
+    const TqMapRect v = VisibleRect();
+    glLineWidth(1);
+    SetGLColor(skin_.SelectionColor);
+    glBegin(GL_QUADS);
+    MiniMapVertex(v.Left, v.Top);
+    MiniMapVertex(v.Left, v.Top + v.Height);
+    MiniMapVertex(v.Left + v.Width, v.Top + v.Height);
+    MiniMapVertex(v.Left + v.Width, v.Top);
+    glEnd();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+} // namespace orvelle

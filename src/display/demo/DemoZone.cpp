@@ -1,0 +1,148 @@
+#include "DemoZone.h"
+
+#include "model/TqBuilding.h"
+#include "model/TqLocation.h"
+#include "model/TqPath.h"
+#include "model/TqPortalWay.h"
+#include "model/TqZone.h"
+
+#include <cmath>
+#include <memory>
+
+namespace orvelle {
+
+namespace {
+
+// A repeatable hash of a location and a channel, 0..1.
+double Noise(int x, int y, uint32_t channel) {
+    uint32_t h = static_cast<uint32_t>(x + 1000) * 73856093u ^
+                 static_cast<uint32_t>(y + 1000) * 19349663u ^ channel * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
+}
+
+// Smooth blobs: value noise on a coarse lattice, interpolated.
+double Blobs(int x, int y, int cell, uint32_t channel) {
+    const double fx = static_cast<double>(x + 400) / cell;
+    const double fy = static_cast<double>(y + 400) / cell;
+    const int ix = static_cast<int>(std::floor(fx));
+    const int iy = static_cast<int>(std::floor(fy));
+    const double tx = fx - ix;
+    const double ty = fy - iy;
+    const auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+    const double a = Noise(ix, iy, channel);
+    const double b = Noise(ix + 1, iy, channel);
+    const double c = Noise(ix, iy + 1, channel);
+    const double d = Noise(ix + 1, iy + 1, channel);
+    const double top = a + (b - a) * smooth(tx);
+    const double bottom = c + (d - c) * smooth(tx);
+    return top + (bottom - top) * smooth(ty);
+}
+
+uint8_t GroundAt(int x, int y) {
+    const double height = Blobs(x, y, 24, 1) * 0.7 + Blobs(x, y, 7, 2) * 0.3;
+    if (height < 0.28) {
+        return 0; // water
+    }
+    if (height < 0.33) {
+        return 5; // sand
+    }
+    if (height < 0.55) {
+        return Blobs(x, y, 11, 3) < 0.5 ? 1 : 2; // grass or loam
+    }
+    if (height < 0.68) {
+        return 4; // stone
+    }
+    if (height < 0.74) {
+        return 3; // snow
+    }
+    if (Blobs(x, y, 5, 4) > 0.8) {
+        return 6; // lava
+    }
+    return Noise(x, y, 5) < 0.02 ? 7 : 3;
+}
+
+void AddPath(TqZone& zone, const char* name, std::initializer_list<std::pair<int, int>> points) {
+    auto path = std::make_unique<TqPath>(name);
+    for (const auto& [x, y] : points) {
+        path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+    }
+    zone.Paths().Add(std::move(path));
+}
+
+} // namespace
+
+void FillDemoZone(TqZone& zone, int64_t now) {
+    for (int x = TqZone::MinCoord; x <= TqZone::MaxCoord; ++x) {
+        for (int y = TqZone::MinCoord; y <= TqZone::MaxCoord; ++y) {
+            TqLocation& l = *zone.LocationAt(x, y);
+            l.SetGround(GroundAt(x, y));
+            if (Blobs(x, y, 30, 6) > 0.72) {
+                l.SetDome(true);
+            }
+            if (Noise(x, y, 7) < 0.3) {
+                l.SetMonsterLevel(static_cast<int16_t>(Noise(x, y, 8) * 14));
+                l.SetMonsters(static_cast<uint16_t>(2u << static_cast<int>(Noise(x, y, 9) * 9)));
+            }
+            const double rad = Blobs(x, y, 18, 10);
+            if (rad > 0.62) {
+                l.SetRadiation(static_cast<int16_t>((rad - 0.62) * 400));
+            }
+            if (Noise(x, y, 11) < 0.12) {
+                const auto kind = static_cast<int8_t>(-2 + static_cast<int>(Noise(x, y, 12) * 8));
+                l.MutableBuildings().Add(std::make_unique<TqBuilding>(kind, 100 + kind));
+            }
+            l.SetLocked(Noise(x, y, 13) < 0.05);
+            l.SetExportMark(Noise(x, y, 14) < 0.04);
+            l.SetProtected(Noise(x, y, 15) < 0.05);
+            l.SetUnique(Noise(x, y, 16) < 0.04);
+            l.SetHasTpk(Noise(x, y, 17) < 0.04);
+            if (Noise(x, y, 18) < 0.08) {
+                l.SetSign(static_cast<uint8_t>(1 + Noise(x, y, 19) * 7.99));
+            }
+            if (Noise(x, y, 20) < 0.85) {
+                const double days = Blobs(x, y, 16, 21) * 500;
+                l.SetUpdated(static_cast<int32_t>(now - static_cast<int64_t>(days * 86400)));
+            }
+        }
+    }
+    // Highways through the middle and along a diagonal, trails winding between them; forms are
+    // automatic except for one manual stretch.
+    for (int i = TqZone::MinCoord; i <= TqZone::MaxCoord; ++i) {
+        zone.LocationAt(i, 0)->SetRoadType(2);
+        zone.LocationAt(0, i)->SetRoadType(2);
+        zone.LocationAt(i, i)->SetRoadType(2);
+        const int wave = static_cast<int>(std::lround(std::sin(i / 9.0) * 12));
+        zone.LocationAt(i, 40 + wave)->SetRoadType(1);
+        zone.LocationAt(-60 + wave, i)->SetRoadType(1);
+        if (i % 20 == 0) {
+            for (int k = -10; k <= 10; ++k) {
+                zone.LocationAt(i, std::clamp(-50 + k, -180, 180))->SetRoadType(1);
+            }
+        }
+    }
+    for (int x = 10; x <= 20; ++x) {
+        TqLocation& l = *zone.LocationAt(x, 6);
+        l.SetRoadType(2);
+        l.SetAutoRoadForm(false);
+        l.SetRoadForm(0x88); // left and right only
+    }
+
+    AddPath(zone, "to the lake", {{0, 0}, {5, 3}, {9, 3}, {12, -4}, {4, -8}});
+    AddPath(zone, "around", {{-12, -6}, {-6, -10}, {2, -12}, {8, -10}});
+    AddPath(zone, "single", {{-3, 7}});
+
+    const std::pair<std::pair<int, int>, std::pair<int, int>> ways[] = {
+        {{2, 2}, {60, -40}}, {{2, 2}, {-90, 120}}, {{2, 2}, {150, 150}}, {{-5, 4}, {-170, -20}}};
+    for (const auto& [from, to] : ways) {
+        auto way = std::make_unique<TqPortalWay>(zone);
+        way->SetSource(zone.LocationAt(from.first, from.second));
+        way->SetTarget(zone.LocationAt(to.first, to.second));
+        way->SetText("portal");
+        zone.PortalWays().Add(std::move(way));
+    }
+}
+
+} // namespace orvelle

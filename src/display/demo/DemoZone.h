@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// A generated zone for looking at and timing the display: every kind of terrain, roads with
+// automatic and manual forms, buildings, domes, monsters, radiation, flags, signs, update times,
+// autopilot paths and portal ways, laid out the same way on every run.
+namespace orvelle {
+
+class TqZone;
+
+// Fills a fresh zone; updates are dated back from now (seconds since 1970, local wall clock).
+void FillDemoZone(TqZone& zone, int64_t now);
+
+} // namespace orvelle

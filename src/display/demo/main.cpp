@@ -1,0 +1,170 @@
+// orvelle-display-demo: a window with a generated zone on the map surface and the minimap beside
+// it, every layer on. Left click selects, the wheel zooms, dragging with the right button moves
+// the map. With --screenshot FILE it saves the window once painted and quits.
+#include "DemoZone.h"
+#include "GLSurface.h"
+#include "MapSkin.h"
+#include "ZoneViewPort.h"
+#include "model/TqDate.h"
+#include "model/TqPath.h"
+#include "model/TqZone.h"
+#include "view/ZoneView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdio>
+#include <optional>
+
+using namespace orvelle;
+
+namespace {
+
+std::optional<std::pair<float, float>> ParsePair(const QString& text) {
+    const QStringList parts = text.split(',');
+    bool okX = false;
+    bool okY = false;
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const float x = parts[0].toFloat(&okX);
+    const float y = parts[1].toFloat(&okY);
+    return okX && okY ? std::optional(std::pair(x, y)) : std::nullopt;
+}
+
+// Mouse handling of the demo window: select, zoom and move.
+struct DemoMouse {
+    TqZoneView* View;
+    TqZoneViewPort* Port;
+    QPointF DragStart;
+    std::pair<float, float> CenterAtDrag;
+
+    void Down(TqGLSurface&, QMouseEvent& e) {
+        if (e.button() == Qt::LeftButton) {
+            View->SetSelected(Port->LocationAt(static_cast<float>(e.position().x()),
+                                               static_cast<float>(e.position().y())));
+        } else if (e.button() == Qt::RightButton) {
+            DragStart = e.position();
+            CenterAtDrag = {View->CenterX(), View->CenterY()};
+        }
+    }
+    void Move(TqGLSurface&, QMouseEvent& e) {
+        View->SetHover(Port->LocationAt(static_cast<float>(e.position().x()),
+                                        static_cast<float>(e.position().y())));
+        if (e.buttons() & Qt::RightButton) {
+            const QPointF d = e.position() - DragStart;
+            View->SetCenter(CenterAtDrag.first - static_cast<float>(d.x()) / View->Scale(),
+                            CenterAtDrag.second - static_cast<float>(d.y()) / View->Scale());
+        }
+    }
+    void Wheel(TqGLSurface&, QWheelEvent& e) {
+        View->SetScale(View->Scale() * (e.angleDelta().y() > 0 ? 1.25f : 0.8f));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QSurfaceFormat::setDefaultFormat(MapSurfaceFormat());
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Orvelle display demo");
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption skinOption("skin", "Skin directory.", "dir", ORVELLE_DEMO_SKIN_DIR);
+    const QCommandLineOption scaleOption("scale", "Pixels per location (16..256).", "pixels", "32");
+    const QCommandLineOption centerOption("center", "Map point at the middle.", "x,y", "2,0");
+    const QCommandLineOption sizeOption("size", "Map surface size.", "w,h", "960,720");
+    const QCommandLineOption fogOption("fog", "Fog of war.");
+    const QCommandLineOption simpleOption("simple", "Simple (untextured) drawing.");
+    const QCommandLineOption shotOption("screenshot", "Save the window and quit.", "file");
+    const QCommandLineOption offOption(
+        "off",
+        "Layers to switch off, comma-separated: grid, liner, radiation, monsters, kupol, paths, "
+        "roads, buildings, tpk, signs.",
+        "layers");
+    parser.addOptions({skinOption, scaleOption, centerOption, sizeOption, fogOption, simpleOption,
+                       shotOption, offOption});
+    parser.process(app);
+
+    // A settings file of its own, so the demo starts from the defaults and leaves nothing behind.
+    QTemporaryDir settingsDir;
+    const std::filesystem::path settings =
+        QDir(settingsDir.path()).filePath("orvelle.ini").toStdString();
+
+    TqZone zone(nullptr);
+    FillDemoZone(zone, LocalWallClockSeconds());
+
+    TqSkin skin(settings);
+    skin.SkinDir = parser.value(skinOption).toStdString();
+    TqZoneView view(settings);
+
+    QWidget window;
+    window.setWindowTitle("Orvelle display demo");
+    auto* layout = new QHBoxLayout(&window);
+    auto* miniMap = new TqGLSurface(&window);
+    auto* map = new TqGLSurface(&window);
+    const auto size = ParsePair(parser.value(sizeOption)).value_or(std::pair(960.0f, 720.0f));
+    miniMap->setFixedSize(240, 240);
+    map->setFixedSize(static_cast<int>(size.first), static_cast<int>(size.second));
+    layout->addWidget(miniMap, 0, Qt::AlignTop);
+    layout->addWidget(map);
+
+    TqZoneViewPort port(view, *map, *miniMap, skin);
+    DemoMouse mouse{&view, &port, {}, {}};
+    map->OnMouseDown = Event<TqGLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
+    map->OnMouseMove = Event<TqGLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
+    map->OnWheel = Event<TqGLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
+
+    view.SetZone(&zone);
+    view.SetScale(parser.value(scaleOption).toFloat());
+    const auto center = ParsePair(parser.value(centerOption)).value_or(std::pair(2.0f, 0.0f));
+    view.SetCenter(center.first, center.second);
+    view.SetFogOfWar(parser.isSet(fogOption));
+    view.SetSimple(parser.isSet(simpleOption));
+    for (const QString& layer : parser.value(offOption).split(',', Qt::SkipEmptyParts)) {
+        const std::pair<const char*, void (TqZoneView::*)(bool)> switches[] = {
+            {"grid", &TqZoneView::SetGrid},
+            {"liner", &TqZoneView::SetLiner},
+            {"radiation", &TqZoneView::SetRadiation},
+            {"monsters", &TqZoneView::SetMonsters},
+            {"kupol", &TqZoneView::SetKupol},
+            {"paths", &TqZoneView::SetPaths},
+            {"roads", &TqZoneView::SetRoads},
+            {"buildings", &TqZoneView::SetBuildings},
+            {"tpk", &TqZoneView::SetTpk},
+            {"signs", &TqZoneView::SetSigns},
+        };
+        for (const auto& [name, setter] : switches) {
+            if (layer == name) {
+                (view.*setter)(false);
+            }
+        }
+    }
+    view.SetSelected(zone.LocationAt(2, 2));
+    TqPath& lake = zone.Paths()[0];
+    view.SetSelectedPath(&lake);
+    view.SetSelectedPathPoint(&lake.Points()[1]);
+    view.SetHoverTracking(true);
+    view.SetHover(zone.LocationAt(8, 6));
+
+    window.show();
+    if (parser.isSet(shotOption)) {
+        const QString file = parser.value(shotOption);
+        QTimer::singleShot(500, &app, [&] {
+            if (!window.grab().save(file)) {
+                std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+                QApplication::exit(1);
+                return;
+            }
+            QApplication::quit();
+        });
+    }
+    return QApplication::exec();
+}
