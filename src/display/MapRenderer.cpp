@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 
 namespace orvelle {
 
@@ -35,32 +36,6 @@ void BindTexture(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-// Upper-left, upper-right, lower-right, lower-left: the first image row at the top.
-void CellQuad(float x, float y, float depth) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(x, y + 1, depth);
-    glTexCoord2f(1, 0);
-    glVertex3f(x + 1, y + 1, depth);
-    glTexCoord2f(1, 1);
-    glVertex3f(x + 1, y, depth);
-    glTexCoord2f(0, 1);
-    glVertex3f(x, y, depth);
-    glEnd();
-}
-
-void Tint(const TqColor& color, float x, float y, float depth) {
-    BindTexture(0);
-    SetGLColor(color);
-    CellQuad(x, y, depth);
-}
-
-void Sprite(GLuint texture, float x, float y, float depth) {
-    BindTexture(texture);
-    SetGLColor(kOpaqueWhite);
-    CellQuad(x, y, depth);
-}
-
 // Corners (x, y), (x, y + 1), (x + 1, y + 1), (x + 1, y) of a cell as an outline.
 void CellOutline(float x, float y, float depth) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -73,25 +48,21 @@ void CellOutline(float x, float y, float depth) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-// A textured square given by its four corners in drawing order, texture (0,0),(1,0),(1,1),(0,1).
-void MarkerQuad(GLuint texture, const TqPoint (&corners)[4], float depth) {
-    BindTexture(texture);
-    SetGLColor(kOpaqueWhite);
+// A sprite square given by its four corners in drawing order, texture (0,0),(1,0),(1,1),(0,1).
+void MarkerQuad(TqLayerBatch& layer, GLuint texture, const TqPoint (&corners)[4]) {
     static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    glBegin(GL_QUADS);
+    layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(kTex[i][0], kTex[i][1]);
-        glVertex3f(corners[i].X, corners[i].Y, depth);
+        layer.Corner(kTex[i][0], kTex[i][1], corners[i].X, corners[i].Y, kMarkerDepth);
     }
-    glEnd();
 }
 
 // The far end of a segment (p0) runs from s = 0 to the middle of the location (p1) at s = 1.
-void RoadSegment(const TqQuad& quad, float x, float y) {
+void RoadSegment(TqLayerBatch& layer, GLuint texture, const TqQuad& quad, float x, float y) {
     static constexpr float kTex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(kTex[i][0], kTex[i][1]);
-        glVertex3f(quad[i].X + x, quad[i].Y + y, kRoadDepth);
+        layer.Corner(kTex[i][0], kTex[i][1], quad[i].X + x, quad[i].Y + y, kRoadDepth);
     }
 }
 
@@ -152,6 +123,27 @@ void TqZoneViewPort::RenderMap() {
 
 void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bounds,
                                      float markerSize) {
+    enum Layer {
+        Ground,
+        Roads,
+        Building,
+        Dome,
+        TpkMarker,
+        Monsters,
+        Radiation,
+        Locked,
+        ExportMark,
+        Protected,
+        UniqueMarker,
+        Sign,
+        Fog,
+        LayerCount
+    };
+    static_assert(LayerCount == std::tuple_size_v<decltype(layers_)>);
+    for (TqLayerBatch& layer : layers_) {
+        layer.Clear();
+    }
+
     const float m = markerSize;
     const int64_t now = LocalWallClockSeconds();
     const int x0 = static_cast<int>(std::floor(bounds.Left));
@@ -184,80 +176,95 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
                 TqColor color = ground < skin_.GroundColors.size() ? skin_.GroundColors[ground]
                                                                    : TqColor{0, 0, 0, 1};
                 color.Alpha = 1;
-                Tint(color, x, y, kGroundDepth);
+                layers_[Ground].CellQuad(0, color, x, y, kGroundDepth);
             } else {
-                Sprite(ground < skin_.GroundTextures.size() ? skin_.GroundTextures[ground] : 0, x,
-                       y, kGroundDepth);
+                layers_[Ground].CellQuad(
+                    ground < skin_.GroundTextures.size() ? skin_.GroundTextures[ground] : 0,
+                    kOpaqueWhite, x, y, kGroundDepth);
             }
 
             const uint8_t roadType = L.RoadType();
             if (roadType != 0 && roads && (L.RoadForm() != 0 || L.AutoRoadForm())) {
-                BindTexture(roadType < skin_.RoadTextures.size() ? skin_.RoadTextures[roadType]
-                                                                 : 0);
-                SetGLColor(kOpaqueWhite);
-                glBegin(GL_QUADS);
-                if (L.RoadForm() != 0) {
-                    for (int d = 0; d < 8; ++d) {
-                        if ((L.RoadForm() >> d) & 1) {
-                            RoadSegment(roadSegments_[d], x, y);
-                        }
-                    }
-                } else {
-                    // An automatic form without neighbouring roads: the four diagonals.
-                    for (int d = 0; d < 8; d += 2) {
-                        RoadSegment(roadSegments_[d], x, y);
+                const GLuint texture =
+                    roadType < skin_.RoadTextures.size() ? skin_.RoadTextures[roadType] : 0;
+                // An automatic form without neighbouring roads shows the four diagonals.
+                const unsigned form = L.RoadForm() != 0 ? L.RoadForm() : 0x55u;
+                for (int d = 0; d < 8; ++d) {
+                    if ((form >> d) & 1u) {
+                        RoadSegment(layers_[Roads], texture, roadSegments_[d], x, y);
                     }
                 }
-                glEnd();
             }
 
             if (buildings && !L.Buildings().Empty()) {
-                Sprite(skin_.BuildingTexture(L.Buildings().MaxKind()), x, y, kBuildingDepth);
+                layers_[Building].CellQuad(skin_.BuildingTexture(L.Buildings().MaxKind()),
+                                           kOpaqueWhite, x, y, kBuildingDepth);
             }
             if (kupol && L.Dome()) {
-                Tint(skin_.DomeColor, x, y, kTintDepth);
+                layers_[Dome].CellQuad(0, skin_.DomeColor, x, y, kTintDepth);
             }
             if (tpk && L.HasTpk()) {
-                MarkerQuad(skin_.TpkSignTexture, {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}},
-                           kMarkerDepth);
+                MarkerQuad(layers_[TpkMarker], skin_.TpkSignTexture,
+                           {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}});
             }
             if (monsters && L.MonsterLevel() > 5) {
-                Tint(skin_.MonsterColor, x, y, kTintDepth);
+                layers_[Monsters].CellQuad(0, skin_.MonsterColor, x, y, kTintDepth);
             }
             if (radiation && L.Radiation() > 0) {
                 TqColor color = skin_.RadiationColor;
                 color.Alpha = MapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
-                Tint(color, x, y, kTintDepth);
+                layers_[Radiation].CellQuad(0, color, x, y, kTintDepth);
             }
             if (L.Locked()) {
-                Tint(skin_.LockedColor, x, y, kLockedDepth);
+                layers_[Locked].CellQuad(0, skin_.LockedColor, x, y, kLockedDepth);
             }
             if (L.ExportMark()) {
-                BindTexture(0);
-                glLineWidth(skin_.ExportLineWidth);
-                SetGLColor(skin_.ExportColor);
-                CellOutline(x, y, kOutlineDepth);
+                TqLayerBatch& outline = layers_[ExportMark];
+                outline.BeginQuad(0, skin_.ExportColor);
+                outline.Corner(0, 0, x, y, kOutlineDepth);
+                outline.Corner(0, 0, x, y + 1, kOutlineDepth);
+                outline.Corner(0, 0, x + 1, y + 1, kOutlineDepth);
+                outline.Corner(0, 0, x + 1, y, kOutlineDepth);
             }
             if (signs && L.Protected()) {
-                Tint(skin_.ProtectedColor, x, y, kLockedDepth);
+                layers_[Protected].CellQuad(0, skin_.ProtectedColor, x, y, kLockedDepth);
             }
             if (signs && L.Unique()) {
-                MarkerQuad(skin_.UniqueSignTexture,
-                           {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}},
-                           kMarkerDepth);
+                MarkerQuad(layers_[UniqueMarker], skin_.UniqueSignTexture,
+                           {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}});
             }
             const uint8_t sign = L.Sign();
             if (signs && sign != 0) {
-                MarkerQuad(sign < skin_.SignTextures.size() ? skin_.SignTextures[sign] : 0,
-                           {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y}, {x + 0.5f, y}},
-                           kMarkerDepth);
+                MarkerQuad(layers_[Sign],
+                           sign < skin_.SignTextures.size() ? skin_.SignTextures[sign] : 0,
+                           {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y}, {x + 0.5f, y}});
             }
             if (fog) {
                 const float alpha = FogAlpha(L.DaysSinceUpdate(now));
                 if (alpha > 0) {
-                    Tint({0, 0, 0, alpha}, x, y, kFogDepth);
+                    layers_[Fog].CellQuad(0, {0, 0, 0, alpha}, x, y, kFogDepth);
                 }
             }
+        }
+    }
+
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        if (layer == Ground) {
+            // Ground is opaque (textures without alpha, colours forced opaque): blending it
+            // changes nothing but costs a read of every pixel.
+            glDisable(GL_BLEND);
+            layers_[layer].Draw();
+            glEnable(GL_BLEND);
+        } else if (layer == ExportMark) {
+            if (layers_[layer].Empty()) {
+                continue;
+            }
+            glLineWidth(skin_.ExportLineWidth);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            layers_[layer].Draw();
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        } else {
+            layers_[layer].Draw();
         }
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "GLUtils.h"
+#include "LayerBatch.h"
 #include "MapGeometry.h"
 #include "model/Event.h"
 
 #include <GL/gl.h>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -120,6 +122,8 @@ private:
     std::unique_ptr<TqRawBitmap> terrainBitmap_;
     std::unique_ptr<TqRawBitmap> radiationBitmap_;
     std::unique_ptr<TqRawBitmap> monsterBitmap_;
+    // The location layers of a frame, in drawing order; kept between frames for their memory.
+    std::array<TqLayerBatch, 13> layers_;
     GLuint terrainTexture_ = 0;
     GLuint radiationTexture_ = 0;
     GLuint monsterTexture_ = 0;

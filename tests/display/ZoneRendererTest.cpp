@@ -220,13 +220,15 @@ TEST_F(ZoneRenderer, LayersByDrawingOrderWithoutDepthTest) {
 
 TEST_F(ZoneRenderer, OutlinesLocationsMarkedForExport) {
     At(0, 0).SetExportMark(true);
+    At(1, 0).SetLocked(true); // drawn before the outlines: the outline lies over it
     const QImage frame = MapFrame();
-    // The left and top edges lie over neighbours drawn earlier; the right and bottom halves of
-    // the line go under the neighbours drawn later.
-    EXPECT_COLOR(PixelAt(frame, 159, 104), Opaque(skin->ExportColor));
-    EXPECT_COLOR(PixelAt(frame, 160, 104), Opaque(skin->ExportColor));
-    EXPECT_COLOR(PixelAt(frame, 176, 88), Opaque(skin->ExportColor));
+    // A two-pixel line on each border of the location, over its neighbours too.
+    const QColor exportColor = Opaque(skin->ExportColor);
+    for (const QPoint& p :
+         {QPoint(159, 104), QPoint(160, 104), QPoint(176, 87), QPoint(176, 88), QPoint(191, 104),
+          QPoint(192, 104), QPoint(176, 119), QPoint(176, 120)}) {
+        EXPECT_COLOR(PixelAt(frame, p.x(), p.y()), exportColor) << p.x() << "," << p.y();
+    }
     EXPECT_COLOR(PixelAt(frame, 162, 104), kWaterTexture);
-    EXPECT_COLOR(PixelAt(frame, 191, 104), Opaque(skin->ExportColor));
-    EXPECT_COLOR(PixelAt(frame, 192, 104), kWaterTexture);
+    EXPECT_COLOR(PixelAt(frame, 158, 104), kWaterTexture);
 }

@@ -15,12 +15,13 @@ namespace {
 
 // A repeatable hash of a location and a channel, 0..1.
 double Noise(int x, int y, uint32_t channel) {
-    uint32_t h = static_cast<uint32_t>(x + 1000) * 73856093u ^
-                 static_cast<uint32_t>(y + 1000) * 19349663u ^ channel * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x + 1000)) << 40) ^
+                 (static_cast<uint64_t>(static_cast<uint32_t>(y + 1000)) << 20) ^ channel;
+    h += 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return static_cast<double>(h >> 40) / static_cast<double>(1ull << 24);
 }
 
 // Smooth blobs: value noise on a coarse lattice, interpolated.
@@ -74,35 +75,41 @@ void AddPath(TqZone& zone, const char* name, std::initializer_list<std::pair<int
 
 } // namespace
 
-void FillDemoZone(TqZone& zone, int64_t now) {
+void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
+    // Chance of each sparse feature; the busy zone raises them all.
+    const bool busy = density == TqDemoDensity::Busy;
+    const double often = busy ? 0.25 : 0.12;
+    const double sometimes = busy ? 0.1 : 0.04;
+    const double domes = busy ? 0.55 : 0.72;
+    const double radiated = busy ? 0.5 : 0.62;
     for (int x = TqZone::MinCoord; x <= TqZone::MaxCoord; ++x) {
         for (int y = TqZone::MinCoord; y <= TqZone::MaxCoord; ++y) {
             TqLocation& l = *zone.LocationAt(x, y);
             l.SetGround(GroundAt(x, y));
-            if (Blobs(x, y, 30, 6) > 0.72) {
+            if (Blobs(x, y, 30, 6) > domes) {
                 l.SetDome(true);
             }
-            if (Noise(x, y, 7) < 0.3) {
+            if (Noise(x, y, 7) < (busy ? 0.4 : 0.15)) {
                 l.SetMonsterLevel(static_cast<int16_t>(Noise(x, y, 8) * 14));
                 l.SetMonsters(static_cast<uint16_t>(2u << static_cast<int>(Noise(x, y, 9) * 9)));
             }
             const double rad = Blobs(x, y, 18, 10);
-            if (rad > 0.62) {
-                l.SetRadiation(static_cast<int16_t>((rad - 0.62) * 400));
+            if (rad > radiated) {
+                l.SetRadiation(static_cast<int16_t>((rad - radiated) * 400));
             }
-            if (Noise(x, y, 11) < 0.12) {
+            if (Noise(x, y, 11) < often) {
                 const auto kind = static_cast<int8_t>(-2 + static_cast<int>(Noise(x, y, 12) * 8));
                 l.MutableBuildings().Add(std::make_unique<TqBuilding>(kind, 100 + kind));
             }
-            l.SetLocked(Noise(x, y, 13) < 0.05);
-            l.SetExportMark(Noise(x, y, 14) < 0.04);
-            l.SetProtected(Noise(x, y, 15) < 0.05);
-            l.SetUnique(Noise(x, y, 16) < 0.04);
-            l.SetHasTpk(Noise(x, y, 17) < 0.04);
-            if (Noise(x, y, 18) < 0.08) {
+            l.SetLocked(Noise(x, y, 13) < sometimes);
+            l.SetExportMark(Noise(x, y, 14) < sometimes);
+            l.SetProtected(Noise(x, y, 15) < sometimes);
+            l.SetUnique(Noise(x, y, 16) < sometimes);
+            l.SetHasTpk(Noise(x, y, 17) < sometimes);
+            if (Noise(x, y, 18) < often) {
                 l.SetSign(static_cast<uint8_t>(1 + Noise(x, y, 19) * 7.99));
             }
-            if (Noise(x, y, 20) < 0.85) {
+            if (busy || Noise(x, y, 20) < 0.85) {
                 const double days = Blobs(x, y, 16, 21) * 500;
                 l.SetUpdated(static_cast<int32_t>(now - static_cast<int64_t>(days * 86400)));
             }
@@ -117,7 +124,7 @@ void FillDemoZone(TqZone& zone, int64_t now) {
         const int wave = static_cast<int>(std::lround(std::sin(i / 9.0) * 12));
         zone.LocationAt(i, 40 + wave)->SetRoadType(1);
         zone.LocationAt(-60 + wave, i)->SetRoadType(1);
-        if (i % 20 == 0) {
+        if (i % (busy ? 4 : 20) == 0) {
             for (int k = -10; k <= 10; ++k) {
                 zone.LocationAt(i, std::clamp(-50 + k, -180, 180))->SetRoadType(1);
             }

@@ -9,7 +9,12 @@ namespace orvelle {
 
 class TqZone;
 
+enum class TqDemoDensity {
+    Pleasant, // about what a well-explored zone holds
+    Busy,     // most locations carry most layers, for timing the worst case
+};
+
 // Fills a fresh zone; updates are dated back from now (seconds since 1970, local wall clock).
-void FillDemoZone(TqZone& zone, int64_t now);
+void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density = TqDemoDensity::Pleasant);
 
 } // namespace orvelle

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "settings/TqColor.h"
+
+#include <GL/gl.h>
+#include <cstdint>
+#include <vector>
+
+// The quads of one location layer for a whole frame, grouped by texture, drawn from client-side
+// vertex arrays. Locations do not overlap, so drawing a layer for all locations at once paints
+// each pixel in the same layer order as drawing every location's layers in turn, with a few dozen
+// draws a frame instead of one per layer and location. Owned by the viewport and reused, so a
+// frame allocates nothing once the groups have grown.
+namespace orvelle {
+
+class TqLayerBatch {
+public:
+    // Texture coordinates, colour bytes and position: GL's T2F_C4UB_V3F interleaved layout.
+    struct Vertex {
+        float S, T;
+        uint8_t R, G, B, A;
+        float X, Y, Z;
+    };
+    static_assert(sizeof(Vertex) == 24);
+
+    // Forgets the quads of the previous frame, keeping the memory.
+    void Clear();
+
+    // Starts a quad drawn with the texture (0: none) and colour; follow with four Corner calls.
+    void BeginQuad(GLuint texture, const TqColor& color);
+    void Corner(float s, float t, float x, float y, float z);
+
+    // Upper-left, upper-right, lower-right, lower-left of the unit cell with its lower-left corner
+    // at (x, y), texture (0, 0) at the upper left.
+    void CellQuad(GLuint texture, const TqColor& color, float x, float y, float z);
+
+    // Draws every group, texture by texture, as filled quads (or outlines with polygon mode lines).
+    void Draw() const;
+
+    bool Empty() const;
+
+private:
+    struct Group {
+        GLuint Texture = 0;
+        std::vector<Vertex> Vertices;
+    };
+
+    std::vector<Group> groups_;
+    Group* current_ = nullptr;
+    uint8_t color_[4] = {};
+};
+
+} // namespace orvelle
