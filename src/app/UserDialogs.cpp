@@ -1,0 +1,82 @@
+#include "UserDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title,
+                                            const QString& filter, const QString& suffix,
+                                            QFileDialog::AcceptMode mode) {
+    auto dialog = std::make_unique<QFileDialog>(owner, title, QString(), filter);
+    dialog->setAcceptMode(mode);
+    dialog->setDefaultSuffix(suffix);
+    // Qt's own dialog everywhere, so the look and the default-suffix rule are the same on every
+    // desktop; the replace question is off because the file commands overwrite silently.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (mode == QFileDialog::AcceptOpen) {
+        // A typed name need not exist: opening a missing file quietly does nothing.
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setSidebarUrls({});
+    }
+    return dialog;
+}
+
+} // namespace
+
+StandardUserDialogs::StandardUserDialogs(QWidget* owner)
+    : Owner(owner),
+      OpenDialog(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
+                                QFileDialog::AcceptOpen)),
+      SaveDialog(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
+                                QFileDialog::AcceptSave)),
+      SaveDialogExport(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",
+                                      "xmap", QFileDialog::AcceptSave)) {
+    OpenDialog->setObjectName("OpenDialog");
+    SaveDialog->setObjectName("SaveDialog");
+    SaveDialogExport->setObjectName("SaveDialogExport");
+}
+
+StandardUserDialogs::~StandardUserDialogs() = default;
+
+QFileDialog* StandardUserDialogs::Dialog(FileDialogKind kind) const {
+    switch (kind) {
+    case FileDialogKind::OpenMap:
+        return OpenDialog.get();
+    case FileDialogKind::SaveMap:
+        return SaveDialog.get();
+    case FileDialogKind::ExportMap:
+        return SaveDialogExport.get();
+    }
+    return nullptr;
+}
+
+std::optional<QString> StandardUserDialogs::ChooseFile(FileDialogKind kind) {
+    QFileDialog* dialog = Dialog(kind);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    QString path = dialog->selectedFiles().first();
+    // Remember the name, not only the folder, as the next default of this dialog.
+    dialog->selectFile(path);
+    return path;
+}
+
+SaveAnswer StandardUserDialogs::AskSaveMap() {
+    const auto answer = QMessageBox::question(
+        Owner, QApplication::applicationName(), "Сохранить карту?",
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        return SaveAnswer::Yes;
+    }
+    if (answer == QMessageBox::No) {
+        return SaveAnswer::No;
+    }
+    return SaveAnswer::Cancel;
+}
+
+void StandardUserDialogs::ShowError(const QString& message) {
+    QMessageBox::critical(Owner, QApplication::applicationName(), message);
+}

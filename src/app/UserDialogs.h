@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+// The questions the main window asks the user: file names, whether to save, and error boxes.
+// The window owns one; tests put in their own to answer without modal dialogs.
+enum class FileDialogKind { OpenMap, SaveMap, ExportMap };
+enum class SaveAnswer { Yes, No, Cancel };
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The chosen full path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> ChooseFile(FileDialogKind kind) = 0;
+    // "Сохранить карту?" with Yes, No and Cancel; closing the box counts as Cancel.
+    virtual SaveAnswer AskSaveMap() = 0;
+    virtual void ShowError(const QString& message) = 0;
+};
+
+// The real dialogs, parented to the main window. Each file dialog is created once and so keeps
+// the name last chosen in it for the rest of the run.
+class StandardUserDialogs : public UserDialogs {
+public:
+    explicit StandardUserDialogs(QWidget* owner);
+    ~StandardUserDialogs() override;
+
+    std::optional<QString> ChooseFile(FileDialogKind kind) override;
+    SaveAnswer AskSaveMap() override;
+    void ShowError(const QString& message) override;
+
+    QFileDialog* Dialog(FileDialogKind kind) const;
+
+private:
+    QWidget* Owner;
+    std::unique_ptr<QFileDialog> OpenDialog;
+    std::unique_ptr<QFileDialog> SaveDialog;
+    std::unique_ptr<QFileDialog> SaveDialogExport;
+};
