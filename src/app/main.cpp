@@ -1,7 +1,82 @@
-#include <QApplication>
+// Program start: number formatting, the application, the windows in their order, the message loop.
+#include "AboutBox.h"
+#include "GLSurface.h"
+#include "TfMain.h"
+#include "TfMessageWindow.h"
 
-// Placeholder entry until the main window lands.
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSurfaceFormat>
+#include <QTranslator>
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Errors that escape a handler are shown with their own text; the program goes on.
+class OrvelleApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            QMessageBox::critical(activeWindow(), applicationName(),
+                                  QString::fromUtf8(error.what()));
+        }
+        return false;
+    }
+};
+
+const char kUsage[] = "Использование: orvelle [КАРТА.qmap]\n"
+                      "Открывает указанную карту, без аргумента - карту, открытую последней.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    // Both GL surfaces need their format before the first window exists.
+    QSurfaceFormat::setDefaultFormat(orvelle::MapSurfaceFormat());
+    OrvelleApplication app(argc, argv);
+    // The toolkit adopts the user's locale on start; settings and map files want "." always.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    QApplication::setApplicationName("Orvelle");
+
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&toolkitTexts);
+    }
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.contains("-h") || arguments.contains("--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].startsWith('-'))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    TfMainOptions options;
+    options.AppDir = QApplication::applicationDirPath() + '/';
+    if (!arguments.isEmpty()) {
+        options.StartMapFile = QFileInfo(arguments[0]).absoluteFilePath();
+        if (!QFileInfo(options.StartMapFile).isFile()) {
+            std::fprintf(stderr, "orvelle: %s: файл не найден\n",
+                         qPrintable(options.StartMapFile));
+        }
+    }
+
+    TfMain fMain(std::move(options));
+    TfMessageWindow fMessageWindow(&fMain);
+    TfAboutBox fAboutBox(fMain.MakersAddress(), &fMain);
+    fMain.SetAboutBox(&fAboutBox);
+    fMain.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,107 @@
+#include "AppTestSupport.h"
+
+#include "TfMessageWindow.h"
+#include "mapfile/MapFile.h"
+#include "model/TqMap.h"
+
+#include <QDesktopServices>
+#include <QTest>
+
+#include <fstream>
+
+using namespace orvelle;
+
+std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind) {
+    Script.FileRequests.push_back(kind);
+    if (Script.Files.empty()) {
+        return std::nullopt;
+    }
+    auto answer = Script.Files.front();
+    Script.Files.pop_front();
+    return answer;
+}
+
+SaveAnswer ScriptedDialogs::AskSaveMap() {
+    ++Script.SaveQuestions;
+    if (Script.SaveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question whether to save";
+        return SaveAnswer::Cancel;
+    }
+    const SaveAnswer answer = Script.SaveAnswers.front();
+    Script.SaveAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::ShowError(const QString& message) { Script.Errors.append(message); }
+
+OpenedUrls& OpenedUrls::Instance() {
+    static OpenedUrls* urls = [] {
+        auto* instance = new OpenedUrls;
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::setUrlHandler(scheme, instance, "Open");
+        }
+        return instance;
+    }();
+    return *urls;
+}
+
+TqMap& TfMainProbe::Map(TfMain& window) { return *window.Map; }
+TqZoneView& TfMainProbe::View(TfMain& window) { return *window.View; }
+TqZoneViewPort& TfMainProbe::Port(TfMain& window) { return *window.Port; }
+TqSkin& TfMainProbe::Skin(TfMain& window) { return *window.Skin; }
+const QString& TfMainProbe::LastMapFile(TfMain& window) { return window.LastMapFile; }
+const QString& TfMainProbe::IniFileName(TfMain& window) { return window.IniFileName; }
+const AutopilotWeights& TfMainProbe::Weights(TfMain& window) { return window.Weights; }
+bool TfMainProbe::Panning(TfMain& window) { return window.Panning; }
+QWidget* TfMainProbe::MapSurface(TfMain& window) { return window.pbMap; }
+QWidget* TfMainProbe::MiniMapSurface(TfMain& window) { return window.pbMiniMap; }
+
+void MainWindowTest::TearDown() {
+    if (window) {
+        // A left-over modified map must not ask at the end of a test that did not expect it.
+        Map().SetModified(false);
+        window.reset();
+    }
+}
+
+void MainWindowTest::Start(const QString& startMap) {
+    OpenedUrls::Instance().Urls.clear();
+    TfMainOptions options;
+    options.AppDir = QString::fromStdString(dir.Path().string()) + '/';
+    options.StartMapFile = startMap;
+    options.Dialogs = std::make_unique<ScriptedDialogs>(script);
+    window = std::make_unique<TfMain>(std::move(options));
+    new TfMessageWindow(window.get());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void MainWindowTest::Stop() {
+    window->close();
+    window.reset();
+}
+
+QString MainWindowTest::PathIn(const std::string& name) const {
+    return QString::fromStdString((dir.Path() / name).string());
+}
+
+void MainWindowTest::WriteSettings(const std::string& text) const {
+    orvelle::test::WriteFileBytes(dir.Path() / "orvelle.ini", text);
+}
+
+std::unique_ptr<TqMap> MakeMap(const std::vector<std::string>& zoneNames) {
+    auto map = std::make_unique<TqMap>();
+    int id = 1;
+    for (const std::string& name : zoneNames) {
+        auto zone = std::make_unique<TqZone>(map.get());
+        zone->SetName(name);
+        zone->SetId(id++);
+        map->Zones().Add(std::move(zone));
+    }
+    map->SetModified(false);
+    return map;
+}
+
+void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames) {
+    SaveMapFile(*MakeMap(zoneNames), std::filesystem::path(path.toStdU16String()), false);
+}

@@ -1,0 +1,318 @@
+#include "AppTestSupport.h"
+
+#include "TfMessageWindow.h"
+#include "mapfile/MapFile.h"
+#include "model/TqMap.h"
+#include "view/ZoneView.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace orvelle;
+
+namespace {
+
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+std::unique_ptr<TqMap> ReadBack(const QString& path) {
+    auto map = std::make_unique<TqMap>();
+    LoadMapFile(FsPath(path), *map);
+    return map;
+}
+
+class FileCommandsTest : public MainWindowTest {
+protected:
+    // A window on world.qmap with zones Alpha and Beta.
+    void StartOnWorld() {
+        world = PathIn("world.qmap");
+        WriteMapFile(world, {"Alpha", "Beta"});
+        Start(world);
+        ASSERT_EQ(View().Zone(), &Map().Zones()[0]);
+    }
+
+    // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
+    void Edit() { View().Zone()->LocationAt(1, 2)->SetDome(true); }
+
+    QComboBox* Zones() { return Window().findChild<QComboBox*>("cbZones"); }
+
+    QString world;
+};
+
+TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
+    Start();
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2");
+    EXPECT_EQ(Window().ApplicationTitle(), "Orvelle2");
+    window.reset();
+
+    StartOnWorld();
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap");
+    View().SetSelected(View().Zone()->LocationAt(12, -40));
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - [12/-40] - world.qmap");
+    EXPECT_EQ(Window().ApplicationTitle(), "Orvelle2 - [12/-40]");
+    Edit();
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - [12/-40] - world.qmap *")
+        << "an edit shows the mark at once";
+    View().SetSelected(nullptr);
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
+}
+
+TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCreator) {
+    StartOnWorld();
+    const QString origin = Window().StatusText(1);
+    EXPECT_TRUE(origin.contains(", скачана ")) << origin.toStdString();
+
+    auto map = MakeMap({"Gamma"});
+    map->SetCreator("");
+    const QString anonymous = PathIn("anonymous.qmap");
+    SaveMapFile(*map, FsPath(anonymous), false);
+    if (!ReadBack(anonymous)->Creator().empty()) {
+        GTEST_SKIP() << "the writer always names a creator";
+    }
+    Window().OpenMapFile(anonymous);
+    EXPECT_EQ(Window().StatusText(1), origin);
+}
+
+TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone) {
+    StartOnWorld();
+    View().SetSelected(View().Zone()->LocationAt(3, 3));
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma", "Delta", "Epsilon"});
+    script.Files.push_back(second);
+    Window().mnuFileOpenClick();
+    EXPECT_EQ(View().Zone(), &Map().Zones()[0]);
+    EXPECT_EQ(View().Selected(), nullptr);
+    EXPECT_EQ(Zones()->count(), 3);
+    EXPECT_EQ(Zones()->currentText(), "Gamma");
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), second);
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - second.qmap");
+    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+}
+
+TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
+    StartOnWorld();
+    const QString empty = PathIn("empty.qmap");
+    WriteMapFile(empty, {});
+    Window().OpenMapFile(empty);
+    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(Zones()->count(), 0);
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), empty);
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - empty.qmap");
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
+    StartOnWorld();
+    Edit();
+    const QString copy = PathIn("copy.qmap");
+    script.Files.push_back(copy);
+    Window().mnuFileSaveClick();
+    EXPECT_EQ(script.FileRequests.back(), FileDialogKind::SaveMap);
+    EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
+    EXPECT_FALSE(Map().Modified());
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), copy);
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
+    Stop(); // nothing to ask any more
+    EXPECT_EQ(script.SaveQuestions, 0);
+}
+
+TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
+    StartOnWorld();
+    TqZone& zone = *View().Zone();
+    zone.LocationAt(5, 5)->SetDome(true);
+    zone.LocationAt(5, 5)->SetExportMark(true);
+    zone.LocationAt(6, 6)->SetDome(true);
+    const QString caption = Window().windowTitle();
+    const QString exported = PathIn("marked.xmap");
+    script.Files.push_back(exported);
+    Window().mnuFileSaveForExportClick();
+    EXPECT_EQ(script.FileRequests.back(), FileDialogKind::ExportMap);
+    auto back = ReadBack(exported);
+    ASSERT_GE(back->Zones().Count(), 1);
+    EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
+    EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
+    EXPECT_TRUE(Map().Modified());
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(Window().windowTitle(), caption);
+}
+
+TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
+    StartOnWorld();
+    Edit();
+    const QString caption = Window().windowTitle();
+    Window().mnuFileOpenClick();
+    Window().mnuFileSaveClick();
+    Window().mnuFileSaveForExportClick();
+    EXPECT_EQ(script.FileRequests.size(), 3u);
+    EXPECT_EQ(Window().windowTitle(), caption);
+    EXPECT_TRUE(Map().Modified());
+    EXPECT_EQ(script.SaveQuestions, 0);
+    EXPECT_TRUE(script.Errors.isEmpty());
+}
+
+TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma"});
+    struct Case {
+        SaveAnswer answer;
+        bool opened;
+        bool worldKeepsTheEdit;
+    } cases[] = {
+        {SaveAnswer::Cancel, false, false},
+        {SaveAnswer::No, true, false},
+        {SaveAnswer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        StartOnWorld();
+        Edit();
+        script.SaveAnswers.push_back(c.answer);
+        Window().OpenMapFile(second);
+        EXPECT_EQ(script.SaveQuestions, 1);
+        EXPECT_EQ(TfMainProbe::LastMapFile(Window()), c.opened ? second : world);
+        EXPECT_EQ(Map().Modified(), !c.opened);
+        EXPECT_EQ(ReadBack(world)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
+        window.reset();
+        script = DialogScript();
+    }
+}
+
+TEST_F(FileCommandsTest, ClosingAsksOnlyForAModifiedMap) {
+    struct Case {
+        bool edit;
+        std::optional<SaveAnswer> answer;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {false, std::nullopt, true, false},
+        {true, SaveAnswer::Cancel, false, false},
+        {true, SaveAnswer::No, true, false},
+        {true, SaveAnswer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        StartOnWorld();
+        if (c.edit) {
+            Edit();
+        }
+        if (c.answer) {
+            script.SaveAnswers.push_back(*c.answer);
+        }
+        EXPECT_EQ(Window().close(), c.closes);
+        EXPECT_EQ(script.SaveQuestions, c.answer ? 1 : 0);
+        auto back = ReadBack(world);
+        EXPECT_EQ(back->Zones()[0].LocationAt(1, 2)->Dome(), c.saved);
+        EXPECT_EQ(back->Zones().Count(), 2) << "saved as a whole map, not an export";
+        window.reset();
+        script = DialogScript();
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowOpen) {
+    StartOnWorld();
+    Edit();
+    std::filesystem::remove(FsPath(world));
+    std::filesystem::create_directory(FsPath(world)); // a directory cannot be replaced by a file
+    script.SaveAnswers.push_back(SaveAnswer::Yes);
+    EXPECT_FALSE(Window().close());
+    ASSERT_EQ(script.Errors.size(), 1);
+    EXPECT_FALSE(script.Errors[0].isEmpty());
+    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+    EXPECT_TRUE(Map().Modified());
+}
+
+TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
+    StartOnWorld();
+    const QString caption = Window().windowTitle();
+    const QString broken = PathIn("broken.qmap");
+    orvelle::test::WriteFileBytes(FsPath(broken), "this is not a zlib stream");
+    Window().OpenMapFile(broken);
+    ASSERT_EQ(script.Errors.size(), 1);
+    EXPECT_FALSE(script.Errors[0].isEmpty());
+    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_FALSE(View().Updating());
+    EXPECT_EQ(Zones()->count(), Map().Zones().Count());
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(Window().windowTitle(), caption);
+    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+}
+
+TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
+    StartOnWorld();
+    Edit();
+    const QString caption = Window().windowTitle();
+    script.Files.push_back(PathIn("no-such-dir/copy.qmap"));
+    Window().mnuFileSaveClick();
+    EXPECT_EQ(script.Errors.size(), 1);
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(Window().windowTitle(), caption);
+    EXPECT_TRUE(Map().Modified());
+}
+
+TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
+    StartOnWorld();
+    Window().OpenMapFile(PathIn("gone.qmap"));
+    Window().OpenMapFile(QString());
+    EXPECT_TRUE(script.Errors.isEmpty());
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_NE(View().Zone(), nullptr);
+}
+
+TEST_F(FileCommandsTest, FirstStartOpensTheHelpAndWritesSettingsOnlyAtExit) {
+    Start();
+    ASSERT_EQ(OpenedUrls::Instance().Urls.size(), 1);
+    EXPECT_EQ(OpenedUrls::Instance().Urls[0].toLocalFile(), PathIn("readme.txt"));
+    EXPECT_FALSE(QFileInfo::exists(PathIn("orvelle.ini")));
+    EXPECT_EQ(View().Zone(), nullptr);
+    Stop();
+    const std::string settings = orvelle::test::ReadFileBytes(dir / "orvelle.ini");
+    for (const char* key : {"lastmap=", "[autopilot-weights]", "skindir=", "[map-view]",
+                            "minimap-portals="}) {
+        EXPECT_NE(settings.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(settings.find("minimap-portal="), std::string::npos);
+    EXPECT_LT(settings.find("lastmap="), settings.find("skindir="));
+    EXPECT_LT(settings.find("skindir="), settings.find("[map-view]"));
+}
+
+TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnother) {
+    StartOnWorld();
+    Stop();
+    Start();
+    EXPECT_TRUE(OpenedUrls::Instance().Urls.isEmpty()) << "the settings file exists now";
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(Zones()->count(), 2);
+    window.reset();
+
+    const QString other = PathIn("other.qmap");
+    WriteMapFile(other, {"Gamma"});
+    Start(other);
+    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), other);
+}
+
+TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
+    StartOnWorld();
+    Edit();
+    Window().hide();
+    Window().TrayIconDblClick();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(View().Zone()->LocationAt(1, 2)->Dome());
+    EXPECT_EQ(script.SaveQuestions, 0);
+}
+
+TEST_F(FileCommandsTest, AltF3MinimizesWhenThereIsNoNotificationArea) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        GTEST_SKIP() << "this desktop has a notification area";
+    }
+    StartOnWorld();
+    QTest::keyClick(&Window(), Qt::Key_F3, Qt::AltModifier);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Window().isMinimized());
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+#include "AppTestSupport.h"
+
+#include "model/TqMap.h"
+#include "view/ZoneView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+
+using namespace orvelle;
+
+namespace {
+
+class NavigationTest : public MainWindowTest {
+protected:
+    // A window on a map of the named zones, with the first zone current.
+    void StartOn(const std::vector<std::string>& zones) {
+        const QString path = PathIn("world.qmap");
+        WriteMapFile(path, zones);
+        Start(path);
+        ASSERT_NE(View().Zone(), nullptr);
+    }
+
+    TqLocation* At(int x, int y) { return View().Zone()->LocationAt(x, y); }
+
+    void Select(int x, int y) { View().SetSelected(At(x, y)); }
+
+    // Presses a key as the user would: it goes to the focused control, or to the window.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : &Window(), static_cast<Qt::Key>(key),
+                        modifiers);
+    }
+
+    QWidget* MapSurface() { return TfMainProbe::MapSurface(Window()); }
+    QWidget* MiniMap() { return TfMainProbe::MiniMapSurface(Window()); }
+
+    template <typename T>
+    T* Child(const char* name) {
+        T* child = Window().findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    void Wheel(QWidget* target, int delta) {
+        const QPointF inside(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(NavigationTest, ArrowsMoveTheSelectionAndStopAtTheZoneEdge) {
+    StartOn({"Alpha"});
+    struct Case {
+        int x, y, key;
+        Qt::KeyboardModifiers modifiers;
+        int expectedX, expectedY;
+    } cases[] = {
+        {-175, 0, Qt::Key_Left, Qt::ControlModifier, -180, 0},
+        {-180, 0, Qt::Key_Left, Qt::NoModifier, -180, 0},
+        {180, 5, Qt::Key_Right, Qt::NoModifier, 180, 5},
+        {3, 175, Qt::Key_Down, Qt::ControlModifier, 3, 180},
+        {3, -171, Qt::Key_Up, Qt::ControlModifier, 3, -180},
+        {0, 0, Qt::Key_Right, Qt::ControlModifier, 10, 0},
+        {0, 0, Qt::Key_Up, Qt::NoModifier, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Select(c.x, c.y);
+        Press(c.key, c.modifiers);
+        ASSERT_NE(View().Selected(), nullptr);
+        EXPECT_EQ(View().Selected()->X(), c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(View().Selected()->Y(), c.expectedY) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(NavigationTest, TheViewScrollsOnlyWhenTheSelectionLeavesTheVisibleArea) {
+    StartOn({"Alpha"});
+    View().SetScale(32);
+    View().SetCenter(0.25f, 0.25f);
+    const auto r = TfMainProbe::Port(Window()).VisibleRect();
+    const int left = static_cast<int>(std::ceil(r.Left));
+    const int right = static_cast<int>(std::floor(r.Left + r.Width));
+    const int top = static_cast<int>(std::ceil(r.Top));
+    const int bottom = static_cast<int>(std::floor(r.Top + r.Height));
+    struct Case {
+        const char* what;
+        int x, y, key;
+        float dx, dy;
+    } cases[] = {
+        {"to the first column inside", left + 1, 0, Qt::Key_Left, 0, 0},
+        {"past the left edge", left, 0, Qt::Key_Left, -1, 0},
+        {"to the last column, which counts as outside", right - 1, 0, Qt::Key_Right, 1, 0},
+        {"up to the top row, which counts as outside", 0, top + 1, Qt::Key_Up, 0, -1},
+        {"down inside", 0, bottom - 2, Qt::Key_Down, 0, 0},
+        {"down past the bottom", 0, bottom, Qt::Key_Down, 0, 1},
+    };
+    for (const Case& c : cases) {
+        View().SetCenter(0.25f, 0.25f);
+        Select(c.x, c.y);
+        Press(c.key);
+        EXPECT_FLOAT_EQ(View().CenterX(), 0.25f + c.dx) << c.what;
+        EXPECT_FLOAT_EQ(View().CenterY(), 0.25f + c.dy) << c.what;
+    }
+}
+
+TEST_F(NavigationTest, ZoomKeysStayWithinTheScaleLimits) {
+    StartOn({"Alpha"});
+    struct Case {
+        float from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        float expected;
+    } cases[] = {
+        {256, Qt::Key_Plus, Qt::KeypadModifier, 256},
+        {16, Qt::Key_Minus, Qt::KeypadModifier, 16},
+        {100, Qt::Key_Equal, Qt::NoModifier, 110},
+        {100, Qt::Key_Minus, Qt::NoModifier, 90},
+        {100, Qt::Key_Asterisk, Qt::KeypadModifier, 32},
+        {100, Qt::Key_Backslash, Qt::NoModifier, 32},
+    };
+    for (const Case& c : cases) {
+        View().SetScale(c.from);
+        Press(c.key, c.modifiers);
+        EXPECT_FLOAT_EQ(View().Scale(), c.expected) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(NavigationTest, OneWheelNotchOverTheMapZoomsByAFifteenthAndNowhereElse) {
+    StartOn({"Alpha"});
+    ASSERT_EQ(QApplication::wheelScrollLines(), 3);
+    View().SetScale(30);
+    Wheel(MapSurface(), 120);
+    EXPECT_FLOAT_EQ(View().Scale(), 32);
+    Wheel(MapSurface(), -120);
+    EXPECT_FLOAT_EQ(View().Scale(), 32 - 32 * 0.2f / 3);
+    const float before = View().Scale();
+    Wheel(MiniMap(), 120);
+    Wheel(Child<QComboBox>("cbZones"), 120);
+    EXPECT_FLOAT_EQ(View().Scale(), before);
+}
+
+TEST_F(NavigationTest, MinimapClicksAndDragsCentreTheMap) {
+    StartOn({"Alpha"});
+    QWidget* miniMap = MiniMap();
+    const int w = miniMap->width();
+    const int h = miniMap->height();
+    ASSERT_EQ(w % 2, 0);
+    QTest::mouseClick(miniMap, Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+    EXPECT_FLOAT_EQ(View().CenterX(), 0);
+    EXPECT_FLOAT_EQ(View().CenterY(), 0);
+    QTest::mouseClick(miniMap, Qt::LeftButton, {}, QPoint(0, h / 2));
+    EXPECT_FLOAT_EQ(View().CenterX(), -180);
+
+    QTest::mousePress(miniMap, Qt::LeftButton, {}, QPoint(w / 2, h / 2));
+    QTest::mouseMove(miniMap, QPoint(w / 4, h / 4));
+    EXPECT_FLOAT_EQ(View().CenterX(), -90);
+    EXPECT_FLOAT_EQ(View().CenterY(), -90);
+    EXPECT_EQ(Window().StatusText(0), "[-90/-90]");
+    QTest::mouseRelease(miniMap, Qt::LeftButton, {}, QPoint(w / 4, h / 4));
+    QTest::mouseMove(miniMap, QPoint(w / 2, h / 2));
+    EXPECT_FLOAT_EQ(View().CenterX(), -90) << "moving without a button does not centre";
+}
+
+TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
+    StartOn({"Alpha"});
+    View().SetScale(32);
+    View().SetCenter(0, 0);
+    QWidget* map = MapSurface();
+    const QPoint middle(map->width() / 2, map->height() / 2);
+    TqLocation* under = TfMainProbe::Port(Window()).LocationAt(middle.x(), middle.y());
+    ASSERT_NE(under, nullptr);
+    under->SetName("\xcc\xee\xf1\xf2"); // "Мост" in Windows-1251
+
+    QTest::mouseClick(map, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(View().Selected(), under);
+    QTest::mouseMove(map, middle);
+    EXPECT_EQ(View().Hover(), under);
+    EXPECT_EQ(Window().StatusText(0), QString("[%1/%2] Мост").arg(under->X()).arg(under->Y()));
+
+    View().SetScale(16);
+    View().SetCenter(-180, 0);
+    QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(2, middle.y()));
+    EXPECT_EQ(View().Selected(), nullptr) << "a click beside the grid clears the selection";
+
+    View().SetScale(32);
+    View().SetCenter(0, 0);
+    QTest::mousePress(map, Qt::RightButton, {}, middle);
+    EXPECT_TRUE(TfMainProbe::Panning(Window()));
+    QTest::mouseMove(map, middle + QPoint(64, -32));
+    EXPECT_FLOAT_EQ(View().CenterX(), -2);
+    EXPECT_FLOAT_EQ(View().CenterY(), 1);
+    QTest::mouseRelease(map, Qt::RightButton, {}, middle + QPoint(64, -32));
+    EXPECT_FALSE(TfMainProbe::Panning(Window()));
+}
+
+TEST_F(NavigationTest, MCyclesThroughTheZones) {
+    StartOn({"Alpha", "Beta", "Gamma"});
+    TqZoneList& zones = Map().Zones();
+    auto* cbZones = Child<QComboBox>("cbZones");
+    for (int expected : {1, 2, 0}) {
+        Press(Qt::Key_M);
+        EXPECT_EQ(View().Zone(), &zones[expected]);
+        EXPECT_EQ(cbZones->currentIndex(), expected);
+    }
+}
+
+TEST_F(NavigationTest, MKeepsALoneZoneAndDoesNothingWithoutAMap) {
+    Start();
+    Press(Qt::Key_M);
+    EXPECT_EQ(View().Zone(), nullptr);
+    window.reset();
+
+    StartOn({"Alpha"});
+    TqZone* only = View().Zone();
+    Press(Qt::Key_M);
+    EXPECT_EQ(View().Zone(), only);
+}
+
+TEST_F(NavigationTest, ZoneListPicksTheZoneOnlyWhileOneIsCurrent) {
+    StartOn({"Alpha", "Beta"});
+    auto* cbZones = Child<QComboBox>("cbZones");
+    ASSERT_EQ(cbZones->count(), 2);
+    EXPECT_EQ(cbZones->itemText(1), "Beta");
+    cbZones->activated(1);
+    EXPECT_EQ(View().Zone(), &Map().Zones()[1]);
+    View().SetZone(nullptr);
+    cbZones->activated(0);
+    EXPECT_EQ(View().Zone(), nullptr);
+}
+
+TEST_F(NavigationTest, LocationKeysChangeTheSelectedLocation) {
+    StartOn({"Alpha"});
+    Select(4, 4);
+    TqLocation& l = *View().Selected();
+    struct Case {
+        int key;
+        std::function<int()> field;
+        int before, after;
+    } cases[] = {
+        {Qt::Key_B, [&] { return int(l.HasTpk()); }, 0, 1},
+        {Qt::Key_C, [&] { return int(l.Dome()); }, 0, 1},
+        {Qt::Key_G, [&] { return int(l.Protected()); }, 0, 1},
+        {Qt::Key_I, [&] { return int(l.Locked()); }, 0, 1},
+        {Qt::Key_Q, [&] { return int(l.Quest()); }, 0, 1},
+        {Qt::Key_U, [&] { return int(l.Unique()); }, 0, 1},
+        {Qt::Key_X, [&] { return int(l.ExportMark()); }, 0, 1},
+        {Qt::Key_H, [&] { return int(l.RoadType()); }, 0, 2},
+        {Qt::Key_R, [&] { return int(l.RoadType()); }, 2, 1},
+        {Qt::Key_R, [&] { return int(l.RoadType()); }, 1, 0},
+        {Qt::Key_7, [&] { return int(l.Sign()); }, 0, 7},
+        {Qt::Key_9, [&] { return int(l.Sign()); }, 7, 7},
+        {Qt::Key_0, [&] { return int(l.Sign()); }, 7, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.field(), c.before) << "key " << c.key;
+        Press(c.key);
+        EXPECT_EQ(c.field(), c.after) << "key " << c.key;
+    }
+    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Window().windowTitle().endsWith(" *"));
+}
+
+TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLayers) {
+    StartOn({"Alpha"});
+    Select(1, 1);
+    auto* name = Child<QLineEdit>("ebLocationTxt");
+    name->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(name, "cm");
+    EXPECT_FALSE(View().Selected()->Dome());
+    EXPECT_EQ(View().Selected()->Name(), "cm") << "the edit still got the letters";
+
+    auto* liner = Child<QAction>("mnuViewLiner");
+    const bool before = View().Liner();
+    Press(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(View().Liner(), !before);
+    EXPECT_EQ(liner->isChecked(), !before) << "the menu follows the switch";
+}
+
+TEST_F(NavigationTest, AnUnlistedKeyStillRefreshesTheEditors) {
+    StartOn({"Alpha"});
+    Select(2, 3);
+    View().Selected()->SetName("abc");
+    auto* name = Child<QLineEdit>("ebLocationTxt");
+    EXPECT_EQ(name->text(), "");
+    Press(Qt::Key_F5);
+    EXPECT_EQ(name->text(), "abc");
+}
+
+TEST_F(NavigationTest, CoordinateEditsMoveTheSelection) {
+    StartOn({"Alpha"});
+    Select(5, 6);
+    auto* x = Child<QLineEdit>("ebLocationX");
+    auto* y = Child<QLineEdit>("ebLocationY");
+    EXPECT_EQ(x->text(), "5");
+    EXPECT_EQ(y->text(), "6");
+
+    x->setText("-");
+    EXPECT_EQ(View().Selected(), At(5, 6)) << "a lone minus keeps the coordinate";
+    x->setText("-12");
+    EXPECT_EQ(View().Selected(), At(-12, 6));
+    EXPECT_FLOAT_EQ(View().CenterX(), -12);
+    EXPECT_FLOAT_EQ(View().CenterY(), 6);
+    x->setText("200");
+    EXPECT_EQ(View().Selected(), nullptr);
+    EXPECT_EQ(x->text(), "200");
+}
+
+TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
+    StartOn({"Alpha"});
+    struct Case {
+        const char* item;
+        std::function<bool()> value;
+    } cases[] = {
+        {"mnuViewGrid", [&] { return View().Grid(); }},
+        {"mnuViewSimple", [&] { return View().Simple(); }},
+        {"mnuViewFogOfWar", [&] { return View().FogOfWar(); }},
+        {"mnuMiniMapPortals", [&] { return View().MinimapPortals(); }},
+    };
+    for (const Case& c : cases) {
+        auto* item = Child<QAction>(c.item);
+        const bool before = c.value();
+        EXPECT_EQ(item->isChecked(), before) << c.item;
+        item->trigger();
+        EXPECT_EQ(c.value(), !before) << c.item;
+        EXPECT_EQ(item->isChecked(), !before) << c.item;
+    }
+    Press(Qt::Key_QuoteLeft);
+    EXPECT_EQ(Child<QAction>("mnuViewSimple")->isChecked(), View().Simple());
+}
+
+} // namespace
