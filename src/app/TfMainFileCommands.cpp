@@ -35,7 +35,9 @@ void TfMain::OpenMapFile(const QString& path) {
     View->SetZone(nullptr);
     View->BeginUpdate();
     try {
-        LoadMapFile(ToPath(path), *Map);
+        LoadMapFile(ToPath(path), *Map, [this](std::string_view message) {
+            Dialogs->ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
+        });
     } catch (const std::exception& error) {
         View->EndUpdate();
         HideProgressMessage();
@@ -77,7 +79,7 @@ bool TfMain::SaveChangesFirst() {
 bool TfMain::WriteMapFile(const QString& path, bool exportOnly) {
     ShowProgressMessage("Идёт сохранение...");
     try {
-        SaveMapFile(*Map, ToPath(path), exportOnly);
+        SaveMapFile(*Map, ToPath(path), exportOnly ? SaveMode::ExportOnly : SaveMode::Full);
     } catch (const std::exception& error) {
         HideProgressMessage();
         ShowError(QString::fromUtf8(error.what()));

@@ -10,6 +10,7 @@
 #include "TqZoneViewPort.h"
 #include "model/Cp1251.h"
 #include "model/TqMap.h"
+#include "model/Vocabulary.h"
 #include "view/ZoneView.h"
 
 #include <QAction>
@@ -444,15 +445,15 @@ void TfMain::FormKeyDown(QKeyEvent& event) {
     case Qt::Key_C: location->SetDome(!location->Dome()); break;
     case Qt::Key_G: location->SetProtected(!location->Protected()); break;
     case Qt::Key_H:
-        location->SetRoadType(location->RoadType() == kRoadTypeHighway ? kRoadTypeNone
-                                                                       : kRoadTypeHighway);
+        location->SetRoadType(location->RoadType() == RoadTypeHighway ? RoadTypeNone
+                                                                       : RoadTypeHighway);
         break;
     case Qt::Key_I: location->SetLocked(!location->Locked()); break;
     case Qt::Key_P: tsMain->btnFotoClick(); break;
     case Qt::Key_Q: location->SetQuest(!location->Quest()); break;
     case Qt::Key_R:
-        location->SetRoadType(location->RoadType() == kRoadTypePath ? kRoadTypeNone
-                                                                    : kRoadTypePath);
+        location->SetRoadType(location->RoadType() == RoadTypePath ? RoadTypeNone
+                                                                    : RoadTypePath);
         break;
     case Qt::Key_U: location->SetUnique(!location->Unique()); break;
     case Qt::Key_X: location->SetExportMark(!location->ExportMark()); break;

@@ -80,3 +80,7 @@ SaveAnswer StandardUserDialogs::AskSaveMap() {
 void StandardUserDialogs::ShowError(const QString& message) {
     QMessageBox::critical(Owner, QApplication::applicationName(), message);
 }
+
+void StandardUserDialogs::ShowMessage(const QString& message) {
+    QMessageBox::information(Owner, QApplication::applicationName(), message);
+}

@@ -22,6 +22,8 @@ public:
     // "Сохранить карту?" with Yes, No and Cancel; closing the box counts as Cancel.
     virtual SaveAnswer AskSaveMap() = 0;
     virtual void ShowError(const QString& message) = 0;
+    // A plain notice with an OK button; what follows goes on.
+    virtual void ShowMessage(const QString& message) = 0;
 };
 
 // The real dialogs, parented to the main window. Each file dialog is created once and so keeps
@@ -34,6 +36,7 @@ public:
     std::optional<QString> ChooseFile(FileDialogKind kind) override;
     SaveAnswer AskSaveMap() override;
     void ShowError(const QString& message) override;
+    void ShowMessage(const QString& message) override;
 
     QFileDialog* Dialog(FileDialogKind kind) const;
 

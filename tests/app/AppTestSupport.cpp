@@ -34,6 +34,8 @@ SaveAnswer ScriptedDialogs::AskSaveMap() {
 
 void ScriptedDialogs::ShowError(const QString& message) { Script.Errors.append(message); }
 
+void ScriptedDialogs::ShowMessage(const QString& message) { Script.Messages.append(message); }
+
 OpenedUrls& OpenedUrls::Instance() {
     static OpenedUrls* urls = [] {
         auto* instance = new OpenedUrls;
@@ -103,5 +105,5 @@ std::unique_ptr<TqMap> MakeMap(const std::vector<std::string>& zoneNames) {
 }
 
 void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames) {
-    SaveMapFile(*MakeMap(zoneNames), std::filesystem::path(path.toStdU16String()), false);
+    SaveMapFile(*MakeMap(zoneNames), std::filesystem::path(path.toStdU16String()));
 }

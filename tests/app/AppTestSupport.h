@@ -26,6 +26,7 @@ struct DialogScript {
     std::vector<FileDialogKind> FileRequests;
     int SaveQuestions = 0;
     QStringList Errors;
+    QStringList Messages;
 };
 
 // Answers the main window's questions from a script instead of showing modal dialogs.
@@ -36,6 +37,7 @@ public:
     std::optional<QString> ChooseFile(FileDialogKind kind) override;
     SaveAnswer AskSaveMap() override;
     void ShowError(const QString& message) override;
+    void ShowMessage(const QString& message) override;
 
 private:
     DialogScript& Script;

@@ -72,7 +72,7 @@ TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCr
     auto map = MakeMap({"Gamma"});
     map->SetCreator("");
     const QString anonymous = PathIn("anonymous.qmap");
-    SaveMapFile(*map, FsPath(anonymous), false);
+    SaveMapFile(*map, FsPath(anonymous));
     if (!ReadBack(anonymous)->Creator().empty()) {
         GTEST_SKIP() << "the writer always names a creator";
     }
