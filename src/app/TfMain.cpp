@@ -2,16 +2,20 @@
 
 #include "AboutBox.h"
 #include "AutopilotPage.h"
+#include "GLSurface.h"
 #include "HelpCommands.h"
 #include "LocationEditorPage.h"
+#include "MapSkin.h"
 #include "ProgramIcon.h"
 #include "SummaryPage.h"
 #include "UserDialogs.h"
+#include "ZoneViewPort.h"
 #include "model/Cp1251.h"
 #include "model/TqMap.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/LinkSettings.h"
 #include "settings/TqIniFile.h"
+#include "view/ZoneView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +33,6 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <exception>
 
 using namespace orvelle;
@@ -307,7 +310,7 @@ void TfMain::BindViewEvents() {
     View->OnSelect = Event<TqZoneView&>::Bind<&TfMain::RefreshLocationEditor>(this);
     View->OnZoneChange = Event<TqZoneView&>::Bind<&TfMain::RefillZoneList>(this);
     View->OnSettingsChange = Event<TqZoneView&>::Bind<&TfMain::SyncViewMenu>(this);
-    View->OnPathChange = Event<TqZoneView&>::Bind<&TfMain::ViewPathChanged>(this);
+    View->OnPathChange = Event<TqZoneView::PathsSender>::Bind<&TfMain::ViewPathChanged>(this);
 }
 
 void TfMain::ViewLocationChanged(TqLocation& location) {
@@ -324,7 +327,9 @@ void TfMain::ViewPathChanged() {
     }
 }
 
-void TfMain::FormShow() { OpenMapFile(StartMapFile.isEmpty() ? LastMapFile : StartMapFile); }
+void TfMain::FormShow() {
+    OpenMapFile(StartMapFile.isEmpty() ? LastMapFile : StartMapFile);
+}
 
 void TfMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -343,7 +348,9 @@ void TfMain::closeEvent(QCloseEvent* event) {
     }
 }
 
-bool TfMain::FormCloseQuery() { return SaveChangesFirst(); }
+bool TfMain::FormCloseQuery() {
+    return SaveChangesFirst();
+}
 
 void TfMain::FormDestroy() {
     if (!Map) {
@@ -403,7 +410,9 @@ QString TfMain::StatusText(int panel) const {
     return panel == 0 ? StatusPanel0->text() : StatusPanel1->text();
 }
 
-void TfMain::mnuFileExitClick() { close(); }
+void TfMain::mnuFileExitClick() {
+    close();
+}
 
 void TfMain::mnuHelpAboutClick() {
     if (AboutBox != nullptr) {
@@ -430,11 +439,15 @@ void TfMain::TrayIconDblClick() {
     activateWindow();
 }
 
-void TfMain::ShowError(const QString& message) { Dialogs->ShowError(message); }
+void TfMain::ShowError(const QString& message) {
+    Dialogs->ShowError(message);
+}
 
 void TfMain::ShowActivePageQuietly(QWidget* page) {
     const QSignalBlocker quiet(pcEdit);
     pcEdit->setCurrentWidget(page);
 }
 
-void TfMain::DropFocus() { setFocus(Qt::OtherFocusReason); }
+void TfMain::DropFocus() {
+    setFocus(Qt::OtherFocusReason);
+}

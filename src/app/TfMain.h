@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserDialogs.h"
 #include "autopilot/AutopilotWeights.h"
 #include "model/Event.h"
 #include "settings/LinkSettings.h"
@@ -7,7 +8,6 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
-
 #include <memory>
 
 class QAction;
@@ -25,7 +25,6 @@ class AutopilotPage;
 class LocationEditorPage;
 class SummaryPage;
 class TfAboutBox;
-class UserDialogs;
 
 namespace orvelle {
 class TqLocation;

@@ -1,7 +1,6 @@
 // The "Файл" menu of the main window: open, save, export, and the save question before a map is
 // closed or replaced.
 #include "TfMain.h"
-
 #include "TfMessageWindow.h"
 #include "UserDialogs.h"
 #include "mapfile/MapFile.h"
@@ -9,7 +8,6 @@
 #include "view/ZoneView.h"
 
 #include <QFileInfo>
-
 #include <exception>
 
 using namespace orvelle;

@@ -1,13 +1,12 @@
 // Moving around the map from the main window: the mouse on the map and the minimap, the wheel,
 // the view and minimap menus, the zone list, the coordinate edits and the keyboard.
-#include "TfMain.h"
-
 #include "AutopilotPage.h"
 #include "KeyboardRules.h"
 #include "LocationEditorPage.h"
+#include "MapSkin.h"
 #include "SummaryPage.h"
-#include "TqSkin.h"
-#include "TqZoneViewPort.h"
+#include "TfMain.h"
+#include "ZoneViewPort.h"
 #include "model/Cp1251.h"
 #include "model/TqMap.h"
 #include "model/Vocabulary.h"
@@ -25,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +35,9 @@ namespace {
 constexpr int kWheelNotch = 120;
 constexpr int kDefaultWheelLines = 3;
 
-int ClampCoord(int value) { return std::clamp(value, TqZone::MinCoord, TqZone::MaxCoord); }
+int ClampCoord(int value) {
+    return std::clamp(value, TqZone::MinCoord, TqZone::MaxCoord);
+}
 
 } // namespace
 
@@ -131,12 +131,12 @@ void TfMain::pbMapMouseMove(QMouseEvent& event) {
     }
     View->SetHover(Port->LocationAt(position.x(), position.y()));
     const TqLocation* hover = View->Hover();
-    StatusPanel0->setText(hover == nullptr ? QString()
-                                           : QString("[%1/%2] %3")
-                                                 .arg(hover->X())
-                                                 .arg(hover->Y())
-                                                 .arg(QString::fromStdString(
-                                                     Cp1251ToUtf8(hover->Name()))));
+    StatusPanel0->setText(hover == nullptr
+                              ? QString()
+                              : QString("[%1/%2] %3")
+                                    .arg(hover->X())
+                                    .arg(hover->Y())
+                                    .arg(QString::fromStdString(Cp1251ToUtf8(hover->Name()))));
 }
 
 void TfMain::pbMapMouseUp(QMouseEvent& event) {
@@ -209,9 +209,13 @@ void TfMain::pbMiniMapMouseMove(QMouseEvent& event) {
     }
 }
 
-void TfMain::pbMiniMapMouseUp() { MiniMapDragging = false; }
+void TfMain::pbMiniMapMouseUp() {
+    MiniMapDragging = false;
+}
 
-void TfMain::pbMiniMapMouseLeave() { MiniMapDragging = false; }
+void TfMain::pbMiniMapMouseLeave() {
+    MiniMapDragging = false;
+}
 
 void TfMain::pnlMiniMapResize() {
     if (pnlMiniMap->width() != pnlMiniMap->height()) {
@@ -287,8 +291,7 @@ void TfMain::RefillZoneList() {
             cbZones->addItem(QString::fromStdString(Cp1251ToUtf8(zone.Name())),
                              QVariant::fromValue(reinterpret_cast<quintptr>(&zone)));
         }
-        cbZones->setCurrentIndex(View->Zone() != nullptr ? Map->Zones().IndexOf(View->Zone())
-                                                         : -1);
+        cbZones->setCurrentIndex(View->Zone() != nullptr ? Map->Zones().IndexOf(View->Zone()) : -1);
     }
     RefreshAutopilotLists();
 }
@@ -301,7 +304,9 @@ void TfMain::cbZonesClick(int index) {
     pbMap->setFocus(Qt::OtherFocusReason);
 }
 
-void TfMain::RefreshAutopilotLists() { tsAutoPilot->RefreshAutopilotLists(); }
+void TfMain::RefreshAutopilotLists() {
+    tsAutoPilot->RefreshAutopilotLists();
+}
 
 // Coordinates bar.
 
@@ -376,17 +381,38 @@ void TfMain::FormKeyDown(QKeyEvent& event) {
     if (IsAltDown()) {
         if (mainRowDigit) {
             switch (key) {
-            case Qt::Key_0: view.SetBuildings(!view.Buildings()); break;
-            case Qt::Key_1: view.SetLiner(!view.Liner()); break;
-            case Qt::Key_2: view.SetGrid(!view.Grid()); break;
-            case Qt::Key_3: view.SetMonsters(!view.Monsters()); break;
-            case Qt::Key_4: view.SetRadiation(!view.Radiation()); break;
-            case Qt::Key_5: view.SetKupol(!view.Kupol()); break;
-            case Qt::Key_6: view.SetSigns(!view.Signs()); break;
-            case Qt::Key_7: view.SetTpk(!view.Tpk()); break;
-            case Qt::Key_8: view.SetPaths(!view.Paths()); break;
-            case Qt::Key_9: view.SetRoads(!view.Roads()); break;
-            default: break;
+            case Qt::Key_0:
+                view.SetBuildings(!view.Buildings());
+                break;
+            case Qt::Key_1:
+                view.SetLiner(!view.Liner());
+                break;
+            case Qt::Key_2:
+                view.SetGrid(!view.Grid());
+                break;
+            case Qt::Key_3:
+                view.SetMonsters(!view.Monsters());
+                break;
+            case Qt::Key_4:
+                view.SetRadiation(!view.Radiation());
+                break;
+            case Qt::Key_5:
+                view.SetKupol(!view.Kupol());
+                break;
+            case Qt::Key_6:
+                view.SetSigns(!view.Signs());
+                break;
+            case Qt::Key_7:
+                view.SetTpk(!view.Tpk());
+                break;
+            case Qt::Key_8:
+                view.SetPaths(!view.Paths());
+                break;
+            case Qt::Key_9:
+                view.SetRoads(!view.Roads());
+                break;
+            default:
+                break;
             }
         } else if (key == Qt::Key_F3) {
             HideToTray();
@@ -436,27 +462,52 @@ void TfMain::FormKeyDown(QKeyEvent& event) {
             }
         }
         break;
-    case Qt::Key_Left: MoveSelection(-step, 0); break;
-    case Qt::Key_Up: MoveSelection(0, -step); break;
-    case Qt::Key_Right: MoveSelection(step, 0); break;
-    case Qt::Key_Down: MoveSelection(0, step); break;
-    case Qt::Key_A: pbMapDblClick(); break;
-    case Qt::Key_B: location->SetHasTpk(!location->HasTpk()); break;
-    case Qt::Key_C: location->SetDome(!location->Dome()); break;
-    case Qt::Key_G: location->SetProtected(!location->Protected()); break;
+    case Qt::Key_Left:
+        MoveSelection(-step, 0);
+        break;
+    case Qt::Key_Up:
+        MoveSelection(0, -step);
+        break;
+    case Qt::Key_Right:
+        MoveSelection(step, 0);
+        break;
+    case Qt::Key_Down:
+        MoveSelection(0, step);
+        break;
+    case Qt::Key_A:
+        pbMapDblClick();
+        break;
+    case Qt::Key_B:
+        location->SetHasTpk(!location->HasTpk());
+        break;
+    case Qt::Key_C:
+        location->SetDome(!location->Dome());
+        break;
+    case Qt::Key_G:
+        location->SetProtected(!location->Protected());
+        break;
     case Qt::Key_H:
         location->SetRoadType(location->RoadType() == RoadTypeHighway ? RoadTypeNone
-                                                                       : RoadTypeHighway);
+                                                                      : RoadTypeHighway);
         break;
-    case Qt::Key_I: location->SetLocked(!location->Locked()); break;
-    case Qt::Key_P: tsMain->btnFotoClick(); break;
-    case Qt::Key_Q: location->SetQuest(!location->Quest()); break;
+    case Qt::Key_I:
+        location->SetLocked(!location->Locked());
+        break;
+    case Qt::Key_P:
+        tsMain->btnFotoClick();
+        break;
+    case Qt::Key_Q:
+        location->SetQuest(!location->Quest());
+        break;
     case Qt::Key_R:
-        location->SetRoadType(location->RoadType() == RoadTypePath ? RoadTypeNone
-                                                                    : RoadTypePath);
+        location->SetRoadType(location->RoadType() == RoadTypePath ? RoadTypeNone : RoadTypePath);
         break;
-    case Qt::Key_U: location->SetUnique(!location->Unique()); break;
-    case Qt::Key_X: location->SetExportMark(!location->ExportMark()); break;
+    case Qt::Key_U:
+        location->SetUnique(!location->Unique());
+        break;
+    case Qt::Key_X:
+        location->SetExportMark(!location->ExportMark());
+        break;
     default:
         if (mainRowDigit && key <= Qt::Key_8) {
             location->SetSign(static_cast<uint8_t>(key - Qt::Key_0));

@@ -11,8 +11,7 @@ TfMessageWindow* CurrentWindow = nullptr;
 }
 
 TfMessageWindow::TfMessageWindow(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Owner(owner) {
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Owner(owner) {
     setObjectName("fMessageWindow");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(309, 32);
@@ -42,9 +41,13 @@ TfMessageWindow::~TfMessageWindow() {
     }
 }
 
-TfMessageWindow* TfMessageWindow::Instance() { return CurrentWindow; }
+TfMessageWindow* TfMessageWindow::Instance() {
+    return CurrentWindow;
+}
 
-QString TfMessageWindow::Message() const { return lblMessage->text(); }
+QString TfMessageWindow::Message() const {
+    return lblMessage->text();
+}
 
 void TfMessageWindow::ShowMessage(const QString& text) {
     lblMessage->setText(text);

@@ -27,9 +27,8 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title
 } // namespace
 
 StandardUserDialogs::StandardUserDialogs(QWidget* owner)
-    : Owner(owner),
-      OpenDialog(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
-                                QFileDialog::AcceptOpen)),
+    : Owner(owner), OpenDialog(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)",
+                                              "qmap", QFileDialog::AcceptOpen)),
       SaveDialog(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
                                 QFileDialog::AcceptSave)),
       SaveDialogExport(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",

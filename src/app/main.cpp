@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QTranslator>
-
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -68,8 +67,7 @@ int main(int argc, char** argv) {
     if (!arguments.isEmpty()) {
         options.StartMapFile = QFileInfo(arguments[0]).absoluteFilePath();
         if (!QFileInfo(options.StartMapFile).isFile()) {
-            std::fprintf(stderr, "orvelle: %s: файл не найден\n",
-                         qPrintable(options.StartMapFile));
+            std::fprintf(stderr, "orvelle: %s: файл не найден\n", qPrintable(options.StartMapFile));
         }
     }
 

@@ -6,7 +6,6 @@
 
 #include <QDesktopServices>
 #include <QTest>
-
 #include <fstream>
 
 using namespace orvelle;
@@ -32,9 +31,13 @@ SaveAnswer ScriptedDialogs::AskSaveMap() {
     return answer;
 }
 
-void ScriptedDialogs::ShowError(const QString& message) { Script.Errors.append(message); }
+void ScriptedDialogs::ShowError(const QString& message) {
+    Script.Errors.append(message);
+}
 
-void ScriptedDialogs::ShowMessage(const QString& message) { Script.Messages.append(message); }
+void ScriptedDialogs::ShowMessage(const QString& message) {
+    Script.Messages.append(message);
+}
 
 OpenedUrls& OpenedUrls::Instance() {
     static OpenedUrls* urls = [] {
@@ -47,16 +50,36 @@ OpenedUrls& OpenedUrls::Instance() {
     return *urls;
 }
 
-TqMap& TfMainProbe::Map(TfMain& window) { return *window.Map; }
-TqZoneView& TfMainProbe::View(TfMain& window) { return *window.View; }
-TqZoneViewPort& TfMainProbe::Port(TfMain& window) { return *window.Port; }
-TqSkin& TfMainProbe::Skin(TfMain& window) { return *window.Skin; }
-const QString& TfMainProbe::LastMapFile(TfMain& window) { return window.LastMapFile; }
-const QString& TfMainProbe::IniFileName(TfMain& window) { return window.IniFileName; }
-const AutopilotWeights& TfMainProbe::Weights(TfMain& window) { return window.Weights; }
-bool TfMainProbe::Panning(TfMain& window) { return window.Panning; }
-QWidget* TfMainProbe::MapSurface(TfMain& window) { return window.pbMap; }
-QWidget* TfMainProbe::MiniMapSurface(TfMain& window) { return window.pbMiniMap; }
+TqMap& TfMainProbe::Map(TfMain& window) {
+    return *window.Map;
+}
+TqZoneView& TfMainProbe::View(TfMain& window) {
+    return *window.View;
+}
+TqZoneViewPort& TfMainProbe::Port(TfMain& window) {
+    return *window.Port;
+}
+TqSkin& TfMainProbe::Skin(TfMain& window) {
+    return *window.Skin;
+}
+const QString& TfMainProbe::LastMapFile(TfMain& window) {
+    return window.LastMapFile;
+}
+const QString& TfMainProbe::IniFileName(TfMain& window) {
+    return window.IniFileName;
+}
+const AutopilotWeights& TfMainProbe::Weights(TfMain& window) {
+    return window.Weights;
+}
+bool TfMainProbe::Panning(TfMain& window) {
+    return window.Panning;
+}
+QWidget* TfMainProbe::MapSurface(TfMain& window) {
+    return window.pbMap;
+}
+QWidget* TfMainProbe::MiniMapSurface(TfMain& window) {
+    return window.pbMiniMap;
+}
 
 void MainWindowTest::TearDown() {
     if (window) {

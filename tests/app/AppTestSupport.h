@@ -7,9 +7,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +21,7 @@ class TqMap;
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
 struct DialogScript {
     std::deque<std::optional<QString>> Files; // answers of the file dialogs; empty: cancel
-    std::deque<SaveAnswer> SaveAnswers;        // answers of "Сохранить карту?"
+    std::deque<SaveAnswer> SaveAnswers;       // answers of "Сохранить карту?"
     std::vector<FileDialogKind> FileRequests;
     int SaveQuestions = 0;
     QStringList Errors;

@@ -1,5 +1,4 @@
 #include "AppTestSupport.h"
-
 #include "TfMessageWindow.h"
 #include "mapfile/MapFile.h"
 #include "model/TqMap.h"
@@ -11,7 +10,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
-
 #include <filesystem>
 
 using namespace orvelle;
@@ -270,8 +268,8 @@ TEST_F(FileCommandsTest, FirstStartOpensTheHelpAndWritesSettingsOnlyAtExit) {
     EXPECT_EQ(View().Zone(), nullptr);
     Stop();
     const std::string settings = orvelle::test::ReadFileBytes(dir / "orvelle.ini");
-    for (const char* key : {"lastmap=", "[autopilot-weights]", "skindir=", "[map-view]",
-                            "minimap-portals="}) {
+    for (const char* key :
+         {"lastmap=", "[autopilot-weights]", "skindir=", "[map-view]", "minimap-portals="}) {
         EXPECT_NE(settings.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(settings.find("minimap-portal="), std::string::npos);

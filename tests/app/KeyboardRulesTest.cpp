@@ -12,9 +12,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTextEdit>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -33,14 +32,14 @@ TEST(LayoutIndependentKey, ReadsThePositionWhenTheLayoutGivesAnotherCharacter) {
         quint32 scanCode;
         int expected;
     } cases[] = {
-        {Qt::Key_Cyrillic_ES, Qt::NoModifier, 54, Qt::Key_C}, // Russian layout, key C
-        {Qt::Key_Cyrillic_ZE, Qt::NoModifier, 33, Qt::Key_P}, // key P
-        {Qt::Key_Exclam, Qt::ShiftModifier, 10, Qt::Key_1},   // Shift+1
-        {Qt::Key_Cyrillic_IO, Qt::NoModifier, 49, Qt::Key_QuoteLeft},
-        {Qt::Key_C, Qt::NoModifier, 0, Qt::Key_C},                  // no keycode: as reported
+        {0x0421, Qt::NoModifier, 54, Qt::Key_C},            // Russian layout: key C types С
+        {0x0417, Qt::NoModifier, 33, Qt::Key_P},            // key P types З
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, Qt::Key_1}, // Shift+1
+        {0x0401, Qt::NoModifier, 49, Qt::Key_QuoteLeft},    // Ё
+        {Qt::Key_C, Qt::NoModifier, 0, Qt::Key_C},          // no keycode: as reported
         {Qt::Key_Asterisk, Qt::KeypadModifier, 63, Qt::Key_Asterisk}, // keypad stays keypad
-        {Qt::Key_F3, Qt::AltModifier, 69, Qt::Key_F3},              // not a position we map
-        {Qt::Key_Plus, Qt::ShiftModifier, 21, Qt::Key_Plus},        // already Latin
+        {Qt::Key_F3, Qt::AltModifier, 69, Qt::Key_F3},                // not a position we map
+        {Qt::Key_Plus, Qt::ShiftModifier, 21, Qt::Key_Plus},          // already Latin
     };
     for (const Case& c : cases) {
         const QKeyEvent event = Press(c.reported, c.modifiers, c.scanCode);

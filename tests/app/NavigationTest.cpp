@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-
+#include "ZoneViewPort.h"
 #include "model/TqMap.h"
 #include "view/ZoneView.h"
 
@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cmath>
 #include <functional>
 
@@ -41,8 +40,7 @@ protected:
     QWidget* MapSurface() { return TfMainProbe::MapSurface(Window()); }
     QWidget* MiniMap() { return TfMainProbe::MiniMapSurface(Window()); }
 
-    template <typename T>
-    T* Child(const char* name) {
+    template <typename T> T* Child(const char* name) {
         T* child = Window().findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name;
         return child;

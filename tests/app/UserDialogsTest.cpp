@@ -1,4 +1,5 @@
 #include "UserDialogs.h"
+
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -7,9 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,13 +49,13 @@ TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) 
             EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
             dialog->setDirectory(folder);
             dialog->selectFile("typed");
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         const auto chosen = dialogs.ChooseFile(c.kind);
         ASSERT_TRUE(chosen.has_value()) << c.title;
         EXPECT_EQ(*chosen, folder + "/typed." + c.suffix) << "a name need not exist";
-        EXPECT_TRUE(dialogs.Dialog(c.kind)->selectedFiles().value(0).endsWith(
-            QString("typed.") + c.suffix))
+        EXPECT_TRUE(
+            dialogs.Dialog(c.kind)->selectedFiles().value(0).endsWith(QString("typed.") + c.suffix))
             << "the dialog remembers the name";
     }
 
