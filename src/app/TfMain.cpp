@@ -315,14 +315,22 @@ void TfMain::BindViewEvents() {
 
 void TfMain::ViewLocationChanged(TqLocation& location) {
     PortLocationChange(location);
-    if (Map->Modified() != CaptionShowsModified) {
-        UpdateCaption();
+    MarkCaptionModified();
+}
+
+void TfMain::ViewPathChanged(TqZoneView::PathsSender sender) {
+    RefreshAutopilotLists();
+    // Only the zone's own reports are edits; the view replays and selections are not.
+    if (std::holds_alternative<TqPathList*>(sender)) {
+        MarkCaptionModified();
     }
 }
 
-void TfMain::ViewPathChanged() {
-    RefreshAutopilotLists();
-    if (Map->Modified() != CaptionShowsModified) {
+void TfMain::MarkCaptionModified() {
+    // The zone reports a change first and marks the map right afterwards; marking it here already
+    // lets the caption show the change now.
+    if (!CaptionShowsModified && !View->Updating()) {
+        Map->SetModified(true);
         UpdateCaption();
     }
 }

@@ -4,6 +4,7 @@
 #include "autopilot/AutopilotWeights.h"
 #include "model/Event.h"
 #include "settings/LinkSettings.h"
+#include "view/ZoneView.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -31,7 +32,6 @@ class TqLocation;
 class TqMap;
 class TqSkin;
 class TqZone;
-class TqZoneView;
 class TqZoneViewPort;
 } // namespace orvelle
 
@@ -106,7 +106,8 @@ private:
     void CreateMenus();
     void BindViewEvents();
     void ViewLocationChanged(orvelle::TqLocation& location);
-    void ViewPathChanged();
+    void ViewPathChanged(orvelle::TqZoneView::PathsSender sender);
+    void MarkCaptionModified();
 
     // Asks whether to save a modified map and saves on Yes; false when the user or a failed save
     // says the action that asked is not to go on.

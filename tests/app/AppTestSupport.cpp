@@ -6,7 +6,7 @@
 
 #include <QDesktopServices>
 #include <QTest>
-#include <fstream>
+#include <zlib.h>
 
 using namespace orvelle;
 
@@ -98,7 +98,9 @@ void MainWindowTest::Start(const QString& startMap) {
     window = std::make_unique<TfMain>(std::move(options));
     new TfMessageWindow(window.get());
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    // Keys go to the focused control of the active window only.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 void MainWindowTest::Stop() {
@@ -123,10 +125,22 @@ std::unique_ptr<TqMap> MakeMap(const std::vector<std::string>& zoneNames) {
         zone->SetId(id++);
         map->Zones().Add(std::move(zone));
     }
+    map->SetCreated(*TqDate::FromYmd(2024, 5, 17));
     map->SetModified(false);
     return map;
 }
 
 void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames) {
     SaveMapFile(*MakeMap(zoneNames), std::filesystem::path(path.toStdU16String()));
+}
+
+void WriteCompressedText(const QString& path, const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string bytes(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(bytes.data()), &size,
+                        reinterpret_cast<const Bytef*>(text.data()),
+                        static_cast<uLong>(text.size()), 1),
+              Z_OK);
+    bytes.resize(size);
+    orvelle::test::WriteFileBytes(std::filesystem::path(path.toStdU16String()), bytes);
 }

@@ -92,5 +92,7 @@ protected:
 // Writes a map file of the named zones (all locations at their defaults), each zone's id its
 // position counted from 1.
 void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames);
+// Writes the text as one zlib stream, as a map file holds it.
+void WriteCompressedText(const QString& path, const std::string& text);
 // A map in memory with the named zones, for tests that build their own file.
 std::unique_ptr<orvelle::TqMap> MakeMap(const std::vector<std::string>& zoneNames);

@@ -62,18 +62,26 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
 }
 
+TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) {
+    StartOnWorld();
+    TqPathList& paths = View().Zone()->Paths();
+    paths.Add(std::make_unique<TqPath>("Base"));
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
+
+    Map().SetModified(false);
+    Window().UpdateCaption();
+    View().SetSelectedPath(&paths[0]);
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap");
+    EXPECT_FALSE(Map().Modified());
+}
+
 TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCreator) {
     StartOnWorld();
     const QString origin = Window().StatusText(1);
-    EXPECT_TRUE(origin.contains(", скачана ")) << origin.toStdString();
+    EXPECT_EQ(origin, "Haldenmoor, скачана 17.05.2024");
 
-    auto map = MakeMap({"Gamma"});
-    map->SetCreator("");
     const QString anonymous = PathIn("anonymous.qmap");
-    SaveMapFile(*map, FsPath(anonymous));
-    if (!ReadBack(anonymous)->Creator().empty()) {
-        GTEST_SKIP() << "the writer always names a creator";
-    }
+    WriteCompressedText(anonymous, "<?xml version=\"1.0\" ?><MAP version=\"1.0\"></MAP>");
     Window().OpenMapFile(anonymous);
     EXPECT_EQ(Window().StatusText(1), origin);
 }

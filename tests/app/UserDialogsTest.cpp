@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -48,7 +49,9 @@ TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) 
             EXPECT_EQ(dialog->windowTitle(), c.title);
             EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
             dialog->setDirectory(folder);
-            dialog->selectFile("typed");
+            auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(nameEdit, nullptr);
+            nameEdit->setText("typed");
             static_cast<QDialog*>(dialog)->accept();
         });
         const auto chosen = dialogs.ChooseFile(c.kind);

@@ -1,0 +1,25 @@
+// orvelle-demogen FILE: writes the demo map (the one shipped as maps/demo.qmap) to FILE.
+#include "DemoMap.h"
+#include "mapfile/MapFile.h"
+#include "model/TqMap.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: orvelle-demogen FILE.qmap\n", stderr);
+        return 2;
+    }
+    // Update ages are counted back from a fixed day so that the file is the same on every run.
+    constexpr int64_t kNow = 1796083200; // 01.12.2026 00:00
+    try {
+        orvelle::TqMap map;
+        orvelle::GenerateDemoMap(map, kNow);
+        orvelle::SaveMapFile(map, argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvelle-demogen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
