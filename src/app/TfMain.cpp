@@ -290,6 +290,8 @@ void TfMain::FormCreate() {
     pcEdit->addTab(tsMain, "Основная");
     pcEdit->addTab(tsEdit, "Редактирование");
     pcEdit->addTab(tsAutoPilot, "Автопилот");
+    tsEdit->SetPortalMenu(&tsMain->Portals());
+    connect(pcEdit, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
 
     SyncViewMenu();
     Port = std::make_unique<TqZoneViewPort>(*View, *static_cast<TqGLSurface*>(pbMap),

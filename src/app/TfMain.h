@@ -80,6 +80,8 @@ public:
 
     // The double-click action of the map surface, also run by the key A.
     void pbMapDblClick();
+    // The user switched the editor pages (not run when the program switches them).
+    void pcEditChange();
     void mnuHelpAboutClick();
     // The makers' site from the settings, shown by the about box.
     QString MakersAddress() const { return QString::fromStdString(Links.MakersAddress); }

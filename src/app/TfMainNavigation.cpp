@@ -7,6 +7,7 @@
 #include "SummaryPage.h"
 #include "TfMain.h"
 #include "ZoneViewPort.h"
+#include "autopilot/AutopilotRoute.h"
 #include "model/Cp1251.h"
 #include "model/TqMap.h"
 #include "model/Vocabulary.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -457,9 +459,7 @@ void TfMain::FormKeyDown(QKeyEvent& event) {
     case Qt::Key_Enter:
         if (IsCtrlDown()) {
             ShowActivePageQuietly(tsMain);
-            if (auto* notes = tsMain->findChild<QWidget*>("memoLocationDesc")) {
-                notes->setFocus(Qt::OtherFocusReason);
-            }
+            tsMain->NotesMemo().setFocus(Qt::OtherFocusReason);
         }
         break;
     case Qt::Key_Left:
@@ -539,5 +539,18 @@ void TfMain::MoveSelection(int dx, int dy) {
 }
 
 void TfMain::pbMapDblClick() {
-    // The autopilot's double-click action plugs in here.
+    const bool onAutopilot = pcEdit->currentWidget() == tsAutoPilot;
+    const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    AddSelectedToPath(*View, Weights, onAutopilot ? TActivePage::Autopilot : TActivePage::Other,
+                      shift ? TPointMode::Route : TPointMode::SinglePoint);
+}
+
+void TfMain::pcEditChange() {
+    if (pcEdit->currentWidget() == tsAutoPilot) {
+        View->SetHoverTracking(true);
+        View->SetPaths(true);
+    } else {
+        View->SetHoverTracking(false);
+        View->SetSelectedPath(nullptr);
+    }
 }

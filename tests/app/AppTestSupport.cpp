@@ -15,8 +15,11 @@ std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind) {
     if (Script.Files.empty()) {
         return std::nullopt;
     }
-    auto answer = Script.Files.front();
+    const QString answer = Script.Files.front();
     Script.Files.pop_front();
+    if (answer.isEmpty()) {
+        return std::nullopt;
+    }
     return answer;
 }
 

@@ -20,8 +20,8 @@ class TqMap;
 
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
 struct DialogScript {
-    std::deque<std::optional<QString>> Files; // answers of the file dialogs; empty: cancel
-    std::deque<SaveAnswer> SaveAnswers;       // answers of "Сохранить карту?"
+    std::deque<QString> Files; // answers of the file dialogs; an empty name or none left: cancel
+    std::deque<SaveAnswer> SaveAnswers; // answers of "Сохранить карту?"
     std::vector<FileDialogKind> FileRequests;
     int SaveQuestions = 0;
     QStringList Errors;

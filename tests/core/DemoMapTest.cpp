@@ -1,0 +1,87 @@
+// The demo map ships with the program so that a first start shows a real map: it must read
+// without a fault and hold every feature the program draws and edits.
+#include "mapfile/MapFile.h"
+#include "model/MapClasses.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using namespace orvelle;
+
+// The day the demo's update times count back from.
+constexpr int64_t kDemoNow = 1796083200;
+
+TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
+    TqMap map;
+    std::vector<std::string> messages;
+    LoadMapFile(ORVELLE_DEMO_MAP, map,
+                [&](std::string_view message) { messages.emplace_back(message); });
+    EXPECT_TRUE(messages.empty());
+    ASSERT_GE(map.Zones().Count(), 3);
+
+    std::set<int32_t> zoneIds;
+    for (const TqZone& zone : map.Zones()) {
+        SCOPED_TRACE(zone.Name());
+        zoneIds.insert(zone.Id());
+        std::set<int> kinds, grounds, signs, monsterKinds;
+        int domes = 0, radiation = 0, clans = 0, notes = 0, manualRoads = 0, autoRoads = 0;
+        int recent = 0, old = 0, unknown = 0, locked = 0, quest = 0, tpk = 0, marked = 0;
+        for (const TqLocation& location : zone.Locations()) {
+            for (const TqBuilding& building : location.Buildings()) {
+                kinds.insert(building.Kind());
+            }
+            grounds.insert(location.Ground());
+            signs.insert(location.Sign());
+            for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+                if (location.Monsters() & (1u << kind)) {
+                    monsterKinds.insert(kind);
+                }
+            }
+            domes += location.Dome();
+            radiation += location.Radiation() > 0;
+            clans += !location.Clan().empty();
+            notes += !location.Notes().empty();
+            locked += location.Locked();
+            quest += location.Quest();
+            tpk += location.HasTpk();
+            marked += location.ExportMark();
+            if (location.RoadType() != RoadTypeNone) {
+                (location.AutoRoadForm() ? autoRoads : manualRoads) += 1;
+            }
+            const int days = location.DaysSinceUpdate(kDemoNow);
+            if (days < 0) {
+                ++unknown;
+            } else if (days <= 7) {
+                ++recent;
+            } else if (days >= 365) {
+                ++old;
+            }
+        }
+        for (int kind = BuildingKind::Lowest; kind <= BuildingKind::Highest; ++kind) {
+            EXPECT_TRUE(kinds.count(kind)) << "building kind " << kind;
+        }
+        EXPECT_GE(grounds.size(), 5u);
+        EXPECT_GE(signs.size(), 5u);
+        EXPECT_GE(monsterKinds.size(), 4u);
+        for (int count : {domes, radiation, clans, notes, manualRoads, autoRoads, recent, old,
+                          unknown, locked, quest, tpk, marked}) {
+            EXPECT_GT(count, 0);
+        }
+        EXPECT_GE(zone.Paths().Count(), 2);
+        EXPECT_GE(zone.Paths()[0].Points().Count(), 2);
+        for (const TqPortalWay& way : zone.PortalWays()) {
+            ASSERT_NE(way.Target(), nullptr);
+            EXPECT_NE(&way.Target()->Zone(), &zone) << "portal ways lead to other zones";
+        }
+    }
+    EXPECT_EQ(zoneIds.size(), static_cast<size_t>(map.Zones().Count()));
+    int ways = 0;
+    for (const TqZone& zone : map.Zones()) {
+        ways += zone.PortalWays().Count();
+    }
+    EXPECT_GT(ways, 0);
+}
+
+} // namespace
