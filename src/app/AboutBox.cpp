@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
-#include <QApplication>
+#include "ProgramIcon.h"
+
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -22,7 +23,7 @@ TfAboutBox::TfAboutBox(const QString& makersAddress, QWidget* parent)
     auto* ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName("ProgramIcon");
     ProgramIcon->setFixedSize(100, 90);
-    ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(100, 90));
+    ProgramIcon->setPixmap(MakeProgramIcon().pixmap(100, 90));
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setAccessibleName("Orvelle");
 

@@ -546,11 +546,5 @@ void TfMain::pbMapDblClick() {
 }
 
 void TfMain::pcEditChange() {
-    if (pcEdit->currentWidget() == tsAutoPilot) {
-        View->SetHoverTracking(true);
-        View->SetPaths(true);
-    } else {
-        View->SetHoverTracking(false);
-        View->SetSelectedPath(nullptr);
-    }
+    tsAutoPilot->EditorPageChanged(pcEdit->currentWidget() == tsAutoPilot);
 }

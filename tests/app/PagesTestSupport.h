@@ -6,10 +6,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QList>
-#include <QObject>
 #include <QTimer>
-#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -58,18 +55,3 @@ inline void AnswerInputDialog(const QString& text, bool accept = true) {
         accept ? dialog->accept() : dialog->reject();
     });
 }
-
-// Collects the addresses handed to the desktop for one scheme while it lives.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit UrlCatcher(const QString& scheme);
-    ~UrlCatcher() override;
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl& url) { Urls.append(url); }
-
-private:
-    QString Scheme;
-};

@@ -1,5 +1,6 @@
 #include "SummaryPage.h"
 
+#include "AppTestSupport.h"
 #include "PagesTestSupport.h"
 #include "PortalMenu.h"
 #include "model/Cp1251.h"
@@ -112,11 +113,12 @@ TEST_F(SummaryPageTest, StalePortalPickDoesNothing) {
 }
 
 TEST_F(SummaryPageTest, PhotoAddressCarriesCoordinatesAndZonePosition) {
-    UrlCatcher urls("https");
+    QList<QUrl>& urls = OpenedUrls::Instance().Urls;
+    urls.clear();
     Page.btnFotoClick(); // nothing selected
     View.SetZone(&Zone(2));
     View.SetSelected(Zone(2).LocationAt(-12, 7));
     Button("btnFoto").click();
-    ASSERT_EQ(urls.Urls.size(), 1);
-    EXPECT_EQ(urls.Urls[0].toString(), "https://photos.example.org/?x=-12&y=7&zone=3");
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls[0].toString(), "https://photos.example.org/?x=-12&y=7&zone=3");
 }

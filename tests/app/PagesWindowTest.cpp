@@ -1,0 +1,289 @@
+#include "AboutBox.h"
+#include "AppTestSupport.h"
+#include "LocationEditorPage.h"
+#include "PortalMenu.h"
+#include "ZoneViewPort.h"
+#include "model/MapClasses.h"
+#include "view/ZoneView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace orvelle;
+
+namespace {
+
+// The left panel's pages inside the running main window.
+class PagesWindowTest : public MainWindowTest {
+protected:
+    void StartOn(const std::vector<std::string>& zones) {
+        const QString path = PathIn("world.qmap");
+        WriteMapFile(path, zones);
+        Start(path);
+        ASSERT_NE(View().Zone(), nullptr);
+    }
+
+    TqLocation* At(int x, int y) { return View().Zone()->LocationAt(x, y); }
+
+    template <typename T> T* Child(const char* name) {
+        T* child = Window().findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    // Switches the editor pages as the user does, by the tab.
+    void ShowPage(const char* name) {
+        auto* pages = Child<QTabWidget>("pcEdit");
+        pages->setCurrentWidget(Child<QWidget>(name));
+    }
+
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : &Window(), static_cast<Qt::Key>(key),
+                        modifiers);
+    }
+
+    // A point of the map surface a little off its middle.
+    QPoint MapPoint() {
+        QWidget* map = TfMainProbe::MapSurface(Window());
+        return {map->width() / 2 + 40, map->height() / 2 + 40};
+    }
+    TqLocation* UnderMapPoint() {
+        return TfMainProbe::Port(Window()).LocationAt(MapPoint().x(), MapPoint().y());
+    }
+    // The first click selects, the second one is the double-click.
+    void DoubleClickMap(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* map = TfMainProbe::MapSurface(Window());
+        QTest::mouseClick(map, Qt::LeftButton, modifiers, MapPoint());
+        QTest::mouseDClick(map, Qt::LeftButton, modifiers, MapPoint());
+    }
+    // Grass along one row from x0 to x1: the only land a route can take there.
+    void GrassRow(int y, int x0, int x1) {
+        for (int x = x0; x <= x1; ++x) {
+            At(x, y)->SetGround(GroundCode::Grass);
+        }
+    }
+
+    TqPath& AddSelectedPath(const std::vector<std::pair<int, int>>& points) {
+        auto path = std::make_unique<TqPath>("Base");
+        for (auto [x, y] : points) {
+            path->Points().Add(std::make_unique<TqPathPoint>(*At(x, y)));
+        }
+        TqPath& added = *path;
+        View().Zone()->Paths().Add(std::move(path));
+        View().SetSelectedPath(&added);
+        return added;
+    }
+
+    std::vector<std::pair<int, int>> PointsOf(const TqPath& path) {
+        std::vector<std::pair<int, int>> points;
+        for (const TqPathPoint& point : path.Points()) {
+            points.push_back({point.Location().X(), point.Location().Y()});
+        }
+        return points;
+    }
+
+    QList<QUrl>& Urls() { return OpenedUrls::Instance().Urls; }
+};
+
+using Points = std::vector<std::pair<int, int>>;
+
+} // namespace
+
+TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage) {
+    StartOn({"Alpha"});
+    TqPath& path = AddSelectedPath({{-3, -3}});
+
+    DoubleClickMap(); // the main page is showing
+    ASSERT_NE(View().Selected(), nullptr) << "the click itself selects";
+    EXPECT_EQ(path.Points().Count(), 1);
+
+    ShowPage("tsAutoPilot");
+    DoubleClickMap();
+    ASSERT_EQ(path.Points().Count(), 2);
+    EXPECT_EQ(&path.Points()[1].Location(), View().Selected());
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[1]);
+
+    DoubleClickMap(); // the selected point's own location: refused
+    EXPECT_EQ(path.Points().Count(), 2);
+
+    // Key A does the same; with a point selected in the middle the new one follows it.
+    View().SetSelectedPathPoint(&path.Points()[0]);
+    View().SetSelected(At(20, -20));
+    Press(Qt::Key_A);
+    ASSERT_EQ(path.Points().Count(), 3);
+    EXPECT_EQ(PointsOf(path)[1], std::make_pair(20, -20));
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[1]);
+}
+
+TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
+    StartOn({"Alpha"});
+    TqLocation* target = UnderMapPoint();
+    ASSERT_NE(target, nullptr);
+    const int x = target->X();
+    const int y = target->Y();
+    GrassRow(y, x - 12, x);
+    TqPath& path = AddSelectedPath({{x - 12, y}, {x - 9, y}});
+    ShowPage("tsAutoPilot");
+    View().SetSelectedPathPoint(&path.Points()[0]); // a route ignores the selected point
+
+    View().SetSelected(At(x - 4, y)); // straight along the row: only the target
+    Press(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(PointsOf(path), Points({{x - 12, y}, {x - 9, y}, {x - 4, y}}));
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[2]);
+
+    View().SetSelected(At(x - 4, y + 2)); // water, no way there: nothing appended
+    View().SetSelectedPathPoint(&path.Points()[0]);
+    Press(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(path.Points().Count(), 3);
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[2]);
+
+    View().SetSelected(At(180, y)); // on the zone border: refused
+    Press(Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(path.Points().Count(), 3);
+
+    DoubleClickMap(Qt::ShiftModifier);
+    EXPECT_EQ(PointsOf(path), Points({{x - 12, y}, {x - 9, y}, {x - 4, y}, {x, y}}));
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[3]);
+    EXPECT_EQ(Child<QListWidget>("lbPoints")->count(), 4);
+}
+
+TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelectedPath) {
+    StartOn({"Alpha"});
+    TqPath& path = AddSelectedPath({{1, 1}});
+    View().SetPaths(false);
+    auto* pathsItem = Child<QAction>("mnuViewPaths");
+    EXPECT_FALSE(pathsItem->isChecked());
+
+    ShowPage("tsAutoPilot");
+    EXPECT_TRUE(View().Paths());
+    EXPECT_TRUE(View().HoverTracking());
+    EXPECT_TRUE(pathsItem->isChecked());
+    View().SetSelectedPath(&path);
+
+    ShowPage("tsEdit");
+    EXPECT_FALSE(View().HoverTracking());
+    EXPECT_EQ(View().SelectedPath(), nullptr);
+    EXPECT_TRUE(View().Paths());
+}
+
+TEST_F(PagesWindowTest, LevelZeroRefillsTheWholeEditorAndTheSummary) {
+    StartOn({"Alpha"});
+    TqLocation& nest = *At(2, 2);
+    nest.SetMonsterLevel(4);
+    nest.SetMonsters(1u << 1);
+    View().SetSelected(&nest);
+    auto* summary = Child<QPlainTextEdit>("memoLocationSvod");
+    EXPECT_TRUE(summary->toPlainText().contains("Монстры: крысы 4-го уровня"));
+
+    ShowPage("tsEdit");
+    auto* level = Child<QWidget>("ebMonsterLevel");
+    level->setFocus();
+    QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(level, "0");
+    EXPECT_EQ(nest.Monsters(), 0);
+    EXPECT_TRUE(summary->toPlainText().contains("Монстры:  0-го уровня"));
+}
+
+TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
+    StartOn({"Alpha", "Beta"});
+    TqLocation& rich = *At(0, 0);
+    rich.SetRoadType(2);
+    rich.SetAutoRoadForm(false);
+    rich.SetRoadForm(0x11);
+    rich.SetRadiation(5000);
+    rich.SetMonsterLevel(-7);
+    rich.SetMonsters(1u << 3);
+    rich.SetNotes("one\r\ntwo\nthree");
+    rich.SetName("Name");
+    rich.SetClan("Clan");
+    rich.SetSign(5);
+    Map().SetModified(false);
+    for (const char* page : {"tsMain", "tsEdit", "tsAutoPilot"}) {
+        ShowPage(page);
+        for (TqLocation* location : {&rich, At(1, 0), &rich, At(-180, 180), &rich}) {
+            View().SetSelected(location);
+        }
+        Press(Qt::Key_F5);
+    }
+    EXPECT_FALSE(Map().Modified());
+    EXPECT_EQ(rich.Notes(), "one\r\ntwo\nthree");
+    EXPECT_EQ(rich.RoadForm(), 0x11);
+}
+
+TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
+    StartOn({"Alpha", "Beta"});
+    TqLocation& gate = *At(5, 5);
+    gate.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Portal, 11));
+    auto way = std::make_unique<TqPortalWay>(*View().Zone());
+    way->SetSource(&gate);
+    TqLocation& far = *Map().Zones()[1].LocationAt(-30, 40);
+    way->SetTarget(&far);
+    way->SetText("Far");
+    View().Zone()->PortalWays().Add(std::move(way));
+    View().SetSelected(&gate);
+
+    auto* editor = Child<LocationEditorPage>("tsEdit");
+    editor->lbLocationBuildingsContextPopup(Window().mapToGlobal(QPoint(10, 10)));
+    auto* menu = Child<PortalMenu>("PortalMenu");
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "[-30/40] Far");
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(View().Zone(), &Map().Zones()[1]);
+    EXPECT_EQ(View().Selected(), &far);
+    EXPECT_EQ(Child<QComboBox>("cbZones")->currentIndex(), 1);
+}
+
+TEST_F(PagesWindowTest, PhotoKeyOpensTheConfiguredServiceWithTheZonePosition) {
+    WriteSettings("[links]\nphoto=http://127.0.0.1:8080/\n");
+    StartOn({"Alpha", "Beta", "Gamma"});
+    Press(Qt::Key_P); // nothing selected
+    View().SetZone(&Map().Zones()[2]);
+    View().SetSelected(At(-12, 7));
+    Press(Qt::Key_P);
+    ASSERT_EQ(Urls().size(), 1);
+    EXPECT_EQ(Urls()[0].toString(), "http://127.0.0.1:8080/?x=-12&y=7&zone=3");
+
+    Urls().clear();
+    Child<QPushButton>("btnFoto")->click();
+    ASSERT_EQ(Urls().size(), 1);
+    EXPECT_EQ(Urls()[0].toString(), "http://127.0.0.1:8080/?x=-12&y=7&zone=3");
+}
+
+TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
+    StartOn({"Alpha"});
+    Urls().clear();
+    Child<QAction>("mnuHelpShort")->trigger();
+    ASSERT_EQ(Urls().size(), 1);
+    EXPECT_EQ(Urls()[0].toLocalFile(), PathIn("readme.txt"));
+
+    TfAboutBox about(Window().MakersAddress(), &Window());
+    Window().SetAboutBox(&about);
+    Urls().clear();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<TfAboutBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "О программе...");
+        EXPECT_EQ(box->findChild<QLabel*>("ProductName")->text(), "Orvelle - карта Sarvent");
+        EXPECT_EQ(box->findChild<QLabel*>("Version")->text(), "Версия 2.х.з.beta");
+        emit box->findChild<QLabel*>("Label2")->linkActivated(QString());
+        QTest::keyClick(box, Qt::Key_Return);
+        checked = true;
+    });
+    Child<QAction>("mnuHelpAbout")->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    ASSERT_EQ(Urls().size(), 1);
+    EXPECT_EQ(Urls()[0].toString(), "https://orvelle.example.org/");
+}
