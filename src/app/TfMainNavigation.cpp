@@ -299,10 +299,16 @@ void TfMain::RefillZoneList() {
 }
 
 void TfMain::cbZonesClick(int index) {
-    if (View->Zone() == nullptr || index < 0 || index >= Map->Zones().Count()) {
+    if (View->Zone() == nullptr) {
         return;
     }
-    View->SetZone(&Map->Zones()[index]);
+    auto* zone = reinterpret_cast<TqZone*>(cbZones->itemData(index).value<quintptr>());
+    // The list is refilled whenever the zones change; an item the map no longer holds picks
+    // nothing.
+    if (zone == nullptr || Map->Zones().IndexOf(zone) < 0) {
+        return;
+    }
+    View->SetZone(zone);
     pbMap->setFocus(Qt::OtherFocusReason);
 }
 

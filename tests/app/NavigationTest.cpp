@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -332,6 +333,21 @@ TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
     }
     Press(Qt::Key_QuoteLeft);
     EXPECT_EQ(Child<QAction>("mnuViewSimple")->isChecked(), View().Simple());
+}
+
+TEST_F(NavigationTest, CtrlEnterOpensTheNotesWithoutThePageReaction) {
+    StartOn({"Alpha"});
+    auto* pages = Child<QTabWidget>("pcEdit");
+    pages->setCurrentIndex(2); // the autopilot page, as a click on its tab
+    EXPECT_TRUE(View().HoverTracking());
+    EXPECT_TRUE(View().Paths());
+    Select(1, 1);
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(View().HoverTracking()) << "a switch made by the program runs no reaction";
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("memoLocationDesc"));
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(View().HoverTracking());
 }
 
 } // namespace
