@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -14,6 +15,10 @@ TfAboutBox::TfAboutBox(const QString& makersAddress, QWidget* parent)
     : QDialog(parent), MakersAddress(makersAddress) {
     setWindowTitle("О программе...");
     setModal(true);
+    // A dialog is a window of its own and does not take the main window's font.
+    QFont font("Tahoma");
+    font.setPixelSize(11);
+    setFont(font);
 
     auto* Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
@@ -82,6 +87,15 @@ TfAboutBox::TfAboutBox(const QString& makersAddress, QWidget* parent)
     box->addWidget(Panel1, 1);
     box->addWidget(OKButton, 0, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(298, 366)));
+}
+
+void TfAboutBox::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void TfAboutBox::Label2Click() {

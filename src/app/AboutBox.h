@@ -13,6 +13,10 @@ public:
     // Opens the makers' web address through the desktop.
     void Label2Click();
 
+protected:
+    // Centres the box on the screen, not over the main window.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString MakersAddress;
 };

@@ -103,7 +103,6 @@ void TfMain::CreateLayout() {
     pnlMiniMap->setFixedHeight(370);
     auto* miniMapLayout = new QVBoxLayout(pnlMiniMap);
     miniMapLayout->setContentsMargins(5, 5, 5, 5);
-    pnlMiniMap->installEventFilter(this);
     leftLayout->addWidget(pnlMiniMap);
 
     auto* pnlCoords = new QWidget(pnlLeft);
@@ -163,7 +162,6 @@ void TfMain::CreateLayout() {
     contentLayout->addWidget(pbMap, 1);
     for (QWidget* surface : {pbMap, pbMiniMap}) {
         surface->setMouseTracking(true);
-        surface->installEventFilter(this);
     }
 
     StatusPanel0 = new QLabel(this);
@@ -180,7 +178,9 @@ void TfMain::CreateLayout() {
     TrayIcon->setObjectName("TrayIcon");
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
+                // Trays that speak the desktop's status-notifier protocol report a click as
+                // Trigger and never a double click; the window must come back on those too.
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
                     TrayIconDblClick();
                 }
             });

@@ -83,11 +83,20 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
             pbMiniMapMouseUp();
         }
         return false;
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        // The toolkit delivers the second press of a double click as this event alone, so it is
+        // a press as well; the autopilot only takes the left button's double click.
+        auto& mouse = *static_cast<QMouseEvent*>(event);
         if (watched == pbMap) {
-            pbMapDblClick();
+            pbMapMouseDown(mouse);
+            if (mouse.button() == Qt::LeftButton) {
+                pbMapDblClick();
+            }
+        } else if (watched == pbMiniMap) {
+            pbMiniMapMouseDown(mouse);
         }
         return false;
+    }
     case QEvent::Leave:
         if (watched == pbMap) {
             pbMapMouseLeave();
@@ -121,6 +130,12 @@ void TfMain::pbMapMouseDown(QMouseEvent& event) {
 
 void TfMain::pbMapMouseMove(QMouseEvent& event) {
     const QPoint position = event.position().toPoint();
+    // A held button keeps the pointer's events on the surface and holds its leave event back
+    // until the release; leaving still ends the panning.
+    if (Panning && !pbMap->rect().contains(position)) {
+        pbMapMouseLeave();
+        return;
+    }
     if (Panning) {
         const double scale = View->Scale();
         View->SetCenter(static_cast<float>(View->CenterX() - (position.x() - PanLast.x()) / scale),
@@ -163,7 +178,11 @@ bool TfMain::FormMouseWheel(QWheelEvent& event) {
     }
     // A common wheel reports whole notches, one zoom step each; fine-grained wheels and touch pads
     // add up their small turns to a notch.
-    WheelRemainder += event.angleDelta().y();
+    const int delta = event.angleDelta().y();
+    if ((delta > 0 && WheelRemainder < 0) || (delta < 0 && WheelRemainder > 0)) {
+        WheelRemainder = 0; // a turn back starts a new notch
+    }
+    WheelRemainder += delta;
     while (std::abs(WheelRemainder) >= kWheelNotch) {
         const float scale = View->Scale();
         const float step = scale * 0.2f / static_cast<float>(lines);
@@ -199,6 +218,10 @@ void TfMain::CenterFromMiniMap(const QPointF& position) {
 
 void TfMain::pbMiniMapMouseMove(QMouseEvent& event) {
     const QPointF position = event.position();
+    if (MiniMapDragging && !pbMiniMap->rect().contains(position.toPoint())) {
+        pbMiniMapMouseLeave();
+        return;
+    }
     if (MiniMapDragging) {
         CenterFromMiniMap(position);
     }
@@ -353,10 +376,10 @@ void TfMain::RefreshLocationEditor() {
         const QSignalBlocker quietY(ebLocationY);
         ebLocationX->setText(QString::number(selected->X()));
         ebLocationY->setText(QString::number(selected->Y()));
-    }
-    if (const TqLocation* selected = View->Selected()) {
         ebLocationTxt->setText(QString::fromStdString(Cp1251ToUtf8(selected->Name())));
     }
+    // Without a selection the summary and the caption drop the location rather than keep
+    // showing one that is no longer selected.
     tsMain->RefreshSummary();
     UpdateCaption();
 }

@@ -11,7 +11,7 @@ TfMessageWindow* CurrentWindow = nullptr;
 }
 
 TfMessageWindow::TfMessageWindow(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Owner(owner) {
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), Owner(owner) {
     setObjectName("fMessageWindow");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(309, 32);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace {
 
@@ -20,6 +21,9 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title
         // A typed name need not exist: opening a missing file quietly does nothing.
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setSidebarUrls({});
+        if (QWidget* sidebar = dialog->findChild<QWidget*>("sidebar")) {
+            sidebar->hide();
+        }
     }
     return dialog;
 }

@@ -303,9 +303,14 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
     StartOnWorld();
     Edit();
-    Window().hide();
-    Window().TrayIconDblClick();
-    EXPECT_TRUE(Window().isVisible());
+    auto* tray = Window().findChild<QSystemTrayIcon*>("TrayIcon");
+    ASSERT_NE(tray, nullptr);
+    // Legacy trays report a double click; status-notifier trays only ever report a click.
+    for (auto reason : {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Trigger}) {
+        Window().hide();
+        emit tray->activated(reason);
+        EXPECT_TRUE(Window().isVisible()) << reason;
+    }
     EXPECT_TRUE(Map().Modified());
     EXPECT_TRUE(View().Zone()->LocationAt(1, 2)->Dome());
     EXPECT_EQ(script.SaveQuestions, 0);

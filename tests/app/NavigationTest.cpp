@@ -143,6 +143,11 @@ TEST_F(NavigationTest, OneWheelNotchOverTheMapZoomsByAFifteenthAndNowhereElse) {
     Wheel(MiniMap(), 120);
     Wheel(Child<QComboBox>("cbZones"), 120);
     EXPECT_FLOAT_EQ(View().Scale(), before);
+
+    Wheel(MapSurface(), 60); // half a notch of a fine wheel, then a turn back
+    EXPECT_FLOAT_EQ(View().Scale(), before);
+    Wheel(MapSurface(), -120);
+    EXPECT_FLOAT_EQ(View().Scale(), before - before * 0.2f / 3);
 }
 
 TEST_F(NavigationTest, MinimapClicksAndDragsCentreTheMap) {
@@ -197,6 +202,12 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
     EXPECT_FLOAT_EQ(View().CenterY(), 1);
     QTest::mouseRelease(map, Qt::RightButton, {}, middle + QPoint(64, -32));
     EXPECT_FALSE(TfMainProbe::Panning(Window()));
+
+    QTest::mousePress(map, Qt::RightButton, {}, middle);
+    QTest::mouseMove(map, QPoint(map->width() + 5, middle.y()));
+    EXPECT_FALSE(TfMainProbe::Panning(Window())) << "leaving the surface ends the panning";
+    EXPECT_FLOAT_EQ(View().CenterX(), -2);
+    QTest::mouseRelease(map, Qt::RightButton, {}, QPoint(map->width() + 5, middle.y()));
 }
 
 TEST_F(NavigationTest, MCyclesThroughTheZones) {
@@ -208,6 +219,11 @@ TEST_F(NavigationTest, MCyclesThroughTheZones) {
         EXPECT_EQ(View().Zone(), &zones[expected]);
         EXPECT_EQ(cbZones->currentIndex(), expected);
     }
+    // Picking from the list leaves the focus on the map, which must see each key once too.
+    cbZones->activated(1);
+    ASSERT_EQ(QApplication::focusWidget(), MapSurface());
+    Press(Qt::Key_M);
+    EXPECT_EQ(View().Zone(), &zones[2]);
 }
 
 TEST_F(NavigationTest, MKeepsALoneZoneAndDoesNothingWithoutAMap) {

@@ -107,6 +107,9 @@ TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage
     EXPECT_EQ(path.Points().Count(), 1);
 
     ShowPage("tsAutoPilot");
+    QWidget* map = TfMainProbe::MapSurface(Window());
+    QTest::mouseDClick(map, Qt::RightButton, {}, MapPoint());
+    EXPECT_EQ(path.Points().Count(), 1) << "the right button pans; its double click adds nothing";
     DoubleClickMap();
     ASSERT_EQ(path.Points().Count(), 2);
     EXPECT_EQ(&path.Points()[1].Location(), View().Selected());
