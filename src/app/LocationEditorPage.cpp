@@ -52,6 +52,9 @@ LocationEditorPage::LocationEditorPage(TqZoneView& view, const TqSkin& skin, QWi
     ebRadiation->setObjectName("ebRadiation");
     ebMonsterLevel = new UpDownEdit(0, 100, this);
     ebMonsterLevel->setObjectName("ebMonsterLevel");
+    for (UpDownEdit* edit : {ebRadiation, ebMonsterLevel}) {
+        edit->setFixedWidth(54); // four digits and the arrows
+    }
 
     gbRoadForm = new QGroupBox("Дороги:", this);
     gbRoadForm->setObjectName("gbRoadForm");
@@ -127,15 +130,21 @@ LocationEditorPage::LocationEditorPage(TqZoneView& view, const TqSkin& skin, QWi
     auto* signAndClan = new QHBoxLayout;
     signAndClan->addLayout(sign);
     signAndClan->addLayout(clan);
+    // The level edits need less height than the road group beside them, so the flag boxes and
+    // the sign and clan below take the width of both columns and their captions fit.
+    auto* levelsAndRoads = new QHBoxLayout;
+    levelsAndRoads->setSpacing(4);
+    levelsAndRoads->addLayout(levels);
+    levelsAndRoads->addWidget(gbRoadForm, 0, Qt::AlignTop);
     auto* right = new QVBoxLayout;
-    right->addWidget(gbRoadForm);
+    right->addLayout(levelsAndRoads);
     right->addWidget(cbDome);
     right->addLayout(flags);
     right->addLayout(signAndClan);
     right->addStretch();
     auto* top = new QHBoxLayout;
+    top->setSpacing(4);
     top->addLayout(monsters);
-    top->addLayout(levels);
     top->addLayout(right);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
