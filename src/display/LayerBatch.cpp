@@ -17,11 +17,18 @@ uint8_t ColorByte(float channel) {
 void TqLayerBatch::Clear() {
     for (Group& group : groups_) {
         group.Vertices.clear();
+        group.Run = kNoRun;
     }
     current_ = nullptr;
 }
 
 void TqLayerBatch::BeginQuad(GLuint texture, const TqColor& color) {
+    SelectGroup(texture);
+    SetColor(color);
+    current_->Run = kNoRun;
+}
+
+void TqLayerBatch::SelectGroup(GLuint texture) {
     if (current_ == nullptr || current_->Texture != texture) {
         current_ = nullptr;
         for (Group& group : groups_) {
@@ -35,6 +42,9 @@ void TqLayerBatch::BeginQuad(GLuint texture, const TqColor& color) {
             current_ = &groups_.back();
         }
     }
+}
+
+void TqLayerBatch::SetColor(const TqColor& color) {
     color_[0] = ColorByte(color.Red);
     color_[1] = ColorByte(color.Green);
     color_[2] = ColorByte(color.Blue);
@@ -45,8 +55,25 @@ void TqLayerBatch::Corner(float s, float t, float x, float y, float z) {
     current_->Vertices.push_back({s, t, color_[0], color_[1], color_[2], color_[3], x, y, z});
 }
 
+bool TqLayerBatch::ExtendsRun(float x, float y, float z) const {
+    if (current_->Run == kNoRun) {
+        return false;
+    }
+    const Vertex& lowerLeft = current_->Vertices[current_->Run + 3];
+    return lowerLeft.X == x && lowerLeft.Y == y + 1 && lowerLeft.Z == z &&
+           lowerLeft.R == color_[0] && lowerLeft.G == color_[1] && lowerLeft.B == color_[2] &&
+           lowerLeft.A == color_[3];
+}
+
 void TqLayerBatch::CellQuad(GLuint texture, const TqColor& color, float x, float y, float z) {
-    BeginQuad(texture, color);
+    SelectGroup(texture);
+    SetColor(color);
+    if (texture == 0 && ExtendsRun(x, y, z)) {
+        current_->Vertices[current_->Run + 2].Y = y;
+        current_->Vertices[current_->Run + 3].Y = y;
+        return;
+    }
+    current_->Run = texture == 0 ? current_->Vertices.size() : kNoRun;
     Corner(0, 0, x, y + 1, z);
     Corner(1, 0, x + 1, y + 1, z);
     Corner(1, 1, x + 1, y, z);
@@ -65,6 +92,16 @@ void TqLayerBatch::Draw() const {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+const std::vector<TqLayerBatch::Vertex>& TqLayerBatch::Vertices(GLuint texture) const {
+    static const std::vector<Vertex> kNone;
+    for (const Group& group : groups_) {
+        if (group.Texture == texture) {
+            return group.Vertices;
+        }
+    }
+    return kNone;
 }
 
 bool TqLayerBatch::Empty() const {

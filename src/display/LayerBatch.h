@@ -3,6 +3,7 @@
 #include "settings/TqColor.h"
 
 #include <GL/gl.h>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
     void Corner(float s, float t, float x, float y, float z);
 
     // Upper-left, upper-right, lower-right, lower-left of the unit cell with its lower-left corner
-    // at (x, y), texture (0, 0) at the upper left.
+    // at (x, y), texture (0, 0) at the upper left. An untextured cell right below the previous
+    // cell quad of its group, in the same colour and plane, stretches that quad down instead:
+    // the pixels are the same, and the software renderer pays mostly per triangle.
     void CellQuad(GLuint texture, const TqColor& color, float x, float y, float z);
 
     // Draws every group, texture by texture, as filled quads (or outlines with polygon mode lines).
@@ -39,11 +42,22 @@ public:
 
     bool Empty() const;
 
+    // The vertices of the group drawn with the texture; empty if it has none.
+    const std::vector<Vertex>& Vertices(GLuint texture) const;
+
 private:
+    static constexpr size_t kNoRun = static_cast<size_t>(-1);
+
     struct Group {
         GLuint Texture = 0;
         std::vector<Vertex> Vertices;
+        // First vertex of the cell quad the next cell below may stretch: always the group's last.
+        size_t Run = kNoRun;
     };
+
+    void SelectGroup(GLuint texture);
+    void SetColor(const TqColor& color);
+    bool ExtendsRun(float x, float y, float z) const;
 
     std::vector<Group> groups_;
     Group* current_ = nullptr;

@@ -1,0 +1,98 @@
+#include "LayerBatch.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace orvelle;
+
+namespace {
+
+constexpr TqColor kRed{1, 0, 0, 0.5f};
+constexpr TqColor kBlue{0, 0, 1, 0.5f};
+constexpr GLuint kTexture = 7;
+
+struct Cell {
+    GLuint Texture;
+    TqColor Color;
+    float X, Y, Z;
+};
+
+void Fill(TqLayerBatch& batch, const std::vector<Cell>& cells) {
+    for (const Cell& c : cells) {
+        batch.CellQuad(c.Texture, c.Color, c.X, c.Y, c.Z);
+    }
+}
+
+} // namespace
+
+TEST(LayerBatch, StretchesACellQuadOverTheEqualCellsBelowIt) {
+    TqLayerBatch batch;
+    // The renderer walks a column downwards: map row Y is drawn at y = -Y.
+    Fill(batch, {{0, kRed, 2, -1, 0.4f}, {0, kRed, 2, -2, 0.4f}, {0, kRed, 2, -3, 0.4f}});
+    const std::vector<TqLayerBatch::Vertex>& v = batch.Vertices(0);
+    ASSERT_EQ(v.size(), 4u);
+    const float corners[4][2] = {{2, 0}, {3, 0}, {3, -3}, {2, -3}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].X, corners[i][0]) << "corner " << i;
+        EXPECT_EQ(v[i].Y, corners[i][1]) << "corner " << i;
+        EXPECT_EQ(v[i].Z, 0.4f) << "corner " << i;
+        EXPECT_EQ(v[i].R, 255);
+        EXPECT_EQ(v[i].B, 0);
+        EXPECT_EQ(v[i].A, 128);
+    }
+}
+
+TEST(LayerBatch, StartsANewQuadWhereTheRunBreaks) {
+    struct Case {
+        const char* Name;
+        std::vector<Cell> Cells;
+        size_t Untextured; // quads without a texture
+        size_t Textured;   // quads with kTexture
+    };
+    const Case cases[] = {
+        {"colour change", {{0, kRed, 0, 0, 0}, {0, kBlue, 0, -1, 0}, {0, kBlue, 0, -2, 0}}, 2, 0},
+        {"alpha change", {{0, kRed, 0, 0, 0}, {0, {1, 0, 0, 0.6f}, 0, -1, 0}}, 2, 0},
+        {"colour equal in bytes", {{0, kRed, 0, 0, 0}, {0, {1, 0, 0, 0.5001f}, 0, -1, 0}}, 1, 0},
+        {"gap", {{0, kRed, 0, 0, 0}, {0, kRed, 0, -2, 0}}, 2, 0},
+        {"cell above, not below", {{0, kRed, 0, 0, 0}, {0, kRed, 0, 1, 0}}, 2, 0},
+        {"next column", {{0, kRed, 0, 0, 0}, {0, kRed, 1, -1, 0}}, 2, 0},
+        {"other depth", {{0, kRed, 0, 0, 0}, {0, kRed, 0, -1, 0.5f}}, 2, 0},
+        {"textured cells", {{kTexture, kRed, 0, 0, 0}, {kTexture, kRed, 0, -1, 0}}, 0, 2},
+        {"textured cell between",
+         {{0, kRed, 0, 0, 0}, {kTexture, kRed, 1, 0, 0}, {0, kRed, 0, -1, 0}},
+         1,
+         1},
+        {"flat after textured", {{kTexture, kRed, 0, 0, 0}, {0, kRed, 0, -1, 0}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TqLayerBatch batch;
+        Fill(batch, c.Cells);
+        EXPECT_EQ(batch.Vertices(0).size(), 4 * c.Untextured) << c.Name;
+        EXPECT_EQ(batch.Vertices(kTexture).size(), 4 * c.Textured) << c.Name;
+    }
+}
+
+TEST(LayerBatch, AFreeQuadEndsTheRun) {
+    TqLayerBatch batch;
+    batch.CellQuad(0, kRed, 0, 0, 0);
+    // An outline corner at the cell's lower left must not be mistaken for the run's.
+    batch.BeginQuad(0, kRed);
+    for (int i = 0; i < 4; ++i) {
+        batch.Corner(0, 1, 0, 0, 0);
+    }
+    batch.CellQuad(0, kRed, 0, -1, 0);
+    EXPECT_EQ(batch.Vertices(0).size(), 12u);
+}
+
+TEST(LayerBatch, ClearForgetsTheRun) {
+    TqLayerBatch batch;
+    batch.CellQuad(0, kRed, 0, 0, 0);
+    batch.CellQuad(0, kRed, 0, -1, 0);
+    batch.Clear();
+    EXPECT_TRUE(batch.Empty());
+    batch.CellQuad(0, kRed, 0, -2, 0);
+    const std::vector<TqLayerBatch::Vertex>& v = batch.Vertices(0);
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].Y, -1);
+    EXPECT_EQ(v[3].Y, -2);
+}
