@@ -263,6 +263,14 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
             layers_[layer].Draw();
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        } else if (!kMapDepthTest && (layer == Dome || layer == Monsters || layer == Radiation ||
+                                      layer == Locked || layer == Protected || layer == Fog)) {
+            // Flat tints have no texels to cut out, and without depth writes a fragment of alpha
+            // 0 blends back to the pixel it covers: the alpha test changes nothing here but costs
+            // the software renderer a tenth of each blended pixel.
+            glDisable(GL_ALPHA_TEST);
+            layers_[layer].Draw();
+            glEnable(GL_ALPHA_TEST);
         } else {
             layers_[layer].Draw();
         }
