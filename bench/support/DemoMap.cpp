@@ -1,5 +1,6 @@
 #include "DemoMap.h"
 
+#include "SeededRandom.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 
@@ -16,24 +17,7 @@ namespace {
 
 constexpr int kDay = 86400;
 
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Between(int low, int high) {
-        return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
-    }
-    bool Chance(int percent) { return Between(0, 99) < percent; }
-    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-
-private:
-    uint64_t state_;
-};
+using Random = TqSeededRandom;
 
 // Smooth value noise over the grid: a few octaves of interpolated random lattice values.
 class Noise {
@@ -376,12 +360,12 @@ private:
                 for (int dx = -radius; dx <= radius; ++dx) {
                     TqLocation* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
                     if (location == nullptr || dx * dx + dy * dy > radius * radius ||
-                        location->Ground() == GroundCode::Water || !random_.Chance(80)) {
+                        location->Ground() == GroundCode::Water || !random_.ChancePercent(80)) {
                         continue;
                     }
                     location->SetMonsterLevel(static_cast<int16_t>(level));
                     location->SetMonsters(static_cast<uint16_t>(
-                        (1u << kindA) | (random_.Chance(40) ? (1u << kindB) : 0u)));
+                        (1u << kindA) | (random_.ChancePercent(40) ? (1u << kindB) : 0u)));
                 }
             }
         }
@@ -397,7 +381,7 @@ private:
             At(p).SetName(Text(landmark));
             At(p).SetSign(static_cast<uint8_t>(random_.Between(1, 8)));
             At(p).SetExportMark(true);
-            if (random_.Chance(50)) {
+            if (random_.ChancePercent(50)) {
                 AddBuilding(p, 9, Text(landmark));
             }
         }
@@ -475,7 +459,7 @@ private:
                 days = random_.Between(5, 60);
             } else if (town <= 40) {
                 days = random_.Between(20, 400);
-            } else if (random_.Chance(60)) {
+            } else if (random_.ChancePercent(60)) {
                 days = random_.Between(300, 1500);
             } else {
                 continue; // never seen
@@ -528,7 +512,7 @@ void GenerateDemoMap(TqMap& map, int64_t now) {
                 way->SetTarget(target.LocationAt(town.x, town.y));
                 way->SetText(target.Name());
                 way->SetCost(static_cast<float>(random.Between(4, 60)) * 2.5f);
-                if (random.Chance(50)) {
+                if (random.ChancePercent(50)) {
                     way->SetShareName(Text(kZones[from].clans[0]));
                     way->SetSharePercent(random.Between(5, 30));
                 }

@@ -1,5 +1,6 @@
 #include "MapGenerator.h"
 
+#include "SeededRandom.h"
 #include "model/MapClasses.h"
 
 #include <algorithm>
@@ -12,23 +13,7 @@
 namespace orvelle {
 namespace {
 
-// A small generator of our own, so that a seed gives the same map on every standard library.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<uint64_t>(bound)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Chance(int perMille) { return Below(1000) < perMille; }
-
-private:
-    uint64_t state_;
-};
+using Random = TqSeededRandom;
 
 // Windows-1251 words for names; a few percent of the named places use them.
 constexpr std::array<const char*, 8> kCyrillicWords = {
@@ -92,8 +77,9 @@ void DrawRoads(TqZone& zone, Random& random) {
         int x = random.Between(-180, 180);
         int y = random.Between(-180, 180);
         const int dx = random.Between(-1, 1);
-        const int dy = dx == 0 ? (random.Chance(500) ? 1 : -1) : random.Between(-1, 1);
-        const auto type = static_cast<uint8_t>(random.Chance(300) ? RoadTypeHighway : RoadTypePath);
+        const int dy = dx == 0 ? (random.ChancePerMille(500) ? 1 : -1) : random.Between(-1, 1);
+        const auto type =
+            static_cast<uint8_t>(random.ChancePerMille(300) ? RoadTypeHighway : RoadTypePath);
         for (int step = random.Between(20, 200); step > 0; --step) {
             TqLocation* location = zone.LocationAt(x, y);
             if (location == nullptr) {
@@ -117,55 +103,55 @@ void DrawRoads(TqZone& zone, Random& random) {
 
 void FillDetails(TqZone& zone, Random& random) {
     for (TqLocation& location : zone.Locations()) {
-        if (random.Chance(700)) {
+        if (random.ChancePerMille(700)) {
             location.SetUpdated(1262304000 + random.Below(400'000'000));
         }
-        if (random.Chance(200)) {
+        if (random.ChancePerMille(200)) {
             location.SetMonsterLevel(static_cast<int16_t>(random.Between(1, 40)));
             location.SetMonsters(static_cast<uint16_t>((random.Below(1024) << 1) | 2));
         }
-        if (random.Chance(30)) {
+        if (random.ChancePerMille(30)) {
             location.SetRadiation(static_cast<int16_t>(random.Between(1, 50)));
         }
-        if (random.Chance(30)) {
-            const bool cyrillic = random.Chance(800);
+        if (random.ChancePerMille(30)) {
+            const bool cyrillic = random.ChancePerMille(800);
             location.SetName(Words(random, cyrillic, random.Between(1, 3)));
-            if (random.Chance(300)) {
+            if (random.ChancePerMille(300)) {
                 location.SetClan(Words(random, false, 1) + " & Co");
             }
         }
-        if (random.Chance(10)) {
+        if (random.ChancePerMille(10)) {
             location.SetDome(true);
         }
-        if (random.Chance(5)) {
+        if (random.ChancePerMille(5)) {
             location.SetSign(static_cast<uint8_t>(random.Between(1, 8)));
         }
-        if (random.Chance(5)) {
+        if (random.ChancePerMille(5)) {
             location.SetUnique(true);
-            location.SetQuest(random.Chance(500));
+            location.SetQuest(random.ChancePerMille(500));
         }
-        if (random.Chance(3)) {
+        if (random.ChancePerMille(3)) {
             location.SetLocked(true);
         }
-        if (random.Chance(3)) {
+        if (random.ChancePerMille(3)) {
             location.SetProtected(true);
         }
-        if (random.Chance(2)) {
+        if (random.ChancePerMille(2)) {
             location.SetHasTpk(true);
         }
-        if (random.Chance(2)) {
+        if (random.ChancePerMille(2)) {
             location.SetNotes(Words(random, true, 3) + "\r\n\"" + Words(random, false, 2) +
                               "\" <!>");
         }
-        if (random.Chance(5)) {
+        if (random.ChancePerMille(5)) {
             location.SetExportMark(true);
         }
-        if (random.Chance(10)) {
+        if (random.ChancePerMille(10)) {
             const int count = random.Between(1, 3);
             for (int i = 0; i < count; ++i) {
                 const int32_t type = kBuildingTypes[static_cast<std::size_t>(random.Below(12))];
                 auto building = std::make_unique<TqBuilding>(KindFromTypeCode(type), type);
-                building->SetName(Words(random, random.Chance(500), 1));
+                building->SetName(Words(random, random.ChancePerMille(500), 1));
                 location.MutableBuildings().Add(std::move(building));
             }
         }
@@ -174,7 +160,7 @@ void FillDetails(TqZone& zone, Random& random) {
 
 void AddPaths(TqZone& zone, Random& random) {
     for (int i = 0; i < 6; ++i) {
-        auto path = std::make_unique<TqPath>(Words(random, random.Chance(500), 2));
+        auto path = std::make_unique<TqPath>(Words(random, random.ChancePerMille(500), 2));
         int x = random.Between(-150, 150);
         int y = random.Between(-150, 150);
         for (int point = random.Between(5, 60); point > 0; --point) {
@@ -194,9 +180,9 @@ void AddPortalWays(TqMap& map, Random& random) {
             auto way = std::make_unique<TqPortalWay>(zone);
             way->SetSource(zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
             way->SetTarget(target.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
-            way->SetText(Words(random, random.Chance(500), 2));
+            way->SetText(Words(random, random.ChancePerMille(500), 2));
             way->SetCost(static_cast<float>(random.Below(2000)) / 4.0f);
-            if (random.Chance(500)) {
+            if (random.ChancePerMille(500)) {
                 way->SetShareName(Words(random, true, 1));
                 way->SetSharePercent(random.Between(1, 50));
             }
@@ -214,7 +200,7 @@ void GenerateMap(TqMap& map, uint64_t seed, int zoneCount) {
     for (int i = 1; i <= zoneCount; ++i) {
         auto zone = std::make_unique<TqZone>(&map);
         zone->SetId(i);
-        zone->SetName(Words(random, random.Chance(500), 1) + " " + std::to_string(i));
+        zone->SetName(Words(random, random.ChancePerMille(500), 1) + " " + std::to_string(i));
         FillTerrain(*zone, random);
         DrawRoads(*zone, random);
         FillDetails(*zone, random);

@@ -3,7 +3,10 @@
 #include "TfMessageWindow.h"
 #include "mapfile/MapFile.h"
 #include "model/TqMap.h"
+#include "model/TqZone.h"
+#include "view/ZoneView.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QTest>
 #include <zlib.h>
@@ -109,6 +112,23 @@ void MainWindowTest::Start(const QString& startMap) {
 void MainWindowTest::Stop() {
     window->close();
     window.reset();
+}
+
+void MainWindowTest::StartOn(const std::vector<std::string>& zones) {
+    const QString path = PathIn("world.qmap");
+    WriteMapFile(path, zones);
+    Start(path);
+    ASSERT_NE(View().Zone(), nullptr);
+}
+
+TqLocation* MainWindowTest::At(int x, int y) {
+    return View().Zone()->LocationAt(x, y);
+}
+
+void MainWindowTest::Press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key),
+                    modifiers);
 }
 
 QString MainWindowTest::PathIn(const std::string& name) const {

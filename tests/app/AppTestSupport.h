@@ -15,8 +15,9 @@
 #include <vector>
 
 namespace orvelle {
+class TqLocation;
 class TqMap;
-}
+} // namespace orvelle
 
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
 struct DialogScript {
@@ -79,6 +80,17 @@ protected:
 
     QString PathIn(const std::string& name) const;
     void WriteSettings(const std::string& text) const;
+
+    // A window on a map of the named zones, with the first zone current.
+    void StartOn(const std::vector<std::string>& zones);
+    orvelle::TqLocation* At(int x, int y);
+    // Presses a key as the user would: it goes to the focused control, or to the window.
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    template <typename T> T* Child(const char* name) {
+        T* child = window->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
 
     TfMain& Window() { return *window; }
     orvelle::TqMap& Map() { return TfMainProbe::Map(*window); }

@@ -19,33 +19,10 @@ namespace {
 
 class NavigationTest : public MainWindowTest {
 protected:
-    // A window on a map of the named zones, with the first zone current.
-    void StartOn(const std::vector<std::string>& zones) {
-        const QString path = PathIn("world.qmap");
-        WriteMapFile(path, zones);
-        Start(path);
-        ASSERT_NE(View().Zone(), nullptr);
-    }
-
-    TqLocation* At(int x, int y) { return View().Zone()->LocationAt(x, y); }
-
     void Select(int x, int y) { View().SetSelected(At(x, y)); }
-
-    // Presses a key as the user would: it goes to the focused control, or to the window.
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : &Window(), static_cast<Qt::Key>(key),
-                        modifiers);
-    }
 
     QWidget* MapSurface() { return TfMainProbe::MapSurface(Window()); }
     QWidget* MiniMap() { return TfMainProbe::MiniMapSurface(Window()); }
-
-    template <typename T> T* Child(const char* name) {
-        T* child = Window().findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
 
     void Wheel(QWidget* target, int delta) {
         const QPointF inside(target->width() / 2.0, target->height() / 2.0);

@@ -24,31 +24,10 @@ namespace {
 // The left panel's pages inside the running main window.
 class PagesWindowTest : public MainWindowTest {
 protected:
-    void StartOn(const std::vector<std::string>& zones) {
-        const QString path = PathIn("world.qmap");
-        WriteMapFile(path, zones);
-        Start(path);
-        ASSERT_NE(View().Zone(), nullptr);
-    }
-
-    TqLocation* At(int x, int y) { return View().Zone()->LocationAt(x, y); }
-
-    template <typename T> T* Child(const char* name) {
-        T* child = Window().findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-
     // Switches the editor pages as the user does, by the tab.
     void ShowPage(const char* name) {
         auto* pages = Child<QTabWidget>("pcEdit");
         pages->setCurrentWidget(Child<QWidget>(name));
-    }
-
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : &Window(), static_cast<Qt::Key>(key),
-                        modifiers);
     }
 
     // A point of the map surface a little off its middle.
