@@ -259,7 +259,7 @@ void TfMain::CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent) {
     miniMap->setAccessibleName("Миникарта");
     auto* map = new TqGLSurface(mapParent);
     map->setObjectName("pbMap");
-    map->setAccessibleName("Карта");
+    map->setAccessibleName("Карта зоны");
     pbMiniMap = miniMap;
     pbMap = map;
 }
