@@ -203,6 +203,28 @@ inline bool ReadPlainInteger(const char*& p, int32_t& value) {
     return true;
 }
 
+// ReadPlainInteger for coordinates and the other short numbers: an optional "-" and up to three
+// digits are read one by one, which costs less than converting eight at once.
+inline bool ReadShortInteger(const char*& p, int32_t& value) {
+    const bool negative = *p == '-';
+    const char* digits = p + (negative ? 1 : 0);
+    const auto digitAt = [digits](int at) { return static_cast<unsigned>(digits[at] - '0'); };
+    unsigned magnitude = digitAt(0);
+    if (magnitude > 9) {
+        return false;
+    }
+    int count = 1;
+    for (; count < 4 && digitAt(count) <= 9; ++count) {
+        magnitude = magnitude * 10 + digitAt(count);
+    }
+    if (count == 4) {
+        return ReadPlainInteger(p, value);
+    }
+    value = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+    p = digits + count;
+    return true;
+}
+
 // Scans a document text into zones of its own; the map is only changed by Adopt. Messages for
 // the user wait until the whole text has been read.
 class MapTextReader {
@@ -298,7 +320,7 @@ private:
         zones_.push_back(std::make_unique<TqZone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
-        std::fill(withTexts_.begin(), withTexts_.end(), false);
+        std::fill(states_.begin(), states_.end(), uint8_t{0});
         zone_->SetName(scanner_->Value("txt"));
         zone_->SetId(IntegerOf("id", -1));
     }
@@ -344,23 +366,30 @@ private:
             start[2] != ' ') {
             return 0;
         }
-        LocationValues v;
         const char* p = start + 2;
         // The writer begins every element with X, Y and a terrain of one letter (or none).
         int32_t x;
         int32_t y;
+        std::string_view ground;
         const char* q = p + 4;
-        if (std::memcmp(p, " X=\"", 4) == 0 && ReadPlainInteger(q, x) &&
-            std::memcmp(q, "\" Y=\"", 5) == 0 && ReadPlainInteger(q += 5, y) &&
+        if (std::memcmp(p, " X=\"", 4) == 0 && ReadShortInteger(q, x) &&
+            std::memcmp(q, "\" Y=\"", 5) == 0 && ReadShortInteger(q += 5, y) &&
             std::memcmp(q, "\" t=\"", 5) == 0) {
             const std::size_t letters = q[5] == '"' ? 0 : q[6] == '"' ? 1 : 2;
             if (letters < 2 && !kTextStops[static_cast<unsigned char>(q[5])]) {
-                v.Numbers[SlotX] = x;
-                v.Numbers[SlotY] = y;
-                v.SetText(SlotGround, std::string_view(q + 5, letters));
-                v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
+                ground = std::string_view(q + 5, letters);
                 p = q + 6 + letters;
+                if (const std::size_t size = ReadPlainLocation(start, p, x, y, ground)) {
+                    return size;
+                }
             }
+        }
+        LocationValues v;
+        if (ground.data() != nullptr) {
+            v.Numbers[SlotX] = x;
+            v.Numbers[SlotY] = y;
+            v.SetText(SlotGround, ground);
+            v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
         }
         for (;;) {
             p += *p == ' ' ? 1 : 0;
@@ -406,6 +435,41 @@ private:
         return static_cast<std::size_t>(p + 2 - start);
     }
 
+    // Most elements hold nothing after the terrain but the update time. Such an element, from p
+    // on, is read here, and a location that no element set before takes just the two values, which
+    // is what Apply would do with all the other values at their defaults. 0 for other elements.
+    std::size_t ReadPlainLocation(const char* start, const char* p, int32_t x, int32_t y,
+                                  std::string_view ground) {
+        int32_t updated;
+        const char* q = p + 4;
+        if (std::memcmp(p, " i=\"", 4) != 0 || !ReadPlainInteger(q, updated) ||
+            std::memcmp(q, "\"/>", 3) != 0) {
+            return 0;
+        }
+        if (TqLocation* location = zone_->LocationAt(x, y)) {
+            uint8_t& state = states_[static_cast<std::size_t>(TqZone::LocationIndex(x, y))];
+            if ((state & StateApplied) != 0) {
+                LocationValues v;
+                v.Numbers[SlotX] = x;
+                v.Numbers[SlotY] = y;
+                v.Numbers[SlotUpdated] = updated;
+                v.SetText(SlotGround, ground);
+                v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround) | (1u << SlotUpdated);
+                Apply(v, *location);
+            } else {
+                state |= StateApplied;
+                const uint8_t code = GroundOf(ground);
+                if (location->Ground() != code) {
+                    location->SetGround(code);
+                }
+                if (location->Updated() != updated) {
+                    location->SetUpdated(updated);
+                }
+            }
+        }
+        return static_cast<std::size_t>(q + 3 - start);
+    }
+
     // An L element in any form the scanner reads.
     void ReadLocation() {
         if (zone_ == nullptr) {
@@ -445,9 +509,9 @@ private:
         const auto& n = v.Numbers;
         const auto has = [&v](int slot) { return (v.Seen & (1u << slot)) != 0; };
         // The zones being read are new: only locations given a text here can hold one.
-        auto withTexts = withTexts_[static_cast<std::size_t>(TqZone::LocationIndex(l.X(), l.Y()))];
-        const bool mayHoldTexts = withTexts;
-        withTexts = mayHoldTexts || ((v.NonEmpty & kTextMask) != 0);
+        uint8_t& state = states_[static_cast<std::size_t>(TqZone::LocationIndex(l.X(), l.Y()))];
+        const bool mayHoldTexts = (state & StateWithTexts) != 0;
+        state |= StateApplied | ((v.NonEmpty & kTextMask) != 0 ? StateWithTexts : 0);
         const uint8_t ground = GroundOf(v.Text(SlotGround));
         if (l.Ground() != ground) {
             l.SetGround(ground);
@@ -581,8 +645,12 @@ private:
     TqMap& map_;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
-    // Locations of the current zone that were given a name, clan or notes.
-    std::vector<bool> withTexts_ = std::vector<bool>(TqZone::LocationCount);
+    // What the elements read so far did to each location of the current zone.
+    enum : uint8_t {
+        StateApplied = 1,   // an element set its values: they need not be the defaults any more
+        StateWithTexts = 2, // it was given a name, clan or notes
+    };
+    std::vector<uint8_t> states_ = std::vector<uint8_t>(TqZone::LocationCount);
     std::vector<std::unique_ptr<TqZone>> zones_;
     TqZone* zone_ = nullptr;
     TqPath* path_ = nullptr;
