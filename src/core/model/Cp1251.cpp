@@ -68,14 +68,16 @@ std::string Cp1251ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1251(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // The result is never longer than the text; writing it through a pointer spares the checks of
+    // appending byte by byte, which counted when reading the many texts of a map file.
+    std::string out(text.size(), '\0');
+    char* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
         unsigned char lead = *p++;
         if (lead < 0x80) {
-            out += static_cast<char>(lead);
+            *o++ = static_cast<char>(lead);
             continue;
         }
         int extra = 0;
@@ -105,8 +107,9 @@ std::string Utf8ToCp1251(std::string_view text) {
             return {};
         }
         int byte = ByteFromCodePoint(cp);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        *o++ = byte < 0 ? '?' : static_cast<char>(byte);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
