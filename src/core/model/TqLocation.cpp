@@ -51,20 +51,20 @@ TqLocationChangeSlot& TqLocationChangeSlot::operator=(const Listener& listener) 
     return *this;
 }
 
+// Kept small so that the setters below take in the common case, the report to the zone.
 void TqLocationChangeSlot::operator()(TqLocation& sender) const {
-    switch (bits_ & StateMask) {
-    case ToZone:
+    const uintptr_t state = bits_ & StateMask;
+    if (state == ToZone) {
         Zone().LocationChanged(sender);
-        break;
-    case Custom: {
-        // Copied first: the listener may rebind this slot while it runs.
-        const Listener listener = Zone().customLocationListeners_.at(this);
-        listener(sender);
-        break;
+    } else if (state == Custom) {
+        CallCustom(sender);
     }
-    default:
-        break;
-    }
+}
+
+void TqLocationChangeSlot::CallCustom(TqLocation& sender) const {
+    // Copied first: the listener may rebind this slot while it runs.
+    const Listener listener = Zone().customLocationListeners_.at(this);
+    listener(sender);
 }
 
 TqLocationChangeSlot::Listener TqLocationChangeSlot::Get() const {

@@ -47,6 +47,7 @@ private:
     explicit TqLocationChangeSlot(TqZone& zone) noexcept;
     TqZone& Zone() const noexcept { return *reinterpret_cast<TqZone*>(bits_ & ~StateMask); }
     void Detach() noexcept;
+    void CallCustom(TqLocation& sender) const;
 
     uintptr_t bits_;
 };
