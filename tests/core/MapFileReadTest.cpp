@@ -136,6 +136,18 @@ TEST(MapFileRead, ReadsLocationAttributes) {
              EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 3));
              EXPECT_EQ(l.Sign(), 4);
          }},
+        // An element with nothing but the terrain and update time still resets what one before set.
+        {"<L X=\"5\" Y=\"5\" t=\"F\" i=\"7\"/>"
+         "<L X=\"5\" Y=\"5\" t=\"A\" n=\"one\" b=\"1\" m=\"3\" mr=\"1\" o=\"4\" i=\"9\"/>"
+         "<L X=\"5\" Y=\"5\" t=\"B\" i=\"2147483647\"/>",
+         [](auto& l) {
+             EXPECT_EQ(l.Ground(), 2);
+             EXPECT_EQ(l.Name(), "");
+             EXPECT_FALSE(l.Dome());
+             EXPECT_EQ(l.MonsterLevel(), 0);
+             EXPECT_EQ(l.Radiation(), 0);
+             EXPECT_EQ(l.Updated(), 2147483647);
+         }},
         // Tolerated forms: single quotes, no blanks, references in numbers, repeated attributes.
         {"<L X='5'Y=\"&#53;\" t='H' i=\"1\" i=\"2\"/>",
          [](auto& l) {
