@@ -127,6 +127,21 @@ inline int LocationSlotOf(std::string_view name) {
     return -1;
 }
 
+// The slot of a monster kind attribute written the way the writer writes them, ` mr="1"`, at p;
+// -1 for anything else. Seven bytes compared at once cost less than reading an attribute.
+inline int MonsterSlotAt(const char* p) {
+    constexpr auto kByte = [](char c, int at) {
+        return static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * at);
+    };
+    constexpr uint64_t kPattern = kByte(' ', 0) | kByte('m', 1) | kByte('=', 3) | kByte('"', 4) |
+                                  kByte('1', 5) | kByte('"', 6);
+    constexpr uint64_t kMask = 0x00FFFFFFFF00FFFFull;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & kMask) == kPattern ? kLocationSlots.monster[static_cast<unsigned char>(p[2])]
+                                      : -1;
+}
+
 // Which slots hold texts (the others hold integers), and the value of each absent attribute.
 constexpr std::array<bool, SlotCount> MakeTextSlots() {
     std::array<bool, SlotCount> texts{};
@@ -392,6 +407,12 @@ private:
             v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
         }
         for (;;) {
+            if (const int slot = MonsterSlotAt(p); slot >= 0 && (v.Seen & (1u << slot)) == 0) {
+                v.Seen |= 1u << slot;
+                v.SetText(slot, std::string_view(p + 5, 1));
+                p += 7;
+                continue;
+            }
             p += *p == ' ' ? 1 : 0;
             if (p[0] == '/' && p[1] == '>') {
                 break;
