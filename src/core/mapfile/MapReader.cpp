@@ -225,15 +225,20 @@ inline bool ReadShortInteger(const char*& p, int32_t& value) {
     const char* digits = p + (negative ? 1 : 0);
     const auto digitAt = [digits](int at) { return static_cast<unsigned>(digits[at] - '0'); };
     unsigned magnitude = digitAt(0);
+    int count = 1;
     if (magnitude > 9) {
         return false;
     }
-    int count = 1;
-    for (; count < 4 && digitAt(count) <= 9; ++count) {
-        magnitude = magnitude * 10 + digitAt(count);
-    }
-    if (count == 4) {
-        return ReadPlainInteger(p, value);
+    if (digitAt(1) <= 9) {
+        magnitude = magnitude * 10 + digitAt(1);
+        ++count;
+        if (digitAt(2) <= 9) {
+            if (digitAt(3) <= 9) {
+                return ReadPlainInteger(p, value);
+            }
+            magnitude = magnitude * 10 + digitAt(2);
+            ++count;
+        }
     }
     value = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
     p = digits + count;
