@@ -256,10 +256,8 @@ void TfMain::CreateMenus() {
 void TfMain::CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent) {
     auto* miniMap = new TqGLSurface(miniMapParent);
     miniMap->setObjectName("pbMiniMap");
-    miniMap->setAccessibleName("Миникарта");
     auto* map = new TqGLSurface(mapParent);
     map->setObjectName("pbMap");
-    map->setAccessibleName("Карта зоны");
     pbMiniMap = miniMap;
     pbMap = map;
 }

@@ -22,8 +22,6 @@
 namespace orvelle {
 namespace {
 
-constexpr std::size_t kReadBlock = 128 * 1024;
-
 // A fault in the text itself; the messages found before it still reach the user.
 class MapTextError : public MapFileError {
 public:
@@ -607,18 +605,7 @@ private:
 
     // The notes converted from UTF-8, each backslash-n pair turned into CR LF.
     std::string NotesFrom(std::string_view text) {
-        std::string converted = FromUtf8(text);
-        std::string notes;
-        notes.reserve(converted.size());
-        for (std::size_t i = 0; i < converted.size(); ++i) {
-            if (converted[i] == '\\' && i + 1 < converted.size() && converted[i + 1] == 'n') {
-                notes += "\r\n";
-                ++i;
-            } else {
-                notes += converted[i];
-            }
-        }
-        return notes;
+        return ReplaceAll(FromUtf8(text), "\\n", "\r\n");
     }
 
     void ReadBuilding() {
@@ -775,18 +762,7 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
 
 TextBuffer ReadMapText(const std::filesystem::path& fileName) {
     const InputFile file(fileName);
-    MapTextStream stream(file.Fd(), fileName);
-    TextBuffer text;
-    for (;;) {
-        char* room = text.Room(std::max<std::size_t>(kReadBlock, text.Size() / 2));
-        const std::size_t produced = stream.Read(room, text.Capacity() - text.Size());
-        if (produced == 0) {
-            break;
-        }
-        text.Extend(produced);
-    }
-    stream.Finish();
-    return text;
+    return MapTextStream(file.Fd(), fileName).ReadAll();
 }
 
 void ParseMapText(std::string_view text, TqMap& map, const MapMessageHandler& onMessage) {

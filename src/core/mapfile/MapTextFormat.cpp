@@ -171,20 +171,19 @@ std::string EscapeText(std::string_view text, bool lineBreaks) {
     StringSink sink;
     WriteText(sink, text, TextForm::Raw);
     std::string escaped = sink.Text();
-    if (lineBreaks) {
-        std::string out;
-        out.reserve(escaped.size());
-        for (std::size_t i = 0; i < escaped.size(); ++i) {
-            if (escaped[i] == '\r' && i + 1 < escaped.size() && escaped[i + 1] == '\n') {
-                out += "\\n";
-                ++i;
-            } else {
-                out += escaped[i];
-            }
-        }
-        return out;
+    return lineBreaks ? ReplaceAll(escaped, "\r\n", "\\n") : escaped;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(from, start)) != std::string_view::npos;
+         start = found + from.size()) {
+        out.append(text.substr(start, found - start)).append(to);
     }
-    return escaped;
+    out.append(text.substr(start));
+    return out;
 }
 
 void WriteText(ByteSink& sink, std::string_view text, TextForm form) {

@@ -56,6 +56,9 @@ enum class TextForm {
     Utf8Notes, // converted to UTF-8, escaped, CR LF written as backslash and n
 };
 
+// The text with every occurrence of from, read left to right without overlaps, replaced by to.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
 // Replaces "&", double quote, ">" and "<" by their references and, with line breaks asked for,
 // each CR LF pair by backslash and n. No replacement produces text a later one would touch, so
 // one pass does the work of the five in order.

@@ -1,5 +1,7 @@
 #include "mapfile/XmlScanner.h"
 
+#include "model/Cp1251.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -47,19 +49,6 @@ inline bool Is(char c, uint8_t mask) {
 bool StartsWith(const char* p, const char* end, std::string_view prefix) {
     return static_cast<std::size_t>(end - p) >= prefix.size() &&
            std::memcmp(p, prefix.data(), prefix.size()) == 0;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // A numeric reference "&#...;" or "&#x...;" at p; its byte value, or -1 when there is none

@@ -139,19 +139,22 @@ void MapTextStream::Finish() {
     s.textEnded = true;
 }
 
-TextBuffer InflateMapText(std::string_view compressed) {
-    MapTextStream stream(compressed);
+TextBuffer MapTextStream::ReadAll() {
     TextBuffer text;
     for (;;) {
         char* room = text.Room(std::max<std::size_t>(kInflateChunk, text.Size() / 2));
-        const std::size_t produced = stream.Read(room, text.Capacity() - text.Size());
+        const std::size_t produced = Read(room, text.Capacity() - text.Size());
         if (produced == 0) {
             break;
         }
         text.Extend(produced);
     }
-    stream.Finish();
+    Finish();
     return text;
+}
+
+TextBuffer InflateMapText(std::string_view compressed) {
+    return MapTextStream(compressed).ReadAll();
 }
 
 struct DeflateSink::State {

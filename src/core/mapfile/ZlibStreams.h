@@ -29,6 +29,8 @@ public:
     std::size_t Read(char* out, std::size_t room);
     // Reads and checks whatever the text left of the stream.
     void Finish();
+    // The rest of the text, then Finish.
+    TextBuffer ReadAll();
 
 private:
     struct State;

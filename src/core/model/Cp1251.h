@@ -20,4 +20,18 @@ char32_t Cp1251ToCodePoint(unsigned char byte);
 // Serbian and Macedonian letters included) become their small letters; other bytes stay.
 std::string Cp1251Lower(std::string_view text);
 
+// The value of a hexadecimal digit of either case, or -1.
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 } // namespace orvelle

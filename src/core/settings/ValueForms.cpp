@@ -1,5 +1,7 @@
 #include "settings/ValueForms.h"
 
+#include "model/Cp1251.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,19 +9,6 @@
 namespace orvelle {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 uint8_t ChannelToByte(float channel) {
     // Widened to double the product is exact, so trunc sees the true value; negative and NaN

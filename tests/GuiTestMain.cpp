@@ -6,7 +6,8 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
-// The window needs a QApplication; listing the tests must work without a display.
+// The window and GL suites need a QApplication set up as the program sets it up; listing the tests
+// must work without a display.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
