@@ -52,12 +52,12 @@ std::size_t ResidentBytes() {
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::size_t TextBytes(const TqMap& map) {
+std::size_t TextBytes(const Map& map) {
     std::size_t bytes = 0;
-    for (const TqZone& zone : map.Zones()) {
-        for (const TqLocation& location : zone.Locations()) {
+    for (const Zone& zone : map.Zones()) {
+        for (const Location& location : zone.Locations()) {
             bytes += location.Name().size() + location.Clan().size() + location.Notes().size();
-            for (const TqBuilding& building : location.Buildings()) {
+            for (const Building& building : location.Buildings()) {
                 bytes += building.Name().size();
             }
         }
@@ -68,10 +68,10 @@ std::size_t TextBytes(const TqMap& map) {
 // Loads the file and prints the memory it took; runs in a process of its own (see main).
 int ReportMemory(const char* file) {
     const std::size_t before = ResidentBytes();
-    auto map = std::make_unique<TqMap>();
+    auto map = std::make_unique<Map>();
     LoadMapFile(file, *map);
     const std::size_t after = ResidentBytes();
-    const double locations = double(map->Zones().Count()) * TqZone::LocationCount;
+    const double locations = double(map->Zones().Count()) * Zone::LocationCount;
     std::printf("resident memory per location: %.1f bytes (of them texts held: %.1f)\n",
                 double(after - before) / locations, double(TextBytes(*map)) / locations);
     return 0;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
     std::string text;
     {
-        TqMap map;
+        Map map;
         GenerateMap(map, 20240501, kZones);
         StringSink sink;
         WriteMap(map, sink);
@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
         inflateEnd(&stream);
     });
     // Only the reading counts, not freeing the maps afterwards.
-    std::vector<std::unique_ptr<TqMap>> maps;
+    std::vector<std::unique_ptr<Map>> maps;
     const double load = BestSeconds([&] {
-        maps.push_back(std::make_unique<TqMap>());
+        maps.push_back(std::make_unique<Map>());
         LoadMapFile(file, *maps.back());
     });
     maps.clear();

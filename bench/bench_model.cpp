@@ -82,26 +82,26 @@ constexpr int ZonesPerMap = 16;
 void BM_ZoneBytesPerLocation(benchmark::State& state) {
     double perLocation = 0;
     for (auto _ : state) {
-        TqMap map;
+        Map map;
         const long long before = liveBytes.load();
         for (int i = 0; i < ZonesPerMap; ++i) {
-            map.Zones().Add(std::make_unique<TqZone>(&map));
+            map.Zones().Add(std::make_unique<Zone>(&map));
         }
         const long long used = liveBytes.load() - before;
-        perLocation = static_cast<double>(used) / (double{ZonesPerMap} * TqZone::LocationCount);
+        perLocation = static_cast<double>(used) / (double{ZonesPerMap} * Zone::LocationCount);
         benchmark::DoNotOptimize(map.Zones().Count());
     }
     state.counters["bytes_per_location"] = perLocation;
-    state.counters["sizeof_location"] = sizeof(TqLocation);
+    state.counters["sizeof_location"] = sizeof(Location);
 }
 BENCHMARK(BM_ZoneBytesPerLocation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Creating 16 zones into a map and clearing them again, as reading a map file does.
 void BM_CreateAndDestroy16Zones(benchmark::State& state) {
-    TqMap map;
+    Map map;
     for (auto _ : state) {
         for (int i = 0; i < ZonesPerMap; ++i) {
-            map.Zones().Add(std::make_unique<TqZone>(&map));
+            map.Zones().Add(std::make_unique<Zone>(&map));
         }
         map.Zones().Clear();
     }
@@ -110,35 +110,35 @@ BENCHMARK(BM_CreateAndDestroy16Zones)->Unit(benchmark::kMillisecond);
 
 // The renderer's and the route search's pattern: every cell of a zone through LocationAt.
 void BM_ScanZoneThroughLocationAt(benchmark::State& state) {
-    TqZone zone(nullptr);
+    Zone zone(nullptr);
     for (auto _ : state) {
         long long sum = 0;
-        for (int x = TqZone::MinCoord; x <= TqZone::MaxCoord; ++x) {
-            for (int y = TqZone::MinCoord; y <= TqZone::MaxCoord; ++y) {
-                const TqLocation* l = zone.LocationAt(x, y);
+        for (int x = Zone::MinCoord; x <= Zone::MaxCoord; ++x) {
+            for (int y = Zone::MinCoord; y <= Zone::MaxCoord; ++y) {
+                const Location* l = zone.LocationAt(x, y);
                 sum += l->Ground() + l->RoadForm() + l->Buildings().Count();
             }
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * TqZone::LocationCount);
+    state.SetItemsProcessed(state.iterations() * Zone::LocationCount);
 }
 BENCHMARK(BM_ScanZoneThroughLocationAt)->Unit(benchmark::kMicrosecond);
 
 // A file read sets several fields of every location; each change reports to the zone.
 void BM_SetFieldsOfEveryLocation(benchmark::State& state) {
-    TqMap map;
-    TqZone& zone = map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))];
+    Map map;
+    Zone& zone = map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
     int16_t level = 0;
     for (auto _ : state) {
         ++level;
-        for (TqLocation& l : zone.Locations()) {
+        for (Location& l : zone.Locations()) {
             l.SetMonsterLevel(level);
             l.SetGround(static_cast<uint8_t>(level % 7));
             l.SetUpdated(level);
         }
     }
-    state.SetItemsProcessed(state.iterations() * TqZone::LocationCount * 3);
+    state.SetItemsProcessed(state.iterations() * Zone::LocationCount * 3);
 }
 BENCHMARK(BM_SetFieldsOfEveryLocation)->Unit(benchmark::kMillisecond);
 

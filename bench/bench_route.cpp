@@ -7,7 +7,7 @@
 #include "autopilot/AutopilotWeights.h"
 #include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
-#include "model/TqZone.h"
+#include "model/Zone.h"
 
 #include <algorithm>
 #include <array>
@@ -30,10 +30,10 @@ namespace {
 constexpr int32_t kMax = 360;
 constexpr int32_t kSide = kMax + 1;
 
-struct TZoneCosts {
+struct ZoneCosts {
     std::vector<int32_t> Costs; // per cell, row by row; -1 blocked
-    TGridPoint From;
-    TGridPoint To;
+    GridPoint From;
+    GridPoint To;
 
     int32_t operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const {
         return Costs[static_cast<size_t>(gy * kSide + gx)];
@@ -42,36 +42,36 @@ struct TZoneCosts {
 
 // A zone with terrain patches, lakes, rivers, highways, winding paths, monster and radiation
 // areas, domes and clan teleports.
-std::unique_ptr<TqZone> RealisticZone(uint32_t seed) {
+std::unique_ptr<Zone> RealisticZone(uint32_t seed) {
     std::mt19937 random(seed);
     auto uniform = [&](int32_t lo, int32_t hi) {
         return std::uniform_int_distribution<int32_t>(lo, hi)(random);
     };
-    auto zone = std::make_unique<TqZone>(nullptr);
-    for (TqLocation& location : zone->Locations()) {
+    auto zone = std::make_unique<Zone>(nullptr);
+    for (Location& location : zone->Locations()) {
         location.SetGround(1);
     }
     auto at = [&](int32_t x, int32_t y) { return ZoneLocation(*zone, {x, y}); };
-    auto blob = [&](int32_t radius, const std::function<void(TqLocation&)>& paint) {
+    auto blob = [&](int32_t radius, const std::function<void(Location&)>& paint) {
         const int32_t cx = uniform(0, kMax);
         const int32_t cy = uniform(0, kMax);
         for (int32_t y = cy - radius; y <= cy + radius; ++y) {
             for (int32_t x = cx - radius; x <= cx + radius; ++x) {
                 const double d = std::hypot(x - cx, y - cy);
-                if (TqLocation* c = at(x, y);
+                if (Location* c = at(x, y);
                     c && d <= radius * (0.75 + 0.25 * std::sin(x * 0.7 + y))) {
                     paint(*c);
                 }
             }
         }
     };
-    auto walk = [&](int32_t length, int32_t width, const std::function<void(TqLocation&)>& paint) {
+    auto walk = [&](int32_t length, int32_t width, const std::function<void(Location&)>& paint) {
         int32_t x = uniform(0, kMax);
         int32_t y = uniform(0, kMax);
         int32_t dir = uniform(0, 7);
         for (int32_t i = 0; i < length; ++i) {
             for (int32_t w = 0; w < width; ++w) {
-                if (TqLocation* c = at(x + w, y)) {
+                if (Location* c = at(x + w, y)) {
                     paint(*c);
                 }
             }
@@ -85,13 +85,13 @@ std::unique_ptr<TqZone> RealisticZone(uint32_t seed) {
 
     for (int32_t i = 0; i < 40; ++i) {
         const auto ground = static_cast<uint8_t>(std::array{2, 3, 4, 5, 5, 6}[uniform(0, 5)]);
-        blob(uniform(5, 30), [&](TqLocation& c) { c.SetGround(ground); });
+        blob(uniform(5, 30), [&](Location& c) { c.SetGround(ground); });
     }
     for (int32_t i = 0; i < 8; ++i) {
-        blob(uniform(5, 20), [](TqLocation& c) { c.SetGround(0); });
+        blob(uniform(5, 20), [](Location& c) { c.SetGround(0); });
     }
     for (int32_t i = 0; i < 2; ++i) {
-        walk(600, 2, [](TqLocation& c) { c.SetGround(0); });
+        walk(600, 2, [](Location& c) { c.SetGround(0); });
     }
     for (int32_t i = 0; i < 4; ++i) { // highways across the zone, crossing rivers on bridges
         const bool across = i % 2 == 0;
@@ -105,18 +105,18 @@ std::unique_ptr<TqZone> RealisticZone(uint32_t seed) {
     }
     for (int32_t i = 0; i < 15; ++i) {
         walk(uniform(50, 200), 1,
-             [](TqLocation& c) { c.SetRoadType(std::max<uint8_t>(c.RoadType(), 1)); });
+             [](Location& c) { c.SetRoadType(std::max<uint8_t>(c.RoadType(), 1)); });
     }
     for (int32_t i = 0; i < 15; ++i) {
         const auto level = static_cast<int16_t>(uniform(6, 15));
-        blob(uniform(4, 15), [&](TqLocation& c) { c.SetMonsterLevel(level); });
+        blob(uniform(4, 15), [&](Location& c) { c.SetMonsterLevel(level); });
     }
     for (int32_t i = 0; i < 10; ++i) {
         const auto level = static_cast<int16_t>(uniform(1, 5));
-        blob(uniform(3, 12), [&](TqLocation& c) { c.SetRadiation(level); });
+        blob(uniform(3, 12), [&](Location& c) { c.SetRadiation(level); });
     }
     for (int32_t i = 0; i < 20; ++i) {
-        blob(uniform(1, 2), [](TqLocation& c) { c.SetDome(true); });
+        blob(uniform(1, 2), [](Location& c) { c.SetDome(true); });
     }
     for (int32_t i = 0; i < 10; ++i) {
         at(uniform(0, kMax), uniform(0, kMax))->SetHasTpk(true);
@@ -126,9 +126,9 @@ std::unique_ptr<TqZone> RealisticZone(uint32_t seed) {
 }
 
 // The zone's entry costs as a table; start and target are the open cells nearest two corners.
-TZoneCosts CostTable(const TqZone& source) {
-    TZoneCosts zone;
-    const TLocationCost cost(&source, AutopilotWeights{});
+ZoneCosts CostTable(const Zone& source) {
+    ZoneCosts zone;
+    const LocationCostGrid cost(&source, AutopilotWeights{});
     zone.Costs.resize(kSide * kSide);
     for (int32_t y = 0; y <= kMax; ++y) {
         for (int32_t x = 0; x <= kMax; ++x) {
@@ -140,7 +140,7 @@ TZoneCosts CostTable(const TqZone& source) {
             for (int32_t y = std::max(0, cy - r); y <= std::min(kMax, cy + r); ++y) {
                 for (int32_t x = std::max(0, cx - r); x <= std::min(kMax, cx + r); ++x) {
                     if (zone.Costs[static_cast<size_t>(y * kSide + x)] >= 0) {
-                        return TGridPoint{x, y};
+                        return GridPoint{x, y};
                     }
                 }
             }
@@ -152,14 +152,15 @@ TZoneCosts CostTable(const TqZone& source) {
     return zone;
 }
 
-TZoneCosts UniformZone() {
+ZoneCosts UniformZone() {
     return {std::vector<int32_t>(kSide * kSide, 90), {0, 0}, {kMax, kMax}};
 }
 
 // The textbook search: a binary heap of (cost, cell) with stale entries skipped on pop.
-class TTextbookDijkstra {
+class TextbookDijkstra {
 public:
-    template <class Cost> TPath FindPath(const Cost& costOf, TGridPoint start, TGridPoint target) {
+    template <class Cost>
+    GridRoute FindPath(const Cost& costOf, GridPoint start, GridPoint target) {
         constexpr int64_t unreached = std::numeric_limits<int64_t>::max();
         dist_.assign(kSide * kSide, unreached);
         dir_.assign(kSide * kSide, 0);
@@ -197,7 +198,7 @@ public:
                 std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
             }
         }
-        TPath path;
+        GridRoute path;
         if (dist_[static_cast<size_t>(goal)] == unreached) {
             return path;
         }
@@ -220,38 +221,38 @@ private:
 
 // One corner-to-corner search: the costs from a table, or from the zone's locations when the
 // zone is given.
-struct TScenario {
+struct Scenario {
     const char* Name;
-    TZoneCosts Table;
-    std::shared_ptr<const TqZone> Zone;
+    ZoneCosts Table;
+    std::shared_ptr<const Zone> zone;
 
-    template <class Run> TPath WithCosts(Run&& run) const {
-        if (Zone) {
-            return run(TLocationCost(Zone.get(), AutopilotWeights{}));
+    template <class Run> GridRoute WithCosts(Run&& run) const {
+        if (zone) {
+            return run(LocationCostGrid(zone.get(), AutopilotWeights{}));
         }
         return run(Table);
     }
-    TPath Production(TWaveSearch& search) const {
+    GridRoute Production(WaveSearch& search) const {
         return WithCosts([&](const auto& cost) {
-            return search.FindPath(TWaveGrid(kMax, kMax, cost), Table.From, Table.To);
+            return search.FindPath(RouteGrid(kMax, kMax, cost), Table.From, Table.To);
         });
     }
-    TPath Fresh() const {
+    GridRoute Fresh() const {
         return WithCosts(
             [&](const auto& cost) { return FindPath(kMax, kMax, Table.From, Table.To, cost); });
     }
-    TPath Literal() const {
+    GridRoute Literal() const {
         return WithCosts([&](const auto& cost) {
-            return test::LiteralFindPath(TWaveGrid(kMax, kMax, cost), Table.From, Table.To);
+            return test::LiteralFindPath(RouteGrid(kMax, kMax, cost), Table.From, Table.To);
         });
     }
-    TPath Textbook(TTextbookDijkstra& search) const {
+    GridRoute Textbook(TextbookDijkstra& search) const {
         return WithCosts(
             [&](const auto& cost) { return search.FindPath(cost, Table.From, Table.To); });
     }
 };
 
-int64_t RouteCost(const TZoneCosts& zone, const TPath& path) {
+int64_t RouteCost(const ZoneCosts& zone, const GridRoute& path) {
     int64_t total = 0;
     for (size_t i = 1; i < path.size(); ++i) {
         total += zone(path[i].X, path[i].Y, 0);
@@ -259,20 +260,20 @@ int64_t RouteCost(const TZoneCosts& zone, const TPath& path) {
     return total;
 }
 
-const std::vector<TScenario>& Scenarios() {
-    static const std::vector<TScenario> scenarios = [] {
-        std::shared_ptr<const TqZone> first = RealisticZone(1);
-        std::vector<TScenario> all;
+const std::vector<Scenario>& Scenarios() {
+    static const std::vector<Scenario> scenarios = [] {
+        std::shared_ptr<const Zone> first = RealisticZone(1);
+        std::vector<Scenario> all;
         all.push_back({"realistic zone 1", CostTable(*first), nullptr});
         all.push_back({"realistic zone 2", CostTable(*RealisticZone(2)), nullptr});
         all.push_back({"realistic zone 3", CostTable(*RealisticZone(3)), nullptr});
         all.push_back({"uniform zone", UniformZone(), nullptr});
         all.push_back({"zone 1, live costs", CostTable(*first), first});
         // The three searches must agree before their speed means anything.
-        TWaveSearch search;
-        TTextbookDijkstra textbook;
+        WaveSearch search;
+        TextbookDijkstra textbook;
         for (const auto& scenario : all) {
-            const TPath fast = scenario.Production(search);
+            const GridRoute fast = scenario.Production(search);
             if (fast.empty() || fast != scenario.Literal() ||
                 RouteCost(scenario.Table, fast) !=
                     RouteCost(scenario.Table, scenario.Textbook(textbook))) {
@@ -284,12 +285,12 @@ const std::vector<TScenario>& Scenarios() {
     return scenarios;
 }
 
-const TScenario& ScenarioOf(const benchmark::State& state) {
+const Scenario& ScenarioOf(const benchmark::State& state) {
     return Scenarios()[static_cast<size_t>(state.range(0))];
 }
 
 void BM_Production(benchmark::State& state) {
-    TWaveSearch search;
+    WaveSearch search;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ScenarioOf(state).Production(search));
     }
@@ -309,7 +310,7 @@ void BM_Literal(benchmark::State& state) {
 }
 
 void BM_Textbook(benchmark::State& state) {
-    TTextbookDijkstra search;
+    TextbookDijkstra search;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ScenarioOf(state).Textbook(search));
     }
@@ -338,9 +339,9 @@ template <class Search> double Seconds(Search&& search) {
 void PrintRatios() {
     std::printf("\nCorner to corner on 361 x 361, fastest of interleaved rounds "
                 "(processor time per search):\n");
-    TWaveSearch search;
-    TTextbookDijkstra textbook;
-    for (const TScenario& scenario : Scenarios()) {
+    WaveSearch search;
+    TextbookDijkstra textbook;
+    for (const Scenario& scenario : Scenarios()) {
         double fast = 1e9;
         double literal = 1e9;
         double heap = 1e9;

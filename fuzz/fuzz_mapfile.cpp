@@ -29,7 +29,7 @@ std::size_t CountZones(std::string_view text) {
 }
 
 std::string Exported(std::string_view text) {
-    TqMap map;
+    Map map;
     ParseMapText(text, map);
     StringSink sink;
     WriteMap(map, sink, SaveMode::ExportOnly);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (CountZones(text) > kMaxZones) {
         return -1;
     }
-    TqMap map;
+    Map map;
     int messages = 0;
     try {
         ParseMapText(text, map, [&messages](std::string_view) { ++messages; });

@@ -1,7 +1,7 @@
 // orvelle-demogen FILE: writes the demo map (the one shipped as maps/demo.qmap) to FILE.
 #include "DemoMap.h"
 #include "mapfile/MapFile.h"
-#include "model/TqMap.h"
+#include "model/Map.h"
 
 #include <cstdio>
 #include <exception>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     // Update ages are counted back from a fixed day so that the file is the same on every run.
     constexpr int64_t kNow = 1796083200; // 01.12.2026 00:00
     try {
-        orvelle::TqMap map;
+        orvelle::Map map;
         orvelle::GenerateDemoMap(map, kNow);
         orvelle::SaveMapFile(map, argv[1]);
     } catch (const std::exception& error) {

@@ -4,12 +4,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1280x24" build/bin/orvelle-bench-display [frames]
 #include "DemoZone.h"
 #include "GLSurface.h"
-#include "MapSkin.h"
-#include "ZoneViewPort.h"
-#include "model/TqDate.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
-#include "model/TqZone.h"
+#include "Skin.h"
+#include "ZoneViewport.h"
+#include "model/AutopilotPath.h"
+#include "model/Date.h"
+#include "model/Location.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <GL/gl.h>
@@ -53,19 +53,19 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     const std::filesystem::path settings =
         QDir(settingsDir.path()).filePath("orvelle.ini").toStdString();
-    TqZone zone(nullptr);
-    FillDemoZone(zone, LocalWallClockSeconds(), TqDemoDensity::Busy);
-    TqSkin skin(settings);
+    Zone zone(nullptr);
+    FillDemoZone(zone, LocalWallClockSeconds(), DemoDensity::Busy);
+    Skin skin(settings);
     skin.SkinDir = ORVELLE_BENCH_SKIN_DIR;
-    TqZoneView view(settings); // every persisted switch on by default
+    ZoneView view(settings); // every persisted switch on by default
 
     QWidget window;
-    auto* miniMap = new TqGLSurface(&window);
-    auto* map = new TqGLSurface(&window);
+    auto* miniMap = new GLSurface(&window);
+    auto* map = new GLSurface(&window);
     miniMap->setGeometry(0, 0, 240, 240);
     map->setGeometry(244, 0, 1600, 1200);
     window.resize(1844, 1200);
-    TqZoneViewPort port(view, *map, *miniMap, skin);
+    ZoneViewport port(view, *map, *miniMap, skin);
     window.show();
     map->grabFramebuffer();
     miniMap->grabFramebuffer();
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     view.SetCenter(0, 0);
     view.SetFogOfWar(true);
     view.SetSelected(zone.LocationAt(2, 2));
-    TqPath& path = zone.Paths()[0];
+    AutopilotPath& path = zone.Paths()[0];
     view.SetSelectedPath(&path);
     view.SetSelectedPathPoint(&path.Points()[1]);
     view.SetHoverTracking(true);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kDay = 86400;
 
-using Random = TqSeededRandom;
+using Random = SeededRandom;
 
 // Smooth value noise over the grid: a few octaves of interpolated random lattice values.
 class Noise {
@@ -129,7 +129,7 @@ constexpr std::array<ZonePlan, 3> kZones = {{
 
 class ZoneBuilder {
 public:
-    ZoneBuilder(TqZone& zone, const ZonePlan& plan, int64_t now)
+    ZoneBuilder(Zone& zone, const ZonePlan& plan, int64_t now)
         : zone_(zone), plan_(plan), now_(now), random_(plan.seed), elevation_(plan.seed * 3 + 1),
           moisture_(plan.seed * 7 + 5) {}
 
@@ -149,7 +149,7 @@ public:
     const std::vector<Point>& Towns() const { return towns_; }
 
 private:
-    TqLocation& At(Point p) const { return *zone_.LocationAt(p.x, p.y); }
+    Location& At(Point p) const { return *zone_.LocationAt(p.x, p.y); }
 
     double Elevation(int x, int y) const {
         // Lower towards the west edge so that every zone has a coast.
@@ -157,7 +157,7 @@ private:
     }
 
     void FillTerrain() {
-        for (TqLocation& location : zone_.Locations()) {
+        for (Location& location : zone_.Locations()) {
             const double e = Elevation(location.X(), location.Y());
             const double m = moisture_.At(location.X() - 900, location.Y() + 300) - plan_.dryness;
             uint8_t ground = GroundCode::Grass;
@@ -213,7 +213,7 @@ private:
     }
 
     void AddBuilding(Point p, int32_t typeCode, const std::string& name) {
-        auto building = std::make_unique<TqBuilding>(KindFromTypeCode(typeCode), typeCode);
+        auto building = std::make_unique<Building>(KindFromTypeCode(typeCode), typeCode);
         building->SetName(name);
         At(p).MutableBuildings().Add(std::move(building));
     }
@@ -224,7 +224,7 @@ private:
         const int radius = index % 2 == 0 ? 3 : 2;
         for (int dy = -radius; dy <= radius; ++dy) {
             for (int dx = -radius; dx <= radius; ++dx) {
-                TqLocation* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
+                Location* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
                 if (location == nullptr) {
                     continue;
                 }
@@ -237,7 +237,7 @@ private:
                 location->SetClan(clan);
             }
         }
-        TqLocation& hall = At(centre);
+        Location& hall = At(centre);
         hall.SetName(name);
         hall.SetSign(static_cast<uint8_t>(1 + index % 8));
         hall.SetHasTpk(true);
@@ -286,7 +286,7 @@ private:
 
     void Pave(const std::vector<Point>& points, uint8_t roadType) {
         for (Point p : points) {
-            TqLocation& location = At(p);
+            Location& location = At(p);
             if (location.Ground() == GroundCode::Water) {
                 location.SetGround(GroundCode::Sand);
             }
@@ -323,13 +323,13 @@ private:
         // Hand-drawn forms: the trail ends show a dead end towards the trail only, and one
         // crossing is drawn as a plain straight road.
         for (Point end : trailEnds_) {
-            TqLocation& location = At(end);
+            Location& location = At(end);
             const uint8_t form = location.RoadForm();
             location.SetAutoRoadForm(false);
             location.SetRoadForm(form);
         }
         if (!highways_.empty() && highways_[0].size() > 12) {
-            TqLocation& bend = At(highways_[0][highways_[0].size() / 2]);
+            Location& bend = At(highways_[0][highways_[0].size() / 2]);
             bend.SetAutoRoadForm(false);
             bend.SetRoadForm(0x88); // left and right only
             bend.SetName(Text("Мост"));
@@ -358,7 +358,7 @@ private:
             const int level = std::clamp(far / 4 + random_.Between(1, 8), 1, 60);
             for (int dy = -radius; dy <= radius; ++dy) {
                 for (int dx = -radius; dx <= radius; ++dx) {
-                    TqLocation* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
+                    Location* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
                     if (location == nullptr || dx * dx + dy * dy > radius * radius ||
                         location->Ground() == GroundCode::Water || !random_.ChancePercent(80)) {
                         continue;
@@ -390,7 +390,7 @@ private:
     void Irradiate(Point centre, int radius, int peak) {
         for (int dy = -radius; dy <= radius; ++dy) {
             for (int dx = -radius; dx <= radius; ++dx) {
-                TqLocation* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
+                Location* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
                 const int distance = std::max(std::abs(dx), std::abs(dy));
                 if (location != nullptr && distance <= radius) {
                     location->SetRadiation(
@@ -404,7 +404,7 @@ private:
         const Point crater{100, -110};
         for (int dy = -10; dy <= 10; ++dy) {
             for (int dx = -10; dx <= 10; ++dx) {
-                TqLocation* location = zone_.LocationAt(crater.x + dx, crater.y + dy);
+                Location* location = zone_.LocationAt(crater.x + dx, crater.y + dy);
                 const int d2 = dx * dx + dy * dy;
                 if (location == nullptr || d2 > 100) {
                     continue;
@@ -422,31 +422,31 @@ private:
         // One patrol along the first highway, with a point at every bend, and one trip from the
         // first town to the last.
         if (!highways_.empty()) {
-            auto patrol = std::make_unique<TqPath>(Text("Патруль"));
+            auto patrol = std::make_unique<AutopilotPath>(Text("Патруль"));
             const auto& road = highways_[0];
             for (std::size_t i = 0; i < road.size(); ++i) {
                 const bool bend = i == 0 || i + 1 == road.size() ||
                                   road[i].x - road[i - 1].x != road[i + 1].x - road[i].x ||
                                   road[i].y - road[i - 1].y != road[i + 1].y - road[i].y;
                 if (bend) {
-                    patrol->Points().Add(std::make_unique<TqPathPoint>(At(road[i])));
+                    patrol->Points().Add(std::make_unique<PathPoint>(At(road[i])));
                 }
             }
             zone_.Paths().Add(std::move(patrol));
         }
         if (towns_.size() >= 2) {
-            auto trip = std::make_unique<TqPath>(Text("Торговый путь"));
+            auto trip = std::make_unique<AutopilotPath>(Text("Торговый путь"));
             for (Point town : towns_) {
-                trip->Points().Add(std::make_unique<TqPathPoint>(At(town)));
+                trip->Points().Add(std::make_unique<PathPoint>(At(town)));
             }
             zone_.Paths().Add(std::move(trip));
         }
-        zone_.Paths().Add(std::make_unique<TqPath>(Text("Новый путь")));
+        zone_.Paths().Add(std::make_unique<AutopilotPath>(Text("Новый путь")));
     }
 
     void SetUpdateTimes() {
         // Towns are visited often, roads now and then, the wilds rarely or never.
-        for (TqLocation& location : zone_.Locations()) {
+        for (Location& location : zone_.Locations()) {
             if (location.Ground() == GroundCode::Unknown) {
                 continue;
             }
@@ -470,7 +470,7 @@ private:
         }
     }
 
-    TqZone& zone_;
+    Zone& zone_;
     const ZonePlan& plan_;
     int64_t now_;
     Random random_;
@@ -484,11 +484,11 @@ private:
 
 } // namespace
 
-void GenerateDemoMap(TqMap& map, int64_t now) {
+void GenerateDemoMap(Map& map, int64_t now) {
     map.Zones().Clear();
     std::vector<std::unique_ptr<ZoneBuilder>> builders;
     for (const ZonePlan& plan : kZones) {
-        auto zone = std::make_unique<TqZone>(&map);
+        auto zone = std::make_unique<Zone>(&map);
         zone->SetId(plan.id);
         zone->SetName(Text(plan.name));
         builders.push_back(std::make_unique<ZoneBuilder>(*zone, plan, now));
@@ -498,16 +498,16 @@ void GenerateDemoMap(TqMap& map, int64_t now) {
     // Every portal leads to the towns of the other zones, at a price, some with a share.
     Random random(0xD3A0);
     for (std::size_t from = 0; from < builders.size(); ++from) {
-        TqZone& zone = map.Zones()[static_cast<int>(from)];
+        Zone& zone = map.Zones()[static_cast<int>(from)];
         for (Point portal : builders[from]->Portals()) {
             for (std::size_t to = 0; to < builders.size(); ++to) {
                 if (to == from || builders[to]->Towns().empty()) {
                     continue;
                 }
-                TqZone& target = map.Zones()[static_cast<int>(to)];
+                Zone& target = map.Zones()[static_cast<int>(to)];
                 const Point town =
                     builders[to]->Towns()[random.Next() % builders[to]->Towns().size()];
-                auto way = std::make_unique<TqPortalWay>(zone);
+                auto way = std::make_unique<PortalWay>(zone);
                 way->SetSource(zone.LocationAt(portal.x, portal.y));
                 way->SetTarget(target.LocationAt(town.x, town.y));
                 way->SetText(target.Name());
@@ -520,7 +520,7 @@ void GenerateDemoMap(TqMap& map, int64_t now) {
             }
         }
     }
-    map.SetCreated(TqDate::FromYmd(2026, 12, 1).value_or(TqDate()));
+    map.SetCreated(Date::FromYmd(2026, 12, 1).value_or(Date()));
     map.SetModified(false);
 }
 

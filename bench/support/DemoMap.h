@@ -9,10 +9,10 @@
 // the roads and portal ways between the zones. Always the same map.
 namespace orvelle {
 
-class TqMap;
+class Map;
 
 // Replaces the map's zones by the demo zones. Update times are counted back from `now` (Unix
 // seconds).
-void GenerateDemoMap(TqMap& map, int64_t now);
+void GenerateDemoMap(Map& map, int64_t now);
 
 } // namespace orvelle

@@ -13,7 +13,7 @@
 namespace orvelle {
 namespace {
 
-using Random = TqSeededRandom;
+using Random = SeededRandom;
 
 // Windows-1251 words for names; a few percent of the named places use them.
 constexpr std::array<const char*, 8> kCyrillicWords = {
@@ -50,13 +50,13 @@ struct Patch {
     uint8_t ground;
 };
 
-void FillTerrain(TqZone& zone, Random& random) {
+void FillTerrain(Zone& zone, Random& random) {
     std::vector<Patch> patches;
     for (int i = 0; i < 48; ++i) {
         patches.push_back({random.Between(-180, 180), random.Between(-180, 180),
                            static_cast<uint8_t>(random.Below(7))});
     }
-    for (TqLocation& location : zone.Locations()) {
+    for (Location& location : zone.Locations()) {
         int best = 0;
         int bestDistance = INT32_MAX;
         for (std::size_t i = 0; i < patches.size(); ++i) {
@@ -72,7 +72,7 @@ void FillTerrain(TqZone& zone, Random& random) {
     }
 }
 
-void DrawRoads(TqZone& zone, Random& random) {
+void DrawRoads(Zone& zone, Random& random) {
     for (int road = 0; road < 24; ++road) {
         int x = random.Between(-180, 180);
         int y = random.Between(-180, 180);
@@ -81,7 +81,7 @@ void DrawRoads(TqZone& zone, Random& random) {
         const auto type =
             static_cast<uint8_t>(random.ChancePerMille(300) ? RoadTypeHighway : RoadTypePath);
         for (int step = random.Between(20, 200); step > 0; --step) {
-            TqLocation* location = zone.LocationAt(x, y);
+            Location* location = zone.LocationAt(x, y);
             if (location == nullptr) {
                 break;
             }
@@ -92,8 +92,7 @@ void DrawRoads(TqZone& zone, Random& random) {
     }
     // A few hand-drawn road forms.
     for (int i = 0; i < 40; ++i) {
-        TqLocation* location =
-            zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180));
+        Location* location = zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180));
         if (location->RoadType() != RoadTypeNone) {
             location->SetAutoRoadForm(false);
             location->SetRoadForm(static_cast<uint8_t>(random.Below(256)));
@@ -101,8 +100,8 @@ void DrawRoads(TqZone& zone, Random& random) {
     }
 }
 
-void FillDetails(TqZone& zone, Random& random) {
-    for (TqLocation& location : zone.Locations()) {
+void FillDetails(Zone& zone, Random& random) {
+    for (Location& location : zone.Locations()) {
         if (random.ChancePerMille(700)) {
             location.SetUpdated(1262304000 + random.Below(400'000'000));
         }
@@ -150,7 +149,7 @@ void FillDetails(TqZone& zone, Random& random) {
             const int count = random.Between(1, 3);
             for (int i = 0; i < count; ++i) {
                 const int32_t type = kBuildingTypes[static_cast<std::size_t>(random.Below(12))];
-                auto building = std::make_unique<TqBuilding>(KindFromTypeCode(type), type);
+                auto building = std::make_unique<Building>(KindFromTypeCode(type), type);
                 building->SetName(Words(random, random.ChancePerMille(500), 1));
                 location.MutableBuildings().Add(std::move(building));
             }
@@ -158,26 +157,26 @@ void FillDetails(TqZone& zone, Random& random) {
     }
 }
 
-void AddPaths(TqZone& zone, Random& random) {
+void AddPaths(Zone& zone, Random& random) {
     for (int i = 0; i < 6; ++i) {
-        auto path = std::make_unique<TqPath>(Words(random, random.ChancePerMille(500), 2));
+        auto path = std::make_unique<AutopilotPath>(Words(random, random.ChancePerMille(500), 2));
         int x = random.Between(-150, 150);
         int y = random.Between(-150, 150);
         for (int point = random.Between(5, 60); point > 0; --point) {
             x = std::clamp(x + random.Between(-8, 8), -180, 180);
             y = std::clamp(y + random.Between(-8, 8), -180, 180);
-            path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+            path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
         }
         zone.Paths().Add(std::move(path));
     }
 }
 
-void AddPortalWays(TqMap& map, Random& random) {
+void AddPortalWays(Map& map, Random& random) {
     const int zones = map.Zones().Count();
-    for (TqZone& zone : map.Zones()) {
+    for (Zone& zone : map.Zones()) {
         for (int i = 0; i < 12; ++i) {
-            TqZone& target = map.Zones()[random.Below(zones)];
-            auto way = std::make_unique<TqPortalWay>(zone);
+            Zone& target = map.Zones()[random.Below(zones)];
+            auto way = std::make_unique<PortalWay>(zone);
             way->SetSource(zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
             way->SetTarget(target.LocationAt(random.Between(-180, 180), random.Between(-180, 180)));
             way->SetText(Words(random, random.ChancePerMille(500), 2));
@@ -193,12 +192,12 @@ void AddPortalWays(TqMap& map, Random& random) {
 
 } // namespace
 
-void GenerateMap(TqMap& map, uint64_t seed, int zoneCount) {
+void GenerateMap(Map& map, uint64_t seed, int zoneCount) {
     Random random(seed);
     map.Zones().Clear();
-    map.SetCreated(TqDate::FromYmd(2010, 3, 5).value_or(TqDate()));
+    map.SetCreated(Date::FromYmd(2010, 3, 5).value_or(Date()));
     for (int i = 1; i <= zoneCount; ++i) {
-        auto zone = std::make_unique<TqZone>(&map);
+        auto zone = std::make_unique<Zone>(&map);
         zone->SetId(i);
         zone->SetName(Words(random, random.ChancePerMille(500), 1) + " " + std::to_string(i));
         FillTerrain(*zone, random);

@@ -8,9 +8,9 @@
 // the same map.
 namespace orvelle {
 
-class TqMap;
+class Map;
 
 // Replaces the map's zones by zoneCount generated ones (ids 1..zoneCount) and sets its date.
-void GenerateMap(TqMap& map, uint64_t seed, int zoneCount);
+void GenerateMap(Map& map, uint64_t seed, int zoneCount);
 
 } // namespace orvelle

@@ -6,9 +6,9 @@
 // standard library.
 namespace orvelle {
 
-class TqSeededRandom {
+class SeededRandom {
 public:
-    explicit TqSeededRandom(uint64_t seed) : state_(seed) {}
+    explicit SeededRandom(uint64_t seed) : state_(seed) {}
 
     uint64_t Next() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

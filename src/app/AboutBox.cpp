@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfAboutBox::TfAboutBox(const QString& makersAddress, QWidget* parent)
+AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
     : QDialog(parent), MakersAddress(makersAddress) {
     setWindowTitle("О программе...");
     setModal(true);
@@ -89,7 +89,7 @@ TfAboutBox::TfAboutBox(const QString& makersAddress, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(298, 366)));
 }
 
-void TfAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -98,6 +98,6 @@ void TfAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfAboutBox::Label2Click() {
+void AboutBox::Label2Click() {
     QDesktopServices::openUrl(QUrl(MakersAddress));
 }

@@ -5,10 +5,10 @@
 
 // The modal about box: program name, version, the makers' notice, acknowledgements and a link to
 // the makers' site.
-class TfAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TfAboutBox(const QString& makersAddress, QWidget* parent = nullptr);
+    explicit AboutBox(const QString& makersAddress, QWidget* parent = nullptr);
 
     // Opens the makers' web address through the desktop.
     void Label2Click();

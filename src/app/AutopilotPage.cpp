@@ -19,8 +19,8 @@ using namespace orvelle;
 
 namespace {
 
-QString PointLine(const TqPathPoint& point) {
-    const TqLocation& location = point.Location();
+QString PointLine(const PathPoint& point) {
+    const Location& location = point.Place();
     return QString("[%1/%2] ").arg(location.X()).arg(location.Y()) + UiText(location.Name());
 }
 
@@ -48,7 +48,7 @@ void SyncList(QListWidget& list, const std::vector<QString>& lines, int current)
 
 } // namespace
 
-AutopilotPage::AutopilotPage(TqZoneView& view, QWidget* parent) : QWidget(parent), View(view) {
+AutopilotPage::AutopilotPage(ZoneView& view, QWidget* parent) : QWidget(parent), View(view) {
     Label4 = new QLabel("Пути автопилота:", this);
     Label4->move(0, 4);
     lbPaths = new QListWidget(this);
@@ -110,13 +110,13 @@ void AutopilotPage::RefreshAutopilotLists() {
     std::vector<QString> pointLines;
     int pathRow = -1;
     int pointRow = -1;
-    if (const TqZone* zone = View.Zone()) {
-        for (const TqPath& path : zone->Paths()) {
+    if (const Zone* zone = View.CurrentZone()) {
+        for (const AutopilotPath& path : zone->Paths()) {
             pathLines.push_back(UiText(PathSummary(path)));
         }
-        if (const TqPath* selected = View.SelectedPath()) {
+        if (const AutopilotPath* selected = View.SelectedPath()) {
             pathRow = zone->Paths().IndexOf(selected);
-            for (const TqPathPoint& point : selected->Points()) {
+            for (const PathPoint& point : selected->Points()) {
                 pointLines.push_back(PointLine(point));
             }
             pointRow = selected->Points().IndexOf(View.SelectedPathPoint());
@@ -137,7 +137,7 @@ void AutopilotPage::EditorPageChanged(bool entered) {
 }
 
 void AutopilotPage::lbPathsClick() {
-    const TqZone* zone = View.Zone();
+    const Zone* zone = View.CurrentZone();
     const int row = lbPaths->currentRow();
     if (zone != nullptr && row >= 0 && row < zone->Paths().Count()) {
         View.SetSelectedPath(&zone->Paths()[row]);
@@ -145,16 +145,16 @@ void AutopilotPage::lbPathsClick() {
 }
 
 void AutopilotPage::lbPathsDblClick() {
-    const TqZone* zone = View.Zone();
+    const Zone* zone = View.CurrentZone();
     const int row = lbPaths->currentRow();
     if (zone == nullptr || row < 0 || row >= zone->Paths().Count()) {
         return;
     }
-    TqPath& path = zone->Paths()[row];
+    AutopilotPath& path = zone->Paths()[row];
     View.SetSelectedPath(&path);
     if (path.Points().Count() > 0) {
-        TqPathPoint& first = path.Points()[0];
-        const TqLocation& location = first.Location();
+        PathPoint& first = path.Points()[0];
+        const Location& location = first.Place();
         View.SetSelectedPathPoint(&first);
         View.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
         View.SetSelected(zone->LocationAt(location.X(), location.Y()));
@@ -162,7 +162,7 @@ void AutopilotPage::lbPathsDblClick() {
 }
 
 void AutopilotPage::lbPathsContextPopup(QPoint at) {
-    const TqZone* zone = View.Zone();
+    const Zone* zone = View.CurrentZone();
     if (zone == nullptr) {
         return;
     }
@@ -185,7 +185,7 @@ void AutopilotPage::lbPathsContextPopup(QPoint at) {
 }
 
 void AutopilotPage::mnuPathsAddClick() {
-    TqZone* zone = View.Zone();
+    Zone* zone = View.CurrentZone();
     if (zone == nullptr) {
         return;
     }
@@ -194,8 +194,8 @@ void AutopilotPage::mnuPathsAddClick() {
     if (name.isEmpty()) {
         return;
     }
-    auto created = std::make_unique<TqPath>(ModelText(name));
-    TqPath* path = created.get();
+    auto created = std::make_unique<AutopilotPath>(ModelText(name));
+    AutopilotPath* path = created.get();
     const int row = lbPaths->currentRow();
     if (row < 0 || row >= zone->Paths().Count()) {
         zone->Paths().Add(std::move(created));
@@ -206,8 +206,8 @@ void AutopilotPage::mnuPathsAddClick() {
 }
 
 void AutopilotPage::mnuPathsDelClick() {
-    TqZone* zone = View.Zone();
-    TqPath* path = View.SelectedPath();
+    Zone* zone = View.CurrentZone();
+    AutopilotPath* path = View.SelectedPath();
     if (zone == nullptr || path == nullptr) {
         return;
     }
@@ -216,7 +216,7 @@ void AutopilotPage::mnuPathsDelClick() {
 }
 
 void AutopilotPage::mnuPathsClearClick() {
-    TqPath* path = View.SelectedPath();
+    AutopilotPath* path = View.SelectedPath();
     if (path == nullptr) {
         return;
     }
@@ -226,7 +226,7 @@ void AutopilotPage::mnuPathsClearClick() {
 }
 
 void AutopilotPage::mnuPathsCopyToClipboardClick() {
-    const TqZone* zone = View.Zone();
+    const Zone* zone = View.CurrentZone();
     const int row = lbPaths->currentRow();
     if (zone == nullptr || row < 0 || row >= zone->Paths().Count()) {
         return;
@@ -237,7 +237,7 @@ void AutopilotPage::mnuPathsCopyToClipboardClick() {
 }
 
 void AutopilotPage::lbPointsClick() {
-    TqPath* path = View.SelectedPath();
+    AutopilotPath* path = View.SelectedPath();
     const int row = lbPoints->currentRow();
     if (path != nullptr && row >= 0 && row < path->Points().Count()) {
         View.SetSelectedPathPoint(&path->Points()[row]);
@@ -245,10 +245,10 @@ void AutopilotPage::lbPointsClick() {
 }
 
 void AutopilotPage::lbPointsDblClick() {
-    const TqPath* path = View.SelectedPath();
+    const AutopilotPath* path = View.SelectedPath();
     const int row = lbPoints->currentRow();
     if (path != nullptr && row >= 0 && row < path->Points().Count()) {
-        const TqLocation& location = path->Points()[row].Location();
+        const Location& location = path->Points()[row].Place();
         View.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
     }
 }
@@ -268,8 +268,8 @@ void AutopilotPage::lbPointsContextPopup(QPoint at) {
 }
 
 void AutopilotPage::mnuPathPointsDelClick() {
-    TqPath* path = View.SelectedPath();
-    TqPathPoint* point = View.SelectedPathPoint();
+    AutopilotPath* path = View.SelectedPath();
+    PathPoint* point = View.SelectedPathPoint();
     if (path == nullptr || point == nullptr) {
         return;
     }

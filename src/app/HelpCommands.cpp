@@ -13,12 +13,12 @@ void OpenShortHelp(const QString& appDir) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(appDir + "readme.txt"));
 }
 
-void OpenLocationPhoto(const TqMap& map, const TqZoneView& view, const QString& photoRoot) {
-    const TqLocation* location = view.Selected();
+void OpenLocationPhoto(const Map& map, const ZoneView& view, const QString& photoRoot) {
+    const Location* location = view.Selected();
     if (location == nullptr) {
         return;
     }
-    const int zoneNumber = map.Zones().IndexOf(view.Zone()) + 1;
+    const int zoneNumber = map.Zones().IndexOf(view.CurrentZone()) + 1;
     const std::string address =
         LocationPhotoAddress(photoRoot.toStdString(), location->X(), location->Y(), zoneNumber);
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));

@@ -5,15 +5,15 @@
 // The commands that hand a file or a web address to the desktop: the short help and a location's
 // photo page. The desktop's answer is ignored, as nothing useful can be done about it.
 namespace orvelle {
-class TqMap;
-class TqZoneView;
+class Map;
+class ZoneView;
 } // namespace orvelle
 
-// Opens "readme.txt" of the program directory `appDir` (ending with a separator). TfMain runs it
-// from "Краткая справка" and on the first start.
+// Opens "readme.txt" of the program directory `appDir` (ending with a separator). MainWindow runs
+// it from "Краткая справка" and on the first start.
 void OpenShortHelp(const QString& appDir);
 
 // Opens the photo page of the view's selected location: `photoRoot` + "?x=X&y=Y&zone=N", N being
 // the current zone's position in the map counting from 1. Does nothing without a selection.
-void OpenLocationPhoto(const orvelle::TqMap& map, const orvelle::TqZoneView& view,
+void OpenLocationPhoto(const orvelle::Map& map, const orvelle::ZoneView& view,
                        const QString& photoRoot);

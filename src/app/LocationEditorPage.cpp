@@ -1,8 +1,8 @@
 #include "LocationEditorPage.h"
 
-#include "MapSkin.h"
 #include "PortalMenu.h"
 #include "RoadFormWidget.h"
+#include "Skin.h"
 #include "UiText.h"
 #include "UpDownEdit.h"
 #include "model/MapClasses.h"
@@ -24,7 +24,7 @@ using namespace orvelle;
 
 namespace {
 
-QColor ToQColor(const TqColor& color) {
+QColor ToQColor(const Color& color) {
     return QColor::fromRgbF(color.Red, color.Green, color.Blue, color.Alpha);
 }
 
@@ -43,8 +43,8 @@ QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* pare
 
 } // namespace
 
-LocationEditorPage::LocationEditorPage(TqZoneView& view, const TqSkin& skin, QWidget* parent)
-    : QWidget(parent), View(view), Skin(skin) {
+LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget* parent)
+    : QWidget(parent), View(view), skin_(skin) {
     clbMonsterVid = new QListWidget(this);
     clbMonsterVid->setObjectName("clbMonsterVid");
     clbMonsterVid->setFixedSize(121, 165);
@@ -168,18 +168,18 @@ LocationEditorPage::LocationEditorPage(TqZoneView& view, const TqSkin& skin, QWi
     connect(cbAutoRoadForm, &QCheckBox::toggled, this, &LocationEditorPage::cbAutoRoadFormClick);
     const struct {
         QCheckBox* box;
-        void (TqLocation::*setter)(bool);
+        void (Location::*setter)(bool);
     } flagBoxes[] = {
-        {cbDome, &TqLocation::SetDome},
-        {cbLockedLocation, &TqLocation::SetLocked},
-        {cbUniqueLocation, &TqLocation::SetUnique},
-        {cbQuestLocation, &TqLocation::SetQuest},
-        {cbLocationHasTPK, &TqLocation::SetHasTpk},
-        {cbProtected, &TqLocation::SetProtected},
+        {cbDome, &Location::SetDome},
+        {cbLockedLocation, &Location::SetLocked},
+        {cbUniqueLocation, &Location::SetUnique},
+        {cbQuestLocation, &Location::SetQuest},
+        {cbLocationHasTPK, &Location::SetHasTpk},
+        {cbProtected, &Location::SetProtected},
     };
     for (const auto& flag : flagBoxes) {
         connect(flag.box, &QCheckBox::toggled, this, [this, setter = flag.setter](bool checked) {
-            Edit([&](TqLocation& location) { (location.*setter)(checked); });
+            Edit([&](Location& location) { (location.*setter)(checked); });
         });
     }
     connect(cbLocationSign, &QComboBox::currentIndexChanged, this,
@@ -195,7 +195,7 @@ LocationEditorPage::LocationEditorPage(TqZoneView& view, const TqSkin& skin, QWi
 
 LocationEditorPage::~LocationEditorPage() = default;
 
-TqLocation* LocationEditorPage::Selected() const {
+Location* LocationEditorPage::Selected() const {
     return View.Selected();
 }
 
@@ -203,7 +203,7 @@ template <typename Write> void LocationEditorPage::Edit(Write write) {
     if (Refilling) {
         return;
     }
-    if (TqLocation* location = Selected()) {
+    if (Location* location = Selected()) {
         write(*location);
     }
 }
@@ -225,7 +225,7 @@ void LocationEditorPage::FillSigns() {
 
 void LocationEditorPage::RefreshLocationEditor() {
     DrawRoadForm();
-    TqLocation* location = Selected();
+    Location* location = Selected();
     if (location == nullptr) {
         SetEditorsEnabled(false);
         return;
@@ -257,7 +257,7 @@ void LocationEditorPage::RefreshLocationEditor() {
     cbProtected->setChecked(location->Protected());
     ebLocationClan->setText(UiText(location->Clan()));
     lbLocationBuildings->clear();
-    for (const TqBuilding& building : location->Buildings()) {
+    for (const Building& building : location->Buildings()) {
         auto* item =
             new QListWidgetItem(UiText(KindName(building)) + ' ' + UiText(building.Name()));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&building)));
@@ -281,18 +281,18 @@ void LocationEditorPage::SetEditorsEnabled(bool enabled) {
 
 void LocationEditorPage::DrawRoadForm() {
     RoadFormWidget::Picture picture;
-    const TqLocation* location = Selected();
+    const Location* location = Selected();
     if (location == nullptr) {
-        picture.Ground = ToQColor(Skin.GroundColors[GroundCode::Unknown]);
+        picture.Ground = ToQColor(skin_.GroundColors[GroundCode::Unknown]);
         pbRoadForm->SetPicture(picture);
         return;
     }
     const uint8_t ground =
         location->Ground() < GroundCount ? location->Ground() : GroundCode::Unknown;
-    picture.Ground = ToQColor(Skin.GroundColors[ground]);
+    picture.Ground = ToQColor(skin_.GroundColors[ground]);
     const uint8_t road = location->RoadType();
     if (road == RoadTypePath || road == RoadTypeHighway) {
-        picture.Road = ToQColor(Skin.RoadColors[road]);
+        picture.Road = ToQColor(skin_.RoadColors[road]);
         picture.Form = location->RoadForm();
         picture.Diagonals = location->AutoRoadForm();
     }
@@ -300,7 +300,7 @@ void LocationEditorPage::DrawRoadForm() {
 }
 
 void LocationEditorPage::pbRoadFormMouseDown(QPoint position) {
-    TqLocation* location = Selected();
+    Location* location = Selected();
     if (location == nullptr) {
         return;
     }
@@ -315,14 +315,14 @@ void LocationEditorPage::pbRoadFormMouseDown(QPoint position) {
 }
 
 void LocationEditorPage::lbLocationBuildingsContextPopup(QPoint globalPosition) {
-    const TqLocation* location = Selected();
+    const Location* location = Selected();
     if (location != nullptr && location->HasPortal() && Portals != nullptr) {
         Portals->popup(globalPosition);
     }
 }
 
 void LocationEditorPage::clbMonsterVidClickCheck() {
-    Edit([this](TqLocation& location) {
+    Edit([this](Location& location) {
         for (int i = 0; i < MonsterKindCount; ++i) {
             const unsigned bit = 1u << (i + 1);
             const bool checked = clbMonsterVid->item(i)->checkState() == Qt::Checked;
@@ -333,7 +333,7 @@ void LocationEditorPage::clbMonsterVidClickCheck() {
 }
 
 void LocationEditorPage::ebMonsterLevelChange(int value) {
-    TqLocation* location = Selected();
+    Location* location = Selected();
     if (location == nullptr) {
         return;
     }
@@ -351,15 +351,14 @@ void LocationEditorPage::ebMonsterLevelChange(int value) {
 }
 
 void LocationEditorPage::ebRadiationChange(int value) {
-    Edit([value](TqLocation& location) { location.SetRadiation(static_cast<int16_t>(value)); });
+    Edit([value](Location& location) { location.SetRadiation(static_cast<int16_t>(value)); });
 }
 
 void LocationEditorPage::rbRoadTypeGroupClick(int roadType) {
     if (Refilling) {
         return;
     }
-    Edit(
-        [roadType](TqLocation& location) { location.SetRoadType(static_cast<uint8_t>(roadType)); });
+    Edit([roadType](Location& location) { location.SetRoadType(static_cast<uint8_t>(roadType)); });
     DrawRoadForm();
 }
 
@@ -367,16 +366,16 @@ void LocationEditorPage::cbAutoRoadFormClick(bool checked) {
     if (Refilling) {
         return;
     }
-    Edit([checked](TqLocation& location) { location.SetAutoRoadForm(checked); });
+    Edit([checked](Location& location) { location.SetAutoRoadForm(checked); });
     DrawRoadForm();
 }
 
 void LocationEditorPage::cbLocationSignClick(int index) {
     if (index >= 0) {
-        Edit([index](TqLocation& location) { location.SetSign(static_cast<uint8_t>(index)); });
+        Edit([index](Location& location) { location.SetSign(static_cast<uint8_t>(index)); });
     }
 }
 
 void LocationEditorPage::ebLocationClanChange(const QString& text) {
-    Edit([&text](TqLocation& location) { location.SetClan(ModelText(text)); });
+    Edit([&text](Location& location) { location.SetClan(ModelText(text)); });
 }

@@ -7,9 +7,9 @@
 // The "Редактирование" page: the controls that show and change the selected location's fields.
 // Holds borrowed references to the view state and the skin; owns only its child widgets.
 namespace orvelle {
-class TqLocation;
-class TqSkin;
-class TqZoneView;
+class Location;
+class Skin;
+class ZoneView;
 } // namespace orvelle
 
 class PortalMenu;
@@ -27,24 +27,24 @@ class UpDownEdit;
 class LocationEditorPage : public QWidget {
     Q_OBJECT
 public:
-    LocationEditorPage(orvelle::TqZoneView& view, const orvelle::TqSkin& skin,
+    LocationEditorPage(orvelle::ZoneView& view, const orvelle::Skin& skin,
                        QWidget* parent = nullptr);
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
-    // anything back (disables the page's controls when nothing is selected). TfMain calls it from
-    // its RefreshLocationEditor: on the view's OnSelect and after every location key.
+    // anything back (disables the page's controls when nothing is selected). MainWindow calls it
+    // from its RefreshLocationEditor: on the view's OnSelect and after every location key.
     void RefreshLocationEditor();
     // Enables or disables every control of the page; the values shown stay.
     void SetEditorsEnabled(bool enabled);
     // Repaints the road-form widget from the selected location.
     void DrawRoadForm();
 
-    // The menu that the buildings list opens for a location with a portal; TfMain passes the
+    // The menu that the buildings list opens for a location with a portal; MainWindow passes the
     // main page's portal menu. None: the list opens no menu.
     void SetPortalMenu(PortalMenu* menu) { Portals = menu; }
 
-    // Run when the monster level becomes 0 and the whole editor must be refilled; TfMain binds
+    // Run when the monster level becomes 0 and the whole editor must be refilled; MainWindow binds
     // it to its own RefreshLocationEditor. Unbound, the page refills itself only.
     std::function<void()> OnRefreshRequest;
 
@@ -53,7 +53,7 @@ public:
     void lbLocationBuildingsContextPopup(QPoint globalPosition);
 
 private:
-    orvelle::TqLocation* Selected() const;
+    orvelle::Location* Selected() const;
     // Runs a handler's write unless the controls are being refilled.
     template <typename Write> void Edit(Write write);
 
@@ -68,8 +68,8 @@ private:
     void cbLocationSignClick(int index);
     void ebLocationClanChange(const QString& text);
 
-    orvelle::TqZoneView& View;
-    const orvelle::TqSkin& Skin;
+    orvelle::ZoneView& View;
+    const orvelle::Skin& skin_;
     PortalMenu* Portals = nullptr;
     // True while RefreshLocationEditor writes into the controls: their change handlers then write
     // nothing back.

@@ -7,12 +7,12 @@
 
 using namespace orvelle;
 
-PortalMenu::PortalMenu(TqZoneView& view, QWidget* parent) : QMenu(parent), View(view) {
+PortalMenu::PortalMenu(ZoneView& view, QWidget* parent) : QMenu(parent), View(view) {
     setObjectName("PortalMenu");
 }
 
 bool PortalMenu::Rebuild() {
-    const TqLocation* selected = View.Selected();
+    const Location* selected = View.Selected();
     if (selected == nullptr || !selected->HasPortal()) {
         return false;
     }
@@ -21,13 +21,13 @@ bool PortalMenu::Rebuild() {
         removeAction(item);
         item->deleteLater();
     }
-    const TqPortalWayList& ways = View.Zone()->PortalWays();
+    const PortalWayList& ways = View.CurrentZone()->PortalWays();
     for (int j = 0; j < ways.Count(); ++j) {
-        const TqPortalWay& way = ways[j];
+        const PortalWay& way = ways[j];
         if (way.Source() != selected || way.Target() == nullptr) {
             continue;
         }
-        const TqLocation& target = *way.Target();
+        const Location& target = *way.Target();
         QAction* item = addAction(UiText(PortalCaption(
             target.X(), target.Y(), way.Text(), way.Cost(), way.ShareName(), way.SharePercent())));
         item->setData(j);
@@ -37,16 +37,16 @@ bool PortalMenu::Rebuild() {
 }
 
 void PortalMenu::PortalItemClick(int index) {
-    TqZone* zone = View.Zone();
+    Zone* zone = View.CurrentZone();
     if (zone == nullptr || index < 0 || index >= zone->PortalWays().Count()) {
         return;
     }
-    TqLocation* target = zone->PortalWays()[index].Target();
+    Location* target = zone->PortalWays()[index].Target();
     if (target == nullptr) {
         return;
     }
-    if (&target->Zone() != zone) {
-        View.SetZone(&target->Zone());
+    if (&target->ParentZone() != zone) {
+        View.SetZone(&target->ParentZone());
     }
     View.SetSelected(target);
     View.SetCenter(static_cast<float>(target->X()), static_cast<float>(target->Y()));

@@ -15,8 +15,8 @@
 
 using namespace orvelle;
 
-SummaryPage::SummaryPage(TqMap& map, TqZoneView& view, QWidget* parent)
-    : QWidget(parent), Map(map), View(view), Menu(new PortalMenu(view, this)) {
+SummaryPage::SummaryPage(Map& map, ZoneView& view, QWidget* parent)
+    : QWidget(parent), map_(map), View(view), Menu(new PortalMenu(view, this)) {
     memoLocationSvod = new QPlainTextEdit(this);
     memoLocationSvod->setObjectName("memoLocationSvod");
     memoLocationSvod->setReadOnly(true);
@@ -60,7 +60,7 @@ SummaryPage::SummaryPage(TqMap& map, TqZoneView& view, QWidget* parent)
 SummaryPage::~SummaryPage() = default;
 
 void SummaryPage::RefreshSummary() {
-    const TqLocation* location = View.Selected();
+    const Location* location = View.Selected();
     if (location == nullptr) {
         SetEditorsEnabled(false);
         return;
@@ -94,7 +94,7 @@ void SummaryPage::SetPhotoRoot(const QString& root) {
 }
 
 void SummaryPage::btnFotoClick() {
-    OpenLocationPhoto(Map, View, PhotoRoot);
+    OpenLocationPhoto(map_, View, PhotoRoot);
 }
 
 void SummaryPage::btnPortalsClick() {
@@ -115,7 +115,7 @@ void SummaryPage::memoLocationDescChange() {
     if (Refilling) {
         return;
     }
-    if (TqLocation* location = View.Selected()) {
+    if (Location* location = View.Selected()) {
         location->SetNotes(ModelText(memoLocationDesc->toPlainText().replace('\n', "\r\n")));
     }
 }

@@ -7,8 +7,8 @@
 // buttons "Фото локации" and "Ветки порталов". Borrows the map and the view; owns its widgets
 // and the portal branches menu.
 namespace orvelle {
-class TqMap;
-class TqZoneView;
+class Map;
+class ZoneView;
 } // namespace orvelle
 
 class PortalMenu;
@@ -18,13 +18,13 @@ class QPushButton;
 class SummaryPage : public QWidget {
     Q_OBJECT
 public:
-    SummaryPage(orvelle::TqMap& map, orvelle::TqZoneView& view, QWidget* parent = nullptr);
+    SummaryPage(orvelle::Map& map, orvelle::ZoneView& view, QWidget* parent = nullptr);
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
     // selected location, writing nothing back (disables the page's controls when nothing is
-    // selected). TfMain calls it from its RefreshLocationEditor, after refilling the coordinates
-    // bar and before UpdateCaption.
+    // selected). MainWindow calls it from its RefreshLocationEditor, after refilling the
+    // coordinates bar and before UpdateCaption.
     void RefreshSummary();
     // Enables or disables every control of the page; the texts shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -45,8 +45,8 @@ public:
 private:
     void memoLocationDescChange();
 
-    orvelle::TqMap& Map;
-    orvelle::TqZoneView& View;
+    orvelle::Map& map_;
+    orvelle::ZoneView& View;
     PortalMenu* Menu;
     QString PhotoRoot;
     // True while RefreshSummary writes the notes: the memo's change handler then writes nothing.

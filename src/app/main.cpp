@@ -1,8 +1,8 @@
 // Program start: number formatting, the application, the windows in their order, the message loop.
 #include "AboutBox.h"
 #include "GLSurface.h"
-#include "TfMain.h"
-#include "TfMessageWindow.h"
+#include "MainWindow.h"
+#include "ProgressWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    TfMainOptions options;
+    MainWindowOptions options;
     options.AppDir = QApplication::applicationDirPath() + '/';
     if (!arguments.isEmpty()) {
         options.StartMapFile = QFileInfo(arguments[0]).absoluteFilePath();
@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    TfMain fMain(std::move(options));
-    TfMessageWindow fMessageWindow(&fMain);
-    TfAboutBox fAboutBox(fMain.MakersAddress(), &fMain);
+    MainWindow fMain(std::move(options));
+    ProgressWindow fMessageWindow(&fMain);
+    AboutBox fAboutBox(fMain.MakersAddress(), &fMain);
     fMain.SetAboutBox(&fAboutBox);
     fMain.show();
     return QApplication::exec();

@@ -13,7 +13,7 @@ void ExpectArguments(std::string_view command, Arguments arguments, std::size_t 
     }
 }
 
-void LoadMapForCommand(std::string_view fileName, TqMap& map, std::ostream& err) {
+void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err) {
     LoadMapFile(std::filesystem::path(fileName), map,
                 [&err](std::string_view message) { err << message << std::endl; });
 }

@@ -11,7 +11,7 @@
 // returns the exit code. Failures are raised as exceptions: UsageError for wrong arguments, any
 // other error for a failed read or write (main prints its message).
 namespace orvelle {
-class TqMap;
+class Map;
 }
 
 namespace orvelle::cli {
@@ -40,7 +40,7 @@ public:
 void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count);
 
 // Reads a map file; the reader's messages go to err, one line each, and reading goes on.
-void LoadMapForCommand(std::string_view fileName, TqMap& map, std::ostream& err);
+void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err);
 
 int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);

@@ -1,13 +1,13 @@
 #include "Commands.h"
 #include "mapfile/MapFile.h"
-#include "model/TqMap.h"
+#include "model/Map.h"
 
 namespace orvelle::cli {
 
 // convert IN OUT: the whole map read from IN and written to OUT as a full map file.
 int ConvertCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     ExpectArguments("convert", arguments, 2);
-    TqMap map;
+    Map map;
     LoadMapForCommand(arguments[0], map, err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::Full);
     return ExitSuccess;

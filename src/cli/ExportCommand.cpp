@@ -1,13 +1,13 @@
 #include "Commands.h"
 #include "mapfile/MapFile.h"
-#include "model/TqMap.h"
+#include "model/Map.h"
 
 namespace orvelle::cli {
 
 // export IN OUT: the locations of IN marked for export written to OUT as an export file.
 int ExportCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     ExpectArguments("export", arguments, 2);
-    TqMap map;
+    Map map;
     LoadMapForCommand(arguments[0], map, err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::ExportOnly);
     return ExitSuccess;

@@ -7,7 +7,7 @@
 namespace orvelle::cli {
 namespace {
 
-bool HoldsDefaults(const TqLocation& l) {
+bool HoldsDefaults(const Location& l) {
     return !l.Unique() && l.Radiation() == 0 && !l.Locked() && l.Monsters() == 0 &&
            l.MonsterLevel() == 0 && l.Buildings().Empty() && l.Notes().empty() &&
            l.Ground() == GroundCode::Water && l.RoadType() == RoadTypeNone && l.RoadForm() == 0 &&
@@ -21,16 +21,16 @@ bool HoldsDefaults(const TqLocation& l) {
 // info IN: creator, date and one tab-separated line per zone.
 int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     ExpectArguments("info", arguments, 1);
-    TqMap map;
+    Map map;
     LoadMapForCommand(arguments[0], map, err);
     out << "creator: " << Cp1251ToUtf8(map.Creator()) << '\n';
     out << "created: " << map.Created().Text() << '\n';
     out << "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n";
     int position = 0;
-    for (const TqZone& zone : map.Zones()) {
+    for (const Zone& zone : map.Zones()) {
         int locations = 0;
         int buildings = 0;
-        for (const TqLocation& location : zone.Locations()) {
+        for (const Location& location : zone.Locations()) {
             locations += HoldsDefaults(location) ? 0 : 1;
             buildings += location.Buildings().Count();
         }

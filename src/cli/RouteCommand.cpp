@@ -4,7 +4,7 @@
 #include "autopilot/PathFind.h"
 #include "model/MapClasses.h"
 #include "settings/AutopilotWeightsSettings.h"
-#include "settings/TqIniFile.h"
+#include "settings/IniFile.h"
 
 #include <charconv>
 #include <filesystem>
@@ -19,11 +19,11 @@ namespace {
 // The target cannot be reached from the start.
 constexpr int ExitUnreachable = 3;
 
-struct TRouteOptions {
+struct RouteOptions {
     std::optional<std::string_view> Map;
     std::optional<int> Zone;
-    std::optional<TGridPoint> From; // location coordinates
-    std::optional<TGridPoint> To;
+    std::optional<GridPoint> From; // location coordinates
+    std::optional<GridPoint> To;
     std::optional<std::string_view> Settings;
     bool Corners = false;
 };
@@ -37,20 +37,20 @@ std::optional<int> ParseInteger(std::string_view text) {
     return value;
 }
 
-TGridPoint ParseLocation(std::string_view option, std::string_view text) {
+GridPoint ParseLocation(std::string_view option, std::string_view text) {
     const size_t comma = text.find(',');
     const auto x = ParseInteger(text.substr(0, comma));
     const auto y =
         comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(comma + 1));
-    if (!x || !y || !TqZone::InRange(*x, *y)) {
+    if (!x || !y || !Zone::InRange(*x, *y)) {
         throw UsageError(std::string(option) + " takes X,Y with both from -180 to 180, got '" +
                          std::string(text) + "'");
     }
     return {*x, *y};
 }
 
-TRouteOptions ParseRouteOptions(Arguments arguments) {
-    TRouteOptions options;
+RouteOptions ParseRouteOptions(Arguments arguments) {
+    RouteOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (argument == "--corners") {
@@ -106,32 +106,32 @@ TRouteOptions ParseRouteOptions(Arguments arguments) {
 // points the autopilot would append. Exits with ExitUnreachable, printing nothing, when there is
 // no route.
 int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
-    const TRouteOptions options = ParseRouteOptions(arguments);
+    const RouteOptions options = ParseRouteOptions(arguments);
     AutopilotWeights weights;
     if (options.Settings) {
         const std::filesystem::path settings(*options.Settings);
         if (!std::filesystem::is_regular_file(settings)) {
             throw std::runtime_error("cannot read the settings file " + settings.string());
         }
-        weights = ReadAutopilotWeights(TqIniFile(settings));
+        weights = ReadAutopilotWeights(IniFile(settings));
     }
-    TqMap map;
+    Map map;
     LoadMapForCommand(*options.Map, map, err);
     if (*options.Zone > map.Zones().Count()) {
         throw UsageError("the map has " + std::to_string(map.Zones().Count()) +
                          " zones, there is no zone " + std::to_string(*options.Zone));
     }
-    const TqZone& zone = map.Zones()[*options.Zone - 1];
-    const auto cell = [&zone](TGridPoint location) {
+    const Zone& zone = map.Zones()[*options.Zone - 1];
+    const auto cell = [&zone](GridPoint location) {
         return ZoneCell(*zone.LocationAt(location.X, location.Y));
     };
-    const TPath route = FindPath(ZoneGridMax, ZoneGridMax, cell(*options.From), cell(*options.To),
-                                 TLocationCost(&zone, weights));
+    const GridRoute route = FindPath(ZoneGridMax, ZoneGridMax, cell(*options.From),
+                                     cell(*options.To), LocationCostGrid(&zone, weights));
     if (route.empty()) {
         return ExitUnreachable;
     }
-    for (const TGridPoint point : options.Corners ? RouteCorners(route) : route) {
-        const TqLocation& location = *ZoneLocation(zone, point);
+    for (const GridPoint point : options.Corners ? RouteCorners(route) : route) {
+        const Location& location = *ZoneLocation(zone, point);
         out << location.X() << ',' << location.Y() << '\n';
     }
     return ExitSuccess;

@@ -37,7 +37,7 @@ void CheckPixelFormat(const QOpenGLWidget& surface) {
     }
 }
 
-TqGLSurface::TqGLSurface(QWidget* parent) : QOpenGLWidget(parent) {
+GLSurface::GLSurface(QWidget* parent) : QOpenGLWidget(parent) {
     setFormat(MapSurfaceFormat());
     // A frame buffer without alpha: blending then never leaves a translucent pixel behind that
     // reading back or composing the window would divide out of its colour.
@@ -47,62 +47,62 @@ TqGLSurface::TqGLSurface(QWidget* parent) : QOpenGLWidget(parent) {
     setMouseTracking(true);
 }
 
-TqGLSurface::~TqGLSurface() {
+GLSurface::~GLSurface() {
     // Listeners may hold GL objects of this context; let them go while this object is whole and
     // the context can still be made current.
     if (context() != nullptr) {
         disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-                   &TqGLSurface::ContextAboutToBeDestroyed);
+                   &GLSurface::ContextAboutToBeDestroyed);
         ContextAboutToBeDestroyed();
     }
 }
 
-void TqGLSurface::initializeGL() {
+void GLSurface::initializeGL() {
     CheckPixelFormat(*this);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            &TqGLSurface::ContextAboutToBeDestroyed, Qt::UniqueConnection);
+            &GLSurface::ContextAboutToBeDestroyed, Qt::UniqueConnection);
     OnInitialize(*this);
 }
 
-void TqGLSurface::ContextAboutToBeDestroyed() {
+void GLSurface::ContextAboutToBeDestroyed() {
     makeCurrent();
     OnRelease(*this);
     doneCurrent();
 }
 
-void TqGLSurface::resizeGL(int width, int height) {
+void GLSurface::resizeGL(int width, int height) {
     OnResize(*this, width, height);
 }
 
-void TqGLSurface::paintGL() {
+void GLSurface::paintGL() {
     OnPaint(*this);
 }
 
-void TqGLSurface::mousePressEvent(QMouseEvent* event) {
+void GLSurface::mousePressEvent(QMouseEvent* event) {
     OnMouseDown(*this, *event);
 }
 
-void TqGLSurface::mouseMoveEvent(QMouseEvent* event) {
+void GLSurface::mouseMoveEvent(QMouseEvent* event) {
     OnMouseMove(*this, *event);
 }
 
-void TqGLSurface::mouseReleaseEvent(QMouseEvent* event) {
+void GLSurface::mouseReleaseEvent(QMouseEvent* event) {
     OnMouseUp(*this, *event);
 }
 
-void TqGLSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+void GLSurface::mouseDoubleClickEvent(QMouseEvent* event) {
     OnDoubleClick(*this, *event);
 }
 
-void TqGLSurface::wheelEvent(QWheelEvent* event) {
+void GLSurface::wheelEvent(QWheelEvent* event) {
     OnWheel(*this, *event);
 }
 
-void TqGLSurface::enterEvent(QEnterEvent* /*event*/) {
+void GLSurface::enterEvent(QEnterEvent* /*event*/) {
     OnMouseEnter(*this);
 }
 
-void TqGLSurface::leaveEvent(QEvent* /*event*/) {
+void GLSurface::leaveEvent(QEvent* /*event*/) {
     OnMouseLeave(*this);
 }
 

@@ -21,27 +21,27 @@ QSurfaceFormat MapSurfaceFormat();
 // colour or depth bits asked for ("SetPixelFormat failed!") through ShowMessage; drawing goes on.
 void CheckPixelFormat(const QOpenGLWidget& surface);
 
-class TqGLSurface : public QOpenGLWidget {
+class GLSurface : public QOpenGLWidget {
 public:
-    explicit TqGLSurface(QWidget* parent = nullptr);
-    ~TqGLSurface() override;
+    explicit GLSurface(QWidget* parent = nullptr);
+    ~GLSurface() override;
 
     // GL life cycle; the context is current while each runs. OnResize carries width and height in
     // device-independent pixels.
-    Event<TqGLSurface&> OnInitialize;
-    Event<TqGLSurface&, int, int> OnResize;
-    Event<TqGLSurface&> OnPaint;
+    Event<GLSurface&> OnInitialize;
+    Event<GLSurface&, int, int> OnResize;
+    Event<GLSurface&> OnPaint;
     // Fired when the surface is about to lose its context (window closing, reparenting); GL
     // objects made in it go with it.
-    Event<TqGLSurface&> OnRelease;
+    Event<GLSurface&> OnRelease;
 
-    Event<TqGLSurface&, QMouseEvent&> OnMouseDown;
-    Event<TqGLSurface&, QMouseEvent&> OnMouseMove;
-    Event<TqGLSurface&, QMouseEvent&> OnMouseUp;
-    Event<TqGLSurface&, QMouseEvent&> OnDoubleClick;
-    Event<TqGLSurface&, QWheelEvent&> OnWheel;
-    Event<TqGLSurface&> OnMouseEnter;
-    Event<TqGLSurface&> OnMouseLeave;
+    Event<GLSurface&, QMouseEvent&> OnMouseDown;
+    Event<GLSurface&, QMouseEvent&> OnMouseMove;
+    Event<GLSurface&, QMouseEvent&> OnMouseUp;
+    Event<GLSurface&, QMouseEvent&> OnDoubleClick;
+    Event<GLSurface&, QWheelEvent&> OnWheel;
+    Event<GLSurface&> OnMouseEnter;
+    Event<GLSurface&> OnMouseLeave;
 
 protected:
     void initializeGL() override;

@@ -13,8 +13,8 @@ namespace orvelle {
 
 namespace {
 
-TqMessageHandler& MessageHandler() {
-    static TqMessageHandler handler;
+GLMessageHandler& MessageHandler() {
+    static GLMessageHandler handler;
     return handler;
 }
 
@@ -30,19 +30,19 @@ uint8_t ChannelToByte(float channel) {
 
 } // namespace
 
-TqColor MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
-    return TqColor::FromBytes(red, green, blue, 255);
+Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
+    return Color::FromBytes(red, green, blue, 255);
 }
 
-TqColor MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
-    return TqColor::FromBytes(red, green, blue, alpha);
+Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+    return Color::FromBytes(red, green, blue, alpha);
 }
 
-void SetGLColor(const TqColor& color) {
+void SetGLColor(const Color& color) {
     glColor4f(color.Red, color.Green, color.Blue, color.Alpha);
 }
 
-uint32_t ColorToRGB(const TqColor& color) {
+uint32_t ColorToRGB(const Color& color) {
     const auto byte = [](float channel) -> uint32_t {
         const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
         if (!(scaled >= 0 && scaled <= 255)) {
@@ -53,8 +53,8 @@ uint32_t ColorToRGB(const TqColor& color) {
     return byte(color.Red) + byte(color.Green) * 256u + byte(color.Blue) * 65536u;
 }
 
-TqMessageHandler SetMessageHandler(TqMessageHandler handler) {
-    TqMessageHandler previous = std::move(MessageHandler());
+GLMessageHandler SetMessageHandler(GLMessageHandler handler) {
+    GLMessageHandler previous = std::move(MessageHandler());
     MessageHandler() = std::move(handler);
     return previous;
 }
@@ -94,8 +94,8 @@ GLuint LoadTexture(const std::filesystem::path& fileName) {
     return texture;
 }
 
-TqGLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight) {
-    TqGLFont font;
+GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight) {
+    GLFont font;
     font.Texture = LoadTexture(fileName);
     font.ListBase = glGenLists(256);
     font.GlyphWidth = glyphWidth;
@@ -124,7 +124,7 @@ TqGLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, floa
     return font;
 }
 
-void BeginText(const TqGLFont& font, float width, float height) {
+void BeginText(const GLFont& font, float width, float height) {
     glPushAttrib(GL_ENABLE_BIT);
     glBindTexture(GL_TEXTURE_2D, font.Texture);
     glDisable(GL_DEPTH_TEST);
@@ -144,21 +144,21 @@ void EndText() {
     glPopAttrib();
 }
 
-void PrintText(const TqGLFont& font, std::string_view text, float x, float y) {
+void PrintText(const GLFont& font, std::string_view text, float x, float y) {
     glLoadIdentity();
     glTranslatef(x, y, 0);
     glListBase(font.ListBase);
     glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
 }
 
-TqRawBitmap::TqRawBitmap(int width, int height) : width_(width), height_(height) {
+RawBitmap::RawBitmap(int width, int height) : width_(width), height_(height) {
     if (width < 0 || height < 0 || width > kCapacity || height > kCapacity) {
         throw std::invalid_argument("bitmap size out of range");
     }
     pixels_.assign(static_cast<size_t>(kCapacity) * kCapacity * 4, 0);
 }
 
-GLuint TqRawBitmap::MakeTexture() const {
+GLuint RawBitmap::MakeTexture() const {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -172,7 +172,7 @@ GLuint TqRawBitmap::MakeTexture() const {
     return texture;
 }
 
-void TqRawBitmap::Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
+void RawBitmap::Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     for (size_t i = 0; i < count; ++i) {
         uint8_t* p = &pixels_[i * 4];
@@ -183,11 +183,11 @@ void TqRawBitmap::Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) 
     }
 }
 
-void TqRawBitmap::SetPixel(int x, int y, const TqColor& color) {
+void RawBitmap::SetPixel(int x, int y, const Color& color) {
     SetPixel(x, y, color.Red, color.Green, color.Blue, color.Alpha);
 }
 
-void TqRawBitmap::SetPixel(int x, int y, float red, float green, float blue, float alpha) {
+void RawBitmap::SetPixel(int x, int y, float red, float green, float blue, float alpha) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) {
         ShowMessage("Wrong AX, AY: " + std::to_string(x) + " " + std::to_string(y));
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MapGeometry.h"
-#include "settings/TqColor.h"
+#include "settings/Color.h"
 
 #include <GL/gl.h>
 #include <cstdint>
@@ -17,18 +17,18 @@
 namespace orvelle {
 
 // A colour from red, green, blue bytes, opaque.
-TqColor MakeColor(uint8_t red, uint8_t green, uint8_t blue);
+Color MakeColor(uint8_t red, uint8_t green, uint8_t blue);
 // A colour from alpha, red, green, blue bytes (in that order).
-TqColor MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
-void SetGLColor(const TqColor& color);
+Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
+void SetGLColor(const Color& color);
 // red + green * 256 + blue * 65536; throws std::out_of_range for a channel outside 0..1.
-uint32_t ColorToRGB(const TqColor& color);
+uint32_t ColorToRGB(const Color& color);
 
 // Plain messages of the display (pixel format failures, a pixel written out of range) go through
 // one replaceable handler; the default shows a message box with an OK button.
-using TqMessageHandler = std::function<void(const std::string& message)>;
+using GLMessageHandler = std::function<void(const std::string& message)>;
 // Installs a handler and returns the previous one; an empty handler restores the message box.
-TqMessageHandler SetMessageHandler(TqMessageHandler handler);
+GLMessageHandler SetMessageHandler(GLMessageHandler handler);
 void ShowMessage(const std::string& message);
 
 // A mipmapped RGBA texture of a PNG or JPEG file, top image row at t = 0; 0 when the file is
@@ -36,7 +36,7 @@ void ShowMessage(const std::string& message);
 GLuint LoadTexture(const std::filesystem::path& fileName);
 
 // 256 display lists that draw 8 x 16 glyphs of a 16 x 16 grid font image and move right by 8.
-struct TqGLFont {
+struct GLFont {
     GLuint Texture = 0;
     GLuint ListBase = 0;
     float GlyphWidth = 0;
@@ -44,22 +44,22 @@ struct TqGLFont {
 };
 
 // A missing font image still gives 256 lists; they then draw untextured quads.
-TqGLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight);
+GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight);
 // Text mode: pixel coordinates with the origin at the top-left corner and y downward, the font
 // bound and no depth test. EndText restores the matrices and the previous enable state.
-void BeginText(const TqGLFont& font, float width, float height);
+void BeginText(const GLFont& font, float width, float height);
 void EndText();
 // One glyph per byte (Windows-1251 codes) starting at pixel (x, y).
-void PrintText(const TqGLFont& font, std::string_view text, float x, float y);
+void PrintText(const GLFont& font, std::string_view text, float x, float y);
 
 // A 512 x 512 RGBA pixel buffer of which Width x Height pixels are used, all bytes zero at first;
 // pixel (x, y) starts at byte (y * Width + x) * 4.
-class TqRawBitmap {
+class RawBitmap {
 public:
     static constexpr int kCapacity = 512;
 
     // Throws std::invalid_argument when the size exceeds the capacity.
-    TqRawBitmap(int width, int height);
+    RawBitmap(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -70,7 +70,7 @@ public:
     void Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
     // Channels become trunc(channel * 255), kept in 0..255. Outside the bitmap: the message
     // "Wrong AX, AY: x y" and no write.
-    void SetPixel(int x, int y, const TqColor& color);
+    void SetPixel(int x, int y, const Color& color);
     void SetPixel(int x, int y, float red, float green, float blue, float alpha);
 
 private:

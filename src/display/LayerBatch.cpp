@@ -14,7 +14,7 @@ uint8_t ColorByte(float channel) {
 
 } // namespace
 
-void TqLayerBatch::Clear() {
+void LayerBatch::Clear() {
     for (Group& group : groups_) {
         group.Vertices.clear();
         group.Run = kNoRun;
@@ -22,13 +22,13 @@ void TqLayerBatch::Clear() {
     current_ = nullptr;
 }
 
-void TqLayerBatch::BeginQuad(GLuint texture, const TqColor& color) {
+void LayerBatch::BeginQuad(GLuint texture, const Color& color) {
     SelectGroup(texture);
     SetColor(color);
     current_->Run = kNoRun;
 }
 
-void TqLayerBatch::SelectGroup(GLuint texture) {
+void LayerBatch::SelectGroup(GLuint texture) {
     if (current_ == nullptr || current_->Texture != texture) {
         current_ = nullptr;
         for (Group& group : groups_) {
@@ -44,18 +44,18 @@ void TqLayerBatch::SelectGroup(GLuint texture) {
     }
 }
 
-void TqLayerBatch::SetColor(const TqColor& color) {
+void LayerBatch::SetColor(const Color& color) {
     color_[0] = ColorByte(color.Red);
     color_[1] = ColorByte(color.Green);
     color_[2] = ColorByte(color.Blue);
     color_[3] = ColorByte(color.Alpha);
 }
 
-void TqLayerBatch::Corner(float s, float t, float x, float y, float z) {
+void LayerBatch::Corner(float s, float t, float x, float y, float z) {
     current_->Vertices.push_back({s, t, color_[0], color_[1], color_[2], color_[3], x, y, z});
 }
 
-bool TqLayerBatch::ExtendsRun(float x, float y, float z) const {
+bool LayerBatch::ExtendsRun(float x, float y, float z) const {
     if (current_->Run == kNoRun) {
         return false;
     }
@@ -65,7 +65,7 @@ bool TqLayerBatch::ExtendsRun(float x, float y, float z) const {
            lowerLeft.A == color_[3];
 }
 
-void TqLayerBatch::CellQuad(GLuint texture, const TqColor& color, float x, float y, float z) {
+void LayerBatch::CellQuad(GLuint texture, const Color& color, float x, float y, float z) {
     SelectGroup(texture);
     SetColor(color);
     if (texture == 0 && ExtendsRun(x, y, z)) {
@@ -80,7 +80,7 @@ void TqLayerBatch::CellQuad(GLuint texture, const TqColor& color, float x, float
     Corner(0, 1, x, y, z);
 }
 
-void TqLayerBatch::Draw() const {
+void LayerBatch::Draw() const {
     for (const Group& group : groups_) {
         if (group.Vertices.empty()) {
             continue;
@@ -94,7 +94,7 @@ void TqLayerBatch::Draw() const {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-const std::vector<TqLayerBatch::Vertex>& TqLayerBatch::Vertices(GLuint texture) const {
+const std::vector<LayerBatch::Vertex>& LayerBatch::Vertices(GLuint texture) const {
     static const std::vector<Vertex> kNone;
     for (const Group& group : groups_) {
         if (group.Texture == texture) {
@@ -104,7 +104,7 @@ const std::vector<TqLayerBatch::Vertex>& TqLayerBatch::Vertices(GLuint texture) 
     return kNone;
 }
 
-bool TqLayerBatch::Empty() const {
+bool LayerBatch::Empty() const {
     return std::all_of(groups_.begin(), groups_.end(),
                        [](const Group& g) { return g.Vertices.empty(); });
 }

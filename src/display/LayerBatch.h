@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TqColor.h"
+#include "settings/Color.h"
 
 #include <GL/gl.h>
 #include <cstddef>
@@ -14,7 +14,7 @@
 // frame allocates nothing once the groups have grown.
 namespace orvelle {
 
-class TqLayerBatch {
+class LayerBatch {
 public:
     // Texture coordinates, colour bytes and position: GL's T2F_C4UB_V3F interleaved layout.
     struct Vertex {
@@ -28,14 +28,14 @@ public:
     void Clear();
 
     // Starts a quad drawn with the texture (0: none) and colour; follow with four Corner calls.
-    void BeginQuad(GLuint texture, const TqColor& color);
+    void BeginQuad(GLuint texture, const Color& color);
     void Corner(float s, float t, float x, float y, float z);
 
     // Upper-left, upper-right, lower-right, lower-left of the unit cell with its lower-left corner
     // at (x, y), texture (0, 0) at the upper left. An untextured cell right below the previous
     // cell quad of its group, in the same colour and plane, stretches that quad down instead:
     // the pixels are the same, and the software renderer pays mostly per triangle.
-    void CellQuad(GLuint texture, const TqColor& color, float x, float y, float z);
+    void CellQuad(GLuint texture, const Color& color, float x, float y, float z);
 
     // Draws every group, texture by texture, as filled quads (or outlines with polygon mode lines).
     void Draw() const;
@@ -56,7 +56,7 @@ private:
     };
 
     void SelectGroup(GLuint texture);
-    void SetColor(const TqColor& color);
+    void SetColor(const Color& color);
     bool ExtendsRun(float x, float y, float z) const;
 
     std::vector<Group> groups_;

@@ -4,7 +4,7 @@
 
 namespace orvelle {
 
-void RotatePoint(TqPoint& point, double angle, float dx, float dy) {
+void RotatePoint(MapPoint& point, double angle, float dx, float dy) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double x = point.X;
@@ -13,18 +13,18 @@ void RotatePoint(TqPoint& point, double angle, float dx, float dy) {
     point.Y = static_cast<float>(x * s + y * c + dy);
 }
 
-TqQuad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees) {
-    TqQuad quad = {{{-length, width / 2}, {0, width / 2}, {0, -width / 2}, {-length, -width / 2}}};
+Quad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees) {
+    Quad quad = {{{-length, width / 2}, {0, width / 2}, {0, -width / 2}, {-length, -width / 2}}};
     const double angle = angleDegrees * std::numbers::pi / 180;
-    for (TqPoint& p : quad) {
+    for (MapPoint& p : quad) {
         RotatePoint(p, angle, cx, cy);
     }
     return quad;
 }
 
-TqRoadSegments MakeRoadSegments() {
+RoadSegments MakeRoadSegments() {
     const float diagonal = static_cast<float>(std::cos(std::numbers::pi / 4));
-    TqRoadSegments segments;
+    RoadSegments segments;
     for (int d = 0; d < 8; ++d) {
         const float length = d % 2 == 0 ? diagonal : 0.5f;
         segments[d] = MakeSegmentQuad(length, 0.125f, 0.5f, 0.5f, -45.0 * (d + 1));
@@ -32,31 +32,31 @@ TqRoadSegments MakeRoadSegments() {
     return segments;
 }
 
-TqMapRect VisibleRect(const TqMapFrame& frame) {
+MapRect VisibleRect(const MapFrame& frame) {
     const float s = frame.Scale;
     const float w = static_cast<float>(frame.Width);
     const float h = static_cast<float>(frame.Height);
     return {frame.CenterX - (w / 2) / s, frame.CenterY - (h / 2) / s, w / s, h / s};
 }
 
-TqPoint ScreenToMap(const TqMapFrame& frame, float px, float py) {
+MapPoint ScreenToMap(const MapFrame& frame, float px, float py) {
     const float s = frame.Scale;
     const float w = static_cast<float>(frame.Width);
     const float h = static_cast<float>(frame.Height);
     return {frame.CenterX - (w / 2 - px) / s, frame.CenterY - (h / 2 - py) / s};
 }
 
-std::optional<TqCell> CellAtMapPoint(float x, float y) {
+std::optional<CellCoord> CellAtMapPoint(float x, float y) {
     const double fx = std::floor(x);
     const double cy = std::ceil(y);
     if (!(fx >= kZoneMin && fx <= kZoneMax && cy >= kZoneMin && cy <= kZoneMax)) {
         return std::nullopt;
     }
-    return TqCell{static_cast<int>(fx), static_cast<int>(cy)};
+    return CellCoord{static_cast<int>(fx), static_cast<int>(cy)};
 }
 
-TqZoneBounds ClipToZone(const TqMapRect& visible) {
-    TqZoneBounds b;
+ZoneBounds ClipToZone(const MapRect& visible) {
+    ZoneBounds b;
     b.Left = std::max(visible.Left, static_cast<float>(kZoneMin));
     b.Top = std::max(visible.Top, static_cast<float>(kZoneMin));
     b.Right = std::min(b.Left + visible.Width, static_cast<float>(kZoneMax));
@@ -94,11 +94,11 @@ float FogAlpha(int daysSinceUpdate) {
     return std::min(static_cast<float>(daysSinceUpdate) / 365.0f, 1.0f);
 }
 
-TqPoint MiniMapPoint(float x, float y) {
+MapPoint MiniMapPoint(float x, float y) {
     return {(x + 180.0f) / 361.0f, (180.0f - y) / 361.0f};
 }
 
-TqPoint MiniMapPixelToMap(float px, float py, float width, float height) {
+MapPoint MiniMapPixelToMap(float px, float py, float width, float height) {
     return {361.0f * px / width - 180.0f, 361.0f * py / height - 181.0f};
 }
 

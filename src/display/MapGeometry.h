@@ -16,16 +16,16 @@ namespace orvelle {
 inline constexpr int kZoneMin = -180;
 inline constexpr int kZoneMax = 180;
 
-struct TqPoint {
+struct MapPoint {
     float X = 0;
     float Y = 0;
 };
 
 // Four corners P0..P3 of a rectangle.
-using TqQuad = std::array<TqPoint, 4>;
+using Quad = std::array<MapPoint, 4>;
 
 // Left, Top, Width, Height of the part of the map plane a surface shows, in map units.
-struct TqMapRect {
+struct MapRect {
     float Left = 0;
     float Top = 0;
     float Width = 0;
@@ -34,7 +34,7 @@ struct TqMapRect {
 
 // What the map surface needs to know to place the map: pixels per location, the map point at its
 // middle and its size in pixels.
-struct TqMapFrame {
+struct MapFrame {
     float Scale = 32;
     float CenterX = 0;
     float CenterY = 0;
@@ -43,15 +43,15 @@ struct TqMapFrame {
 };
 
 // Integer coordinates of a location.
-struct TqCell {
+struct CellCoord {
     int X = 0;
     int Y = 0;
-    bool operator==(const TqCell&) const = default;
+    bool operator==(const CellCoord&) const = default;
 };
 
 // The visible rectangle clipped to the zone; Right and Bottom add the size to the clipped Left and
 // Top, so a rectangle reaching past the left or top edge visits a few columns or rows beyond view.
-struct TqZoneBounds {
+struct ZoneBounds {
     float Left = 0;
     float Top = 0;
     float Right = 0;
@@ -59,21 +59,21 @@ struct TqZoneBounds {
 };
 
 // x' = x cos a - y sin a + dx; y' = x sin a + y cos a + dy, with a in radians.
-void RotatePoint(TqPoint& point, double angle, float dx, float dy);
+void RotatePoint(MapPoint& point, double angle, float dx, float dy);
 
 // A bar of the given length and width that ends at (cx, cy), turned by angleDegrees.
-TqQuad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees);
+Quad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees);
 
 // The eight road segments in location-local units, index d = road direction bit number: from the
 // middle of the location towards the neighbour of bit 2^d.
-using TqRoadSegments = std::array<TqQuad, 8>;
-TqRoadSegments MakeRoadSegments();
+using RoadSegments = std::array<Quad, 8>;
+RoadSegments MakeRoadSegments();
 
-TqMapRect VisibleRect(const TqMapFrame& frame);
-TqPoint ScreenToMap(const TqMapFrame& frame, float px, float py);
+MapRect VisibleRect(const MapFrame& frame);
+MapPoint ScreenToMap(const MapFrame& frame, float px, float py);
 // The location owning the map point (x, y): floor of x, ceil of y; none outside the zone.
-std::optional<TqCell> CellAtMapPoint(float x, float y);
-TqZoneBounds ClipToZone(const TqMapRect& visible);
+std::optional<CellCoord> CellAtMapPoint(float x, float y);
+ZoneBounds ClipToZone(const MapRect& visible);
 
 // Side of the corner markers in location units; icons keep their size in pixels below the skin's
 // reference location size, up to half a location.
@@ -92,9 +92,9 @@ float MiniMapRadiationAlpha(int radiation, float baseAlpha);
 float FogAlpha(int daysSinceUpdate);
 
 // The map point (x, y) on the minimap plane, the unit square with its origin at the bottom left.
-TqPoint MiniMapPoint(float x, float y);
+MapPoint MiniMapPoint(float x, float y);
 // The map point shown by pixel (px, py) of a minimap surface of the given size.
-TqPoint MiniMapPixelToMap(float px, float py, float width, float height);
+MapPoint MiniMapPixelToMap(float px, float py, float width, float height);
 
 // The nearest integer with ties going to the even one.
 inline int RoundHalfEven(double value) {
@@ -104,7 +104,7 @@ inline int RoundHalfEven(double value) {
 // Calls visit(x, y) for the locations of the straight leg from a to b, both ends included,
 // stepping n = max(|dx|, |dy|) times; nothing at all when the two are the same location. (Not
 // "emit": Qt defines that word away.)
-template <class Visit> void ForEachCellOnLine(TqCell a, TqCell b, Visit&& visit) {
+template <class Visit> void ForEachCellOnLine(CellCoord a, CellCoord b, Visit&& visit) {
     const int dx = b.X - a.X;
     const int dy = b.Y - a.Y;
     const int n = std::max(std::abs(dx), std::abs(dy));

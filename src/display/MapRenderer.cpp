@@ -1,13 +1,13 @@
-// The zone renderer of TqZoneViewPort: one frame of the current zone on the map surface, a pass
+// The zone renderer of ZoneViewport: one frame of the current zone on the map surface, a pass
 // over the visible locations with up to thirteen layers each, then the overlays (paths, grid,
 // ruler, selection outline).
 #include "GLSurface.h"
-#include "MapSkin.h"
-#include "ZoneViewPort.h"
-#include "model/TqDate.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
-#include "model/TqZone.h"
+#include "Skin.h"
+#include "ZoneViewport.h"
+#include "model/AutopilotPath.h"
+#include "model/Date.h"
+#include "model/Location.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <charconv>
@@ -30,7 +30,7 @@ constexpr float kMarkerDepth = 0.7f;
 constexpr float kFogDepth = 0.75f;
 constexpr float kOutlineDepth = 0.8f;
 
-constexpr TqColor kOpaqueWhite{1, 1, 1, 1};
+constexpr Color kOpaqueWhite{1, 1, 1, 1};
 
 void BindTexture(GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -49,7 +49,7 @@ void CellOutline(float x, float y, float depth) {
 }
 
 // A sprite square given by its four corners in drawing order, texture (0,0),(1,0),(1,1),(0,1).
-void MarkerQuad(TqLayerBatch& layer, GLuint texture, const TqPoint (&corners)[4]) {
+void MarkerQuad(LayerBatch& layer, GLuint texture, const MapPoint (&corners)[4]) {
     static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
@@ -58,7 +58,7 @@ void MarkerQuad(TqLayerBatch& layer, GLuint texture, const TqPoint (&corners)[4]
 }
 
 // The far end of a segment (p0) runs from s = 0 to the middle of the location (p1) at s = 1.
-void RoadSegment(TqLayerBatch& layer, GLuint texture, const TqQuad& quad, float x, float y) {
+void RoadSegment(LayerBatch& layer, GLuint texture, const Quad& quad, float x, float y) {
     static constexpr float kTex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
@@ -67,13 +67,13 @@ void RoadSegment(TqLayerBatch& layer, GLuint texture, const TqQuad& quad, float 
 }
 
 // Line width 3 when b lies on one of the eight straight lines through a, else 1.
-float PreviewLineWidth(const TqLocation& a, const TqLocation& b) {
+float PreviewLineWidth(const Location& a, const Location& b) {
     const int dx = b.X() - a.X();
     const int dy = b.Y() - a.Y();
     return dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy) ? 3.0f : 1.0f;
 }
 
-void CellLineStrip(const TqLocation& from, const TqLocation& to) {
+void CellLineStrip(const Location& from, const Location& to) {
     ForEachCellOnLine({from.X(), from.Y()}, {to.X(), to.Y()}, [](int x, int y) {
         glVertex3f(static_cast<float>(x) + 0.5f, static_cast<float>(-y) + 0.5f, kPathDepth);
     });
@@ -87,17 +87,17 @@ std::string_view FormatLabel(int value, char (&buffer)[16]) {
 
 } // namespace
 
-void TqZoneViewPort::RenderMap() {
+void ZoneViewport::RenderMap() {
     if (mapBox_ == nullptr) {
         return;
     }
-    const TqMapRect visible = VisibleRect();
+    const MapRect visible = VisibleRect();
     const float markerSize = MarkerSize(view_.Scale(), skin_.LocationSize);
     MakeMapCurrent();
     SetMapViewport();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const TqZone* zone = view_.Zone();
+    const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
         return;
     }
@@ -107,7 +107,7 @@ void TqZoneViewPort::RenderMap() {
         glDisable(GL_DEPTH_TEST);
     }
     glLoadIdentity();
-    const TqZoneBounds bounds = ClipToZone(visible);
+    const ZoneBounds bounds = ClipToZone(visible);
     RenderLocations(*zone, bounds, markerSize);
     if (view_.Paths()) {
         RenderPaths(*zone);
@@ -121,8 +121,7 @@ void TqZoneViewPort::RenderMap() {
     RenderSelection();
 }
 
-void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bounds,
-                                     float markerSize) {
+void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, float markerSize) {
     enum Layer {
         Ground,
         Roads,
@@ -140,7 +139,7 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
         LayerCount
     };
     static_assert(LayerCount == std::tuple_size_v<decltype(layers_)>);
-    for (TqLayerBatch& layer : layers_) {
+    for (LayerBatch& layer : layers_) {
         layer.Clear();
     }
 
@@ -162,19 +161,19 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
 
     for (int X = x0; X <= x1; ++X) {
         for (int Y = y0; Y <= y1; ++Y) {
-            const TqLocation* location = zone.LocationAt(X, Y);
+            const Location* location = zone.LocationAt(X, Y);
             if (location == nullptr) {
                 continue;
             }
-            const TqLocation& L = *location;
+            const Location& L = *location;
             const float x = static_cast<float>(X);
             const float y = static_cast<float>(-Y);
 
             // Codes outside the vocabulary draw like the kinds without a texture.
             const uint8_t ground = L.Ground();
             if (simple) {
-                TqColor color = ground < skin_.GroundColors.size() ? skin_.GroundColors[ground]
-                                                                   : TqColor{0, 0, 0, 1};
+                Color color = ground < skin_.GroundColors.size() ? skin_.GroundColors[ground]
+                                                                 : Color{0, 0, 0, 1};
                 color.Alpha = 1;
                 layers_[Ground].CellQuad(0, color, x, y, kGroundDepth);
             } else {
@@ -211,7 +210,7 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
                 layers_[Monsters].CellQuad(0, skin_.MonsterColor, x, y, kTintDepth);
             }
             if (radiation && L.Radiation() > 0) {
-                TqColor color = skin_.RadiationColor;
+                Color color = skin_.RadiationColor;
                 color.Alpha = MapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
                 layers_[Radiation].CellQuad(0, color, x, y, kTintDepth);
             }
@@ -219,7 +218,7 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
                 layers_[Locked].CellQuad(0, skin_.LockedColor, x, y, kLockedDepth);
             }
             if (L.ExportMark()) {
-                TqLayerBatch& outline = layers_[ExportMark];
+                LayerBatch& outline = layers_[ExportMark];
                 outline.BeginQuad(0, skin_.ExportColor);
                 outline.Corner(0, 0, x, y, kOutlineDepth);
                 outline.Corner(0, 0, x, y + 1, kOutlineDepth);
@@ -277,35 +276,35 @@ void TqZoneViewPort::RenderLocations(const TqZone& zone, const TqZoneBounds& bou
     }
 }
 
-void TqZoneViewPort::RenderPaths(const TqZone& zone) {
+void ZoneViewport::RenderPaths(const Zone& zone) {
     BindTexture(0);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     float h = 0.1f;
-    const TqPathPoint* selectedPoint = view_.SelectedPathPoint();
-    for (const TqPath& path : zone.Paths()) {
+    const PathPoint* selectedPoint = view_.SelectedPathPoint();
+    for (const AutopilotPath& path : zone.Paths()) {
         if (&path == view_.SelectedPath()) {
             glLineWidth(2);
             SetGLColor(skin_.SelectedPathColor);
         } else {
             glLineWidth(1);
-            const TqPathColor& c = path.Color();
+            const PathColor& c = path.Color();
             glColor4f(c.Red, c.Green, c.Blue, c.Alpha);
         }
-        const TqPathPointList& points = path.Points();
+        const PathPointList& points = path.Points();
         glBegin(GL_LINE_STRIP);
         for (int k = 0; k + 1 < points.Count(); ++k) {
-            CellLineStrip(points[k].Location(), points[k + 1].Location());
+            CellLineStrip(points[k].Place(), points[k + 1].Place());
         }
         glEnd();
 
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glBegin(GL_QUADS);
-        for (const TqPathPoint& point : points) {
+        for (const PathPoint& point : points) {
             if (&point == selectedPoint) {
                 h = 0.2f;
             }
-            const float cx = static_cast<float>(point.Location().X()) + 0.5f;
-            const float cy = static_cast<float>(-point.Location().Y()) + 0.5f;
+            const float cx = static_cast<float>(point.Place().X()) + 0.5f;
+            const float cy = static_cast<float>(-point.Place().Y()) + 0.5f;
             glVertex3f(cx - h, cy - h, kPathDepth);
             glVertex3f(cx - h, cy + h, kPathDepth);
             glVertex3f(cx + h, cy + h, kPathDepth);
@@ -317,21 +316,21 @@ void TqZoneViewPort::RenderPaths(const TqZone& zone) {
         glEnd();
     }
 
-    const TqLocation* hover = view_.Hover();
+    const Location* hover = view_.Hover();
     if (view_.HoverTracking() && hover != nullptr && selectedPoint != nullptr) {
         SetGLColor(skin_.SelectedPathColor);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glPushAttrib(GL_LINE_BIT);
         glLineStipple(3, 0xAAAA);
-        const TqLocation& s = selectedPoint->Location();
+        const Location& s = selectedPoint->Place();
         glLineWidth(PreviewLineWidth(s, *hover));
         glBegin(GL_LINE_STRIP);
         CellLineStrip(s, *hover);
         glEnd();
-        const TqPath* path = view_.SelectedPath();
+        const AutopilotPath* path = view_.SelectedPath();
         const int index = path != nullptr ? path->Points().IndexOf(selectedPoint) : -1;
         if (index >= 0 && index + 1 < path->Points().Count()) {
-            const TqLocation& n = path->Points()[index + 1].Location();
+            const Location& n = path->Points()[index + 1].Place();
             glLineWidth(PreviewLineWidth(n, *hover));
             glBegin(GL_LINE_STRIP);
             CellLineStrip(n, *hover);
@@ -342,7 +341,7 @@ void TqZoneViewPort::RenderPaths(const TqZone& zone) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-void TqZoneViewPort::RenderGrid(const TqZoneBounds& b) {
+void ZoneViewport::RenderGrid(const ZoneBounds& b) {
     glLineWidth(skin_.GridLineWidth);
     SetGLColor(skin_.GridColor);
     BindTexture(0);
@@ -362,9 +361,9 @@ void TqZoneViewPort::RenderGrid(const TqZoneBounds& b) {
     glEnd();
 }
 
-void TqZoneViewPort::RenderRuler(const TqMapRect& v, const TqZoneBounds& b) {
+void ZoneViewport::RenderRuler(const MapRect& v, const ZoneBounds& b) {
     const float s = view_.Scale();
-    const TqGLFont& font = skin_.Font;
+    const GLFont& font = skin_.Font;
     // Labels are laid out with the font's glyph sizes (8 x 16 unless a font was never built).
     const float fw = font.GlyphWidth > 0 ? font.GlyphWidth : 8;
     const float fh = font.GlyphHeight > 0 ? font.GlyphHeight : 16;
@@ -383,7 +382,7 @@ void TqZoneViewPort::RenderRuler(const TqMapRect& v, const TqZoneBounds& b) {
     glEnd();
 
     SetGLColor(skin_.LinerColor);
-    const TqLocation* selected = view_.Selected();
+    const Location* selected = view_.Selected();
     char buffer[16];
     const int cs = RulerColumnStep(s, fw);
     BeginText(font, static_cast<float>(mapWidth_), static_cast<float>(mapHeight_));
@@ -425,8 +424,8 @@ void TqZoneViewPort::RenderRuler(const TqMapRect& v, const TqZoneBounds& b) {
     EndText();
 }
 
-void TqZoneViewPort::RenderSelection() {
-    const TqLocation* selected = view_.Selected();
+void ZoneViewport::RenderSelection() {
+    const Location* selected = view_.Selected();
     if (selected == nullptr) {
         return;
     }

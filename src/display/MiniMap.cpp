@@ -1,20 +1,20 @@
-// The minimap of TqZoneViewPort: the whole zone one pixel per location in three pictures (terrain,
+// The minimap of ZoneViewport: the whole zone one pixel per location in three pictures (terrain,
 // radiation, monsters), drawn with the portal ways of the selected location and the frame of the
 // part the map surface shows.
 #include "GLSurface.h"
-#include "MapSkin.h"
-#include "ZoneViewPort.h"
-#include "model/TqLocation.h"
-#include "model/TqPortalWay.h"
-#include "model/TqZone.h"
+#include "Skin.h"
+#include "ZoneViewport.h"
+#include "model/Location.h"
+#include "model/PortalWay.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 namespace orvelle {
 
 namespace {
 
-constexpr TqColor kTransparent{0, 0, 0, 0};
-constexpr TqColor kOpaqueBlack{0, 0, 0, 1};
+constexpr Color kTransparent{0, 0, 0, 0};
+constexpr Color kOpaqueBlack{0, 0, 0, 1};
 // The 361 used texels of the 512-texel pictures.
 constexpr float kUsed = 361.0f / 512.0f;
 
@@ -33,20 +33,20 @@ void PictureQuad(GLuint texture) {
 }
 
 void MiniMapVertex(float x, float y, float depth = 0) {
-    const TqPoint p = MiniMapPoint(x, y);
+    const MapPoint p = MiniMapPoint(x, y);
     glVertex3f(p.X, p.Y, depth);
 }
 
 } // namespace
 
-void TqZoneViewPort::SetMiniMapPixels(const TqLocation& L) {
+void ZoneViewport::SetMiniMapPixels(const Location& L) {
     const int px = L.X() - kZoneMin;
     const int py = L.Y() - kZoneMin;
     // The road colour where there is a road, else the ground colour: the same rule whether the
     // whole picture is rebuilt or one location is refreshed.
     const uint8_t road = L.RoadType();
     const uint8_t ground = L.Ground();
-    TqColor terrain = kOpaqueBlack;
+    Color terrain = kOpaqueBlack;
     if (road != 0) {
         terrain = road < skin_.RoadColors.size() ? skin_.RoadColors[road] : kOpaqueBlack;
     } else if (ground < skin_.GroundColors.size()) {
@@ -55,7 +55,7 @@ void TqZoneViewPort::SetMiniMapPixels(const TqLocation& L) {
     terrainBitmap_->SetPixel(px, py, terrain);
     monsterBitmap_->SetPixel(px, py, L.MonsterLevel() > 5 ? skin_.MonsterColor : kTransparent);
     if (L.Radiation() > 0) {
-        TqColor color = skin_.RadiationColor;
+        Color color = skin_.RadiationColor;
         color.Alpha = MiniMapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
         radiationBitmap_->SetPixel(px, py, color);
     } else {
@@ -63,8 +63,8 @@ void TqZoneViewPort::SetMiniMapPixels(const TqLocation& L) {
     }
 }
 
-void TqZoneViewPort::RebuildMiniMap() {
-    const TqZone* zone = view_.Zone();
+void ZoneViewport::RebuildMiniMap() {
+    const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
         terrainBitmap_->Fill(255, 0, 0, 0);
         radiationBitmap_->Fill(0, 0, 0, 0);
@@ -79,18 +79,18 @@ void TqZoneViewPort::RebuildMiniMap() {
     UploadMiniMap();
 }
 
-void TqZoneViewPort::UpdateMiniMapLocation(const TqLocation& location) {
+void ZoneViewport::UpdateMiniMapLocation(const Location& location) {
     SetMiniMapPixels(location);
     UploadMiniMap();
 }
 
-void TqZoneViewPort::UploadMiniMap() {
+void ZoneViewport::UploadMiniMap() {
     if (miniMapBox_ == nullptr || terrainTexture_ == 0) {
         return; // no context yet: the textures are made from the pictures when it comes
     }
     MakeMiniMapCurrent();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const std::pair<GLuint, const TqRawBitmap*> uploads[] = {
+    const std::pair<GLuint, const RawBitmap*> uploads[] = {
         {terrainTexture_, terrainBitmap_.get()},
         {radiationTexture_, radiationBitmap_.get()},
         {monsterTexture_, monsterBitmap_.get()},
@@ -102,7 +102,7 @@ void TqZoneViewPort::UploadMiniMap() {
     }
 }
 
-void TqZoneViewPort::RenderMiniMap() {
+void ZoneViewport::RenderMiniMap() {
     if (miniMapBox_ == nullptr) {
         return;
     }
@@ -121,17 +121,17 @@ void TqZoneViewPort::RenderMiniMap() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 
-    const TqZone* zone = view_.Zone();
+    const Zone* zone = view_.CurrentZone();
     if (view_.MinimapPortals() && zone != nullptr) {
         glLineWidth(1);
         SetGLColor(skin_.MinimapPortalColor);
-        const TqLocation* selected = view_.Selected();
+        const Location* selected = view_.Selected();
         glBegin(GL_LINES);
-        for (const TqPortalWay& way : zone->PortalWays()) {
-            const TqLocation* source = way.Source();
-            const TqLocation* target = way.Target();
+        for (const PortalWay& way : zone->PortalWays()) {
+            const Location* source = way.Source();
+            const Location* target = way.Target();
             if (source == nullptr || target == nullptr || source != selected ||
-                &target->Zone() != zone) {
+                &target->ParentZone() != zone) {
                 continue;
             }
             MiniMapVertex(static_cast<float>(source->X()), static_cast<float>(source->Y()), 1);
@@ -140,7 +140,7 @@ void TqZoneViewPort::RenderMiniMap() {
         glEnd();
     }
 
-    const TqMapRect v = VisibleRect();
+    const MapRect v = VisibleRect();
     glLineWidth(1);
     SetGLColor(skin_.SelectionColor);
     glBegin(GL_QUADS);

@@ -46,8 +46,8 @@ TEST_F(AccessibilityTest, EveryInputControlAndMapSurfaceHasAName) {
         }
     }
     EXPECT_GE(inputs, 10);
-    EXPECT_EQ(TfMainProbe::MapSurface(Window())->accessibleName(), "Карта зоны");
-    EXPECT_EQ(TfMainProbe::MiniMapSurface(Window())->accessibleName(), "Миникарта");
+    EXPECT_EQ(MainWindowProbe::MapSurface(Window())->accessibleName(), "Карта зоны");
+    EXPECT_EQ(MainWindowProbe::MiniMapSurface(Window())->accessibleName(), "Миникарта");
 }
 
 } // namespace

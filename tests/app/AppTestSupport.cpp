@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "TfMessageWindow.h"
+#include "ProgressWindow.h"
 #include "mapfile/MapFile.h"
-#include "model/TqMap.h"
-#include "model/TqZone.h"
+#include "model/Map.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <QApplication>
@@ -56,34 +56,34 @@ OpenedUrls& OpenedUrls::Instance() {
     return *urls;
 }
 
-TqMap& TfMainProbe::Map(TfMain& window) {
-    return *window.Map;
+Map& MainWindowProbe::MapOf(MainWindow& window) {
+    return *window.map_;
 }
-TqZoneView& TfMainProbe::View(TfMain& window) {
+ZoneView& MainWindowProbe::View(MainWindow& window) {
     return *window.View;
 }
-TqZoneViewPort& TfMainProbe::Port(TfMain& window) {
+ZoneViewport& MainWindowProbe::Port(MainWindow& window) {
     return *window.Port;
 }
-TqSkin& TfMainProbe::Skin(TfMain& window) {
-    return *window.Skin;
+Skin& MainWindowProbe::SkinOf(MainWindow& window) {
+    return *window.skin_;
 }
-const QString& TfMainProbe::LastMapFile(TfMain& window) {
+const QString& MainWindowProbe::LastMapFile(MainWindow& window) {
     return window.LastMapFile;
 }
-const QString& TfMainProbe::IniFileName(TfMain& window) {
+const QString& MainWindowProbe::IniFileName(MainWindow& window) {
     return window.IniFileName;
 }
-const AutopilotWeights& TfMainProbe::Weights(TfMain& window) {
+const AutopilotWeights& MainWindowProbe::Weights(MainWindow& window) {
     return window.Weights;
 }
-bool TfMainProbe::Panning(TfMain& window) {
+bool MainWindowProbe::Panning(MainWindow& window) {
     return window.Panning;
 }
-QWidget* TfMainProbe::MapSurface(TfMain& window) {
+QWidget* MainWindowProbe::MapSurface(MainWindow& window) {
     return window.pbMap;
 }
-QWidget* TfMainProbe::MiniMapSurface(TfMain& window) {
+QWidget* MainWindowProbe::MiniMapSurface(MainWindow& window) {
     return window.pbMiniMap;
 }
 
@@ -97,12 +97,12 @@ void MainWindowTest::TearDown() {
 
 void MainWindowTest::Start(const QString& startMap) {
     OpenedUrls::Instance().Urls.clear();
-    TfMainOptions options;
+    MainWindowOptions options;
     options.AppDir = QString::fromStdString(dir.Path().string()) + '/';
     options.StartMapFile = startMap;
     options.Dialogs = std::make_unique<ScriptedDialogs>(script);
-    window = std::make_unique<TfMain>(std::move(options));
-    new TfMessageWindow(window.get());
+    window = std::make_unique<MainWindow>(std::move(options));
+    new ProgressWindow(window.get());
     window->show();
     window->activateWindow();
     // Keys go to the focused control of the active window only.
@@ -118,11 +118,11 @@ void MainWindowTest::StartOn(const std::vector<std::string>& zones) {
     const QString path = PathIn("world.qmap");
     WriteMapFile(path, zones);
     Start(path);
-    ASSERT_NE(View().Zone(), nullptr);
+    ASSERT_NE(View().CurrentZone(), nullptr);
 }
 
-TqLocation* MainWindowTest::At(int x, int y) {
-    return View().Zone()->LocationAt(x, y);
+Location* MainWindowTest::At(int x, int y) {
+    return View().CurrentZone()->LocationAt(x, y);
 }
 
 void MainWindowTest::Press(int key, Qt::KeyboardModifiers modifiers) {
@@ -139,16 +139,16 @@ void MainWindowTest::WriteSettings(const std::string& text) const {
     orvelle::test::WriteFileBytes(dir.Path() / "orvelle.ini", text);
 }
 
-std::unique_ptr<TqMap> MakeMap(const std::vector<std::string>& zoneNames) {
-    auto map = std::make_unique<TqMap>();
+std::unique_ptr<Map> MakeMap(const std::vector<std::string>& zoneNames) {
+    auto map = std::make_unique<Map>();
     int id = 1;
     for (const std::string& name : zoneNames) {
-        auto zone = std::make_unique<TqZone>(map.get());
+        auto zone = std::make_unique<Zone>(map.get());
         zone->SetName(name);
         zone->SetId(id++);
         map->Zones().Add(std::move(zone));
     }
-    map->SetCreated(*TqDate::FromYmd(2024, 5, 17));
+    map->SetCreated(*Date::FromYmd(2024, 5, 17));
     map->SetModified(false);
     return map;
 }

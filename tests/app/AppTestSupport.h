@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TfMain.h"
+#include "MainWindow.h"
 #include "UserDialogs.h"
 #include "support/TestSupport.h"
 
@@ -15,8 +15,8 @@
 #include <vector>
 
 namespace orvelle {
-class TqLocation;
-class TqMap;
+class Location;
+class Map;
 } // namespace orvelle
 
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
@@ -55,17 +55,17 @@ public slots:
 };
 
 // The tests' access to the main window's private state.
-struct TfMainProbe {
-    static orvelle::TqMap& Map(TfMain& window);
-    static orvelle::TqZoneView& View(TfMain& window);
-    static orvelle::TqZoneViewPort& Port(TfMain& window);
-    static orvelle::TqSkin& Skin(TfMain& window);
-    static const QString& LastMapFile(TfMain& window);
-    static const QString& IniFileName(TfMain& window);
-    static const orvelle::AutopilotWeights& Weights(TfMain& window);
-    static bool Panning(TfMain& window);
-    static QWidget* MapSurface(TfMain& window);
-    static QWidget* MiniMapSurface(TfMain& window);
+struct MainWindowProbe {
+    static orvelle::Map& MapOf(MainWindow& window);
+    static orvelle::ZoneView& View(MainWindow& window);
+    static orvelle::ZoneViewport& Port(MainWindow& window);
+    static orvelle::Skin& SkinOf(MainWindow& window);
+    static const QString& LastMapFile(MainWindow& window);
+    static const QString& IniFileName(MainWindow& window);
+    static const orvelle::AutopilotWeights& Weights(MainWindow& window);
+    static bool Panning(MainWindow& window);
+    static QWidget* MapSurface(MainWindow& window);
+    static QWidget* MiniMapSurface(MainWindow& window);
 };
 
 // A running main window over a temporary program directory, with scripted dialogs.
@@ -83,7 +83,7 @@ protected:
 
     // A window on a map of the named zones, with the first zone current.
     void StartOn(const std::vector<std::string>& zones);
-    orvelle::TqLocation* At(int x, int y);
+    orvelle::Location* At(int x, int y);
     // Presses a key as the user would: it goes to the focused control, or to the window.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     template <typename T> T* Child(const char* name) {
@@ -92,13 +92,13 @@ protected:
         return child;
     }
 
-    TfMain& Window() { return *window; }
-    orvelle::TqMap& Map() { return TfMainProbe::Map(*window); }
-    orvelle::TqZoneView& View() { return TfMainProbe::View(*window); }
+    MainWindow& Window() { return *window; }
+    orvelle::Map& Map() { return MainWindowProbe::MapOf(*window); }
+    orvelle::ZoneView& View() { return MainWindowProbe::View(*window); }
 
     orvelle::test::TempDir dir;
     DialogScript script;
-    std::unique_ptr<TfMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Writes a map file of the named zones (all locations at their defaults), each zone's id its
@@ -107,4 +107,4 @@ void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames
 // Writes the text as one zlib stream, as a map file holds it.
 void WriteCompressedText(const QString& path, const std::string& text);
 // A map in memory with the named zones, for tests that build their own file.
-std::unique_ptr<orvelle::TqMap> MakeMap(const std::vector<std::string>& zoneNames);
+std::unique_ptr<orvelle::Map> MakeMap(const std::vector<std::string>& zoneNames);

@@ -16,7 +16,7 @@ namespace {
 class AutopilotPageTest : public PageTest {
 protected:
     AutopilotPageTest() {
-        View.OnPathChange = [this](TqZoneView::PathsSender) { Page.RefreshAutopilotLists(); };
+        View.OnPathChange = [this](ZoneView::PathsSender) { Page.RefreshAutopilotLists(); };
         Page.resize(357, 267);
         Page.show();
     }
@@ -52,7 +52,7 @@ protected:
     }
     QStringList PathNames() {
         QStringList names;
-        for (const TqPath& path : View.Zone()->Paths()) {
+        for (const AutopilotPath& path : View.CurrentZone()->Paths()) {
             names << QString::fromStdString(Cp1251ToUtf8(path.Name()));
         }
         return names;
@@ -66,7 +66,7 @@ protected:
 TEST_F(AutopilotPageTest, ListsFollowTheViewWithTheirLineTexts) {
     At(1, 2).SetName(Utf8ToCp1251("Форт"));
     AddPath("One", {{0, 0}});
-    TqPath& two = AddPath(Utf8ToCp1251("Два"), {{1, 2}, {3, 4}, {3, 5}});
+    AutopilotPath& two = AddPath(Utf8ToCp1251("Два"), {{1, 2}, {3, 4}, {3, 5}});
     View.SetSelectedPath(&two);
     View.SetSelectedPathPoint(&two.Points()[2]);
 
@@ -84,7 +84,7 @@ TEST_F(AutopilotPageTest, ListsFollowTheViewWithTheirLineTexts) {
 
 TEST_F(AutopilotPageTest, ClicksSelectInTheViewAndDoubleClicksJump) {
     AddPath("Empty", {});
-    TqPath& route = AddPath("Route", {{-7, 9}, {-7, 12}});
+    AutopilotPath& route = AddPath("Route", {{-7, 9}, {-7, 12}});
     Page.RefreshAutopilotLists();
 
     Paths().setCurrentRow(1); // a click or an arrow key
@@ -104,28 +104,28 @@ TEST_F(AutopilotPageTest, ClicksSelectInTheViewAndDoubleClicksJump) {
 
     Paths().setCurrentRow(0);
     Page.lbPathsDblClick(); // no points: the path only becomes the selected one
-    EXPECT_EQ(View.SelectedPath(), &View.Zone()->Paths()[0]);
+    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[0]);
     EXPECT_EQ(View.Selected(), &At(-7, 9));
 }
 
 TEST_F(AutopilotPageTest, AddingInsertsAfterTheSelectedPathOrAppends) {
     AddPath("A", {});
     AddPath("B", {});
-    TqPath& third = AddPath("C", {});
+    AutopilotPath& third = AddPath("C", {});
     AddPath("D", {});
     View.SetSelectedPath(&third);
 
     AnswerInputDialog("Новый");
     Page.mnuPathsAddClick();
     EXPECT_EQ(PathNames(), QStringList({"A", "B", "C", "Новый", "D"}));
-    EXPECT_EQ(View.SelectedPath(), &View.Zone()->Paths()[3]);
+    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[3]);
     EXPECT_EQ(Paths().currentRow(), 3);
 
     View.SetSelectedPath(nullptr);
     AnswerInputDialog("Last");
     Page.mnuPathsAddClick();
     EXPECT_EQ(PathNames().last(), "Last");
-    EXPECT_EQ(View.SelectedPath(), &View.Zone()->Paths()[5]);
+    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[5]);
 }
 
 TEST_F(AutopilotPageTest, CancelledOrEmptyNameAddsNothing) {
@@ -141,13 +141,13 @@ TEST_F(AutopilotPageTest, CancelledOrEmptyNameAddsNothing) {
 }
 
 TEST_F(AutopilotPageTest, DeletingAndClearingTheSelectedPath) {
-    TqPath& keep = AddPath("Keep", {{0, 0}, {1, 1}});
-    TqPath& drop = AddPath("Drop", {{2, 2}});
+    AutopilotPath& keep = AddPath("Keep", {{0, 0}, {1, 1}});
+    AutopilotPath& drop = AddPath("Drop", {{2, 2}});
     View.SetSelectedPath(&keep);
     View.SetSelectedPathPoint(&keep.Points()[1]);
 
     Page.mnuPathsClearClick();
-    EXPECT_EQ(View.Zone()->Paths().Count(), 2);
+    EXPECT_EQ(View.CurrentZone()->Paths().Count(), 2);
     EXPECT_EQ(keep.Name(), "Keep");
     EXPECT_EQ(keep.Points().Count(), 0);
     EXPECT_EQ(View.SelectedPathPoint(), nullptr);
@@ -190,10 +190,10 @@ TEST_F(AutopilotPageTest, DeletingAPointSelectsTheNextOne) {
         for (int i = 0; i < c.count; ++i) {
             points.push_back({i, 10 + i});
         }
-        TqPath& path = AddPath("P", points);
+        AutopilotPath& path = AddPath("P", points);
         View.SetSelectedPath(&path);
-        TqPathPoint& deleted = path.Points()[c.deleted];
-        const TqPathPoint* expected = nullptr;
+        PathPoint& deleted = path.Points()[c.deleted];
+        const PathPoint* expected = nullptr;
         if (c.selectedAfter >= 0) {
             // The point that will sit at that index once the deleted one is gone.
             expected = &path.Points()[c.selectedAfter + (c.selectedAfter >= c.deleted ? 1 : 0)];
@@ -209,7 +209,7 @@ TEST_F(AutopilotPageTest, DeletingAPointSelectsTheNextOne) {
 
 TEST_F(AutopilotPageTest, ContextMenusSelectTheRowUnderTheMouse) {
     AddPath("A", {});
-    TqPath& b = AddPath("B", {{4, 4}, {5, 5}});
+    AutopilotPath& b = AddPath("B", {{4, 4}, {5, 5}});
     Page.RefreshAutopilotLists();
 
     Page.lbPathsContextPopup(RowPoint(Paths(), 1));
@@ -253,7 +253,7 @@ TEST_F(AutopilotPageTest, WithoutAZoneOnlyThePointMenuOpens) {
 }
 
 TEST_F(AutopilotPageTest, EnteringThePageShowsPathsAndLeavingItDropsTheSelectedPath) {
-    TqPath& path = AddPath("P", {{0, 0}});
+    AutopilotPath& path = AddPath("P", {{0, 0}});
     View.SetPaths(false);
     Page.EditorPageChanged(true);
     EXPECT_TRUE(View.HoverTracking());

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
-#include "TfMessageWindow.h"
+#include "ProgressWindow.h"
 #include "mapfile/MapFile.h"
-#include "model/TqMap.h"
+#include "model/Map.h"
 #include "view/ZoneView.h"
 
 #include <QComboBox>
@@ -20,8 +20,8 @@ std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
-std::unique_ptr<TqMap> ReadBack(const QString& path) {
-    auto map = std::make_unique<TqMap>();
+std::unique_ptr<Map> ReadBack(const QString& path) {
+    auto map = std::make_unique<Map>();
     LoadMapFile(FsPath(path), *map);
     return map;
 }
@@ -33,11 +33,11 @@ protected:
         world = PathIn("world.qmap");
         WriteMapFile(world, {"Alpha", "Beta"});
         Start(world);
-        ASSERT_EQ(View().Zone(), &Map().Zones()[0]);
+        ASSERT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     }
 
     // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
-    void Edit() { View().Zone()->LocationAt(1, 2)->SetDome(true); }
+    void Edit() { View().CurrentZone()->LocationAt(1, 2)->SetDome(true); }
 
     QComboBox* Zones() { return Window().findChild<QComboBox*>("cbZones"); }
 
@@ -52,7 +52,7 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
 
     StartOnWorld();
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap");
-    View().SetSelected(View().Zone()->LocationAt(12, -40));
+    View().SetSelected(View().CurrentZone()->LocationAt(12, -40));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - [12/-40] - world.qmap");
     EXPECT_EQ(Window().ApplicationTitle(), "Orvelle2 - [12/-40]");
     Edit();
@@ -64,8 +64,8 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
 
 TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) {
     StartOnWorld();
-    TqPathList& paths = View().Zone()->Paths();
-    paths.Add(std::make_unique<TqPath>("Base"));
+    AutopilotPathList& paths = View().CurrentZone()->Paths();
+    paths.Add(std::make_unique<AutopilotPath>("Base"));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
 
     Map().SetModified(false);
@@ -88,18 +88,18 @@ TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCr
 
 TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone) {
     StartOnWorld();
-    View().SetSelected(View().Zone()->LocationAt(3, 3));
+    View().SetSelected(View().CurrentZone()->LocationAt(3, 3));
     const QString second = PathIn("second.qmap");
     WriteMapFile(second, {"Gamma", "Delta", "Epsilon"});
     script.Files.push_back(second);
     Window().mnuFileOpenClick();
-    EXPECT_EQ(View().Zone(), &Map().Zones()[0]);
+    EXPECT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     EXPECT_EQ(View().Selected(), nullptr);
     EXPECT_EQ(Zones()->count(), 3);
     EXPECT_EQ(Zones()->currentText(), "Gamma");
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), second);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), second);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - second.qmap");
-    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+    EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
 
 TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
@@ -107,9 +107,9 @@ TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
     const QString empty = PathIn("empty.qmap");
     WriteMapFile(empty, {});
     Window().OpenMapFile(empty);
-    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_EQ(Zones()->count(), 0);
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), empty);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), empty);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - empty.qmap");
 }
 
@@ -122,7 +122,7 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     EXPECT_EQ(script.FileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
     EXPECT_FALSE(Map().Modified());
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), copy);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), copy);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
     EXPECT_EQ(script.SaveQuestions, 0);
@@ -130,7 +130,7 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
 
 TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     StartOnWorld();
-    TqZone& zone = *View().Zone();
+    Zone& zone = *View().CurrentZone();
     zone.LocationAt(5, 5)->SetDome(true);
     zone.LocationAt(5, 5)->SetExportMark(true);
     zone.LocationAt(6, 6)->SetDome(true);
@@ -144,7 +144,7 @@ TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
     EXPECT_TRUE(Map().Modified());
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
     EXPECT_EQ(Window().windowTitle(), caption);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         script.SaveAnswers.push_back(c.answer);
         Window().OpenMapFile(second);
         EXPECT_EQ(script.SaveQuestions, 1);
-        EXPECT_EQ(TfMainProbe::LastMapFile(Window()), c.opened ? second : world);
+        EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world);
         EXPECT_EQ(Map().Modified(), !c.opened);
         EXPECT_EQ(ReadBack(world)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
         window.reset();
@@ -227,7 +227,7 @@ TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowOpen) {
     EXPECT_FALSE(Window().close());
     ASSERT_EQ(script.Errors.size(), 1);
     EXPECT_FALSE(script.Errors[0].isEmpty());
-    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+    EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
     EXPECT_TRUE(Map().Modified());
 }
 
@@ -239,12 +239,12 @@ TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
     Window().OpenMapFile(broken);
     ASSERT_EQ(script.Errors.size(), 1);
     EXPECT_FALSE(script.Errors[0].isEmpty());
-    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_FALSE(View().Updating());
     EXPECT_EQ(Zones()->count(), Map().Zones().Count());
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
     EXPECT_EQ(Window().windowTitle(), caption);
-    EXPECT_FALSE(TfMessageWindow::Instance()->isVisible());
+    EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
 
 TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
@@ -254,7 +254,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     script.Files.push_back(PathIn("no-such-dir/copy.qmap"));
     Window().mnuFileSaveClick();
     EXPECT_EQ(script.Errors.size(), 1);
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Map().Modified());
 }
@@ -264,8 +264,8 @@ TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
     Window().OpenMapFile(PathIn("gone.qmap"));
     Window().OpenMapFile(QString());
     EXPECT_TRUE(script.Errors.isEmpty());
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
-    EXPECT_NE(View().Zone(), nullptr);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    EXPECT_NE(View().CurrentZone(), nullptr);
 }
 
 TEST_F(FileCommandsTest, FirstStartOpensTheHelpAndWritesSettingsOnlyAtExit) {
@@ -273,7 +273,7 @@ TEST_F(FileCommandsTest, FirstStartOpensTheHelpAndWritesSettingsOnlyAtExit) {
     ASSERT_EQ(OpenedUrls::Instance().Urls.size(), 1);
     EXPECT_EQ(OpenedUrls::Instance().Urls[0].toLocalFile(), PathIn("readme.txt"));
     EXPECT_FALSE(QFileInfo::exists(PathIn("orvelle.ini")));
-    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(View().CurrentZone(), nullptr);
     Stop();
     const std::string settings = orvelle::test::ReadFileBytes(dir / "orvelle.ini");
     for (const char* key :
@@ -290,14 +290,14 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     Stop();
     Start();
     EXPECT_TRUE(OpenedUrls::Instance().Urls.isEmpty()) << "the settings file exists now";
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
     EXPECT_EQ(Zones()->count(), 2);
     window.reset();
 
     const QString other = PathIn("other.qmap");
     WriteMapFile(other, {"Gamma"});
     Start(other);
-    EXPECT_EQ(TfMainProbe::LastMapFile(Window()), other);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), other);
 }
 
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
@@ -312,7 +312,7 @@ TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
         EXPECT_TRUE(Window().isVisible()) << reason;
     }
     EXPECT_TRUE(Map().Modified());
-    EXPECT_TRUE(View().Zone()->LocationAt(1, 2)->Dome());
+    EXPECT_TRUE(View().CurrentZone()->LocationAt(1, 2)->Dome());
     EXPECT_EQ(script.SaveQuestions, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "LocationEditorPage.h"
 
-#include "MapSkin.h"
 #include "PagesTestSupport.h"
+#include "Skin.h"
 #include "UpDownEdit.h"
 #include "model/Cp1251.h"
 
@@ -19,7 +19,7 @@ namespace {
 class LocationEditorPageTest : public PageTest {
 protected:
     LocationEditorPageTest() {
-        View.OnSelect = [this](TqZoneView&) { Page.RefreshLocationEditor(); };
+        View.OnSelect = [this](ZoneView&) { Page.RefreshLocationEditor(); };
         Page.show();
     }
     ~LocationEditorPageTest() override { View.OnSelect = nullptr; }
@@ -48,8 +48,8 @@ protected:
         QTest::keyClicks(&edit, text);
     }
 
-    TqSkin Skin{Dir / "none.ini"};
-    LocationEditorPage Page{View, Skin};
+    Skin skin{Dir / "none.ini"};
+    LocationEditorPage Page{View, skin};
 };
 
 uint16_t KindSet(std::initializer_list<int> kinds) {
@@ -63,7 +63,7 @@ uint16_t KindSet(std::initializer_list<int> kinds) {
 } // namespace
 
 TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
-    TqLocation& a = At(0, 0);
+    Location& a = At(0, 0);
     a.SetRoadType(RoadTypeHighway);
     a.SetAutoRoadForm(false);
     a.SetRoadForm(0x0A);
@@ -75,9 +75,9 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     a.SetDome(true);
     a.SetQuest(true);
     a.SetProtected(true);
-    a.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Mine, 17));
+    a.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Mine, 17));
     a.MutableBuildings()[0].SetName(Utf8ToCp1251("Шахта №1"));
-    TqLocation& b = At(1, 0);
+    Location& b = At(1, 0);
     b.SetRoadType(RoadTypePath);
     b.SetRadiation(-5);
     b.SetMonsterLevel(3);
@@ -85,10 +85,10 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     b.SetLocked(true);
     b.SetUnique(true);
     b.SetHasTpk(true);
-    TqLocation& c = At(5, 5);
+    Location& c = At(5, 5);
     Map.SetModified(false);
 
-    for (TqLocation* location : {&a, &b, &c, &a, &c, &b, &a}) {
+    for (Location* location : {&a, &b, &c, &a, &c, &b, &a}) {
         View.SetSelected(location);
     }
     EXPECT_FALSE(Map.Modified());
@@ -125,7 +125,7 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
 }
 
 TEST_F(LocationEditorPageTest, UserChangesGoThroughTheSetters) {
-    TqLocation& location = At(2, 2);
+    Location& location = At(2, 2);
     View.SetSelected(&location);
     Child<QCheckBox>("cbDome").click();
     Child<QRadioButton>("rbRoadTypePath").click();
@@ -156,7 +156,7 @@ TEST_F(LocationEditorPageTest, ArrowsStepWithinTheirRangeFromAnyValue) {
         {"ebRadiation", -5, -1, -5},     {"ebRadiation", -5, 1, 0},
         {"ebRadiation", 1000, 1, 1000},  {"ebRadiation", 1500, -1, 1000},
     };
-    TqLocation& location = At(3, 3);
+    Location& location = At(3, 3);
     View.SetSelected(&location);
     for (const Case& c : cases) {
         const bool level = std::string(c.edit) == "ebMonsterLevel";
@@ -169,10 +169,10 @@ TEST_F(LocationEditorPageTest, ArrowsStepWithinTheirRangeFromAnyValue) {
 }
 
 TEST_F(LocationEditorPageTest, LevelZeroClearsTheMonsterKinds) {
-    TqLocation& nest = At(0, 1);
+    Location& nest = At(0, 1);
     nest.SetMonsterLevel(5);
     nest.SetMonsters(KindSet({1, 3}));
-    TqLocation& other = At(0, 2);
+    Location& other = At(0, 2);
     other.SetMonsterLevel(7);
     View.SetSelected(&nest);
     ASSERT_EQ(CheckedKinds(), std::vector<int>({1, 3}));
@@ -200,7 +200,7 @@ TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
     };
     const Case cases[] = {{5, 5, 0x01},   {21, 5, 0x03},  {21, 21, 0x83},
                           {21, 26, 0x80}, {26, 26, 0x00}, {47, 47, 0x10}};
-    TqLocation& road = At(-4, 4);
+    Location& road = At(-4, 4);
     road.SetRoadType(RoadTypeHighway);
     road.SetAutoRoadForm(false);
     View.SetSelected(&road);
@@ -221,7 +221,7 @@ TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
 }
 
 TEST_F(LocationEditorPageTest, NothingSelectedGreysOutButKeepsTheValues) {
-    TqLocation& location = At(8, 8);
+    Location& location = At(8, 8);
     location.SetClan("Clan");
     View.SetSelected(&location);
     View.SetSelected(nullptr);
@@ -235,15 +235,15 @@ TEST_F(LocationEditorPageTest, NothingSelectedGreysOutButKeepsTheValues) {
 }
 
 TEST_F(LocationEditorPageTest, RoadFormWidgetDrawsTheDirectionsOrTheDiagonals) {
-    const auto color = [](const TqColor& c) {
+    const auto color = [](const Color& c) {
         return QColor::fromRgbF(c.Red, c.Green, c.Blue, c.Alpha).rgb();
     };
-    const QRgb water = color(Skin.GroundColors[GroundCode::Water]);
-    const QRgb highway = color(Skin.RoadColors[RoadTypeHighway]);
+    const QRgb water = color(skin.GroundColors[GroundCode::Water]);
+    const QRgb highway = color(skin.RoadColors[RoadTypeHighway]);
     ASSERT_NE(water, highway);
     const auto pixel = [this](int x, int y) { return RoadForm().grab().toImage().pixel(x, y); };
 
-    TqLocation& road = At(50, 50);
+    Location& road = At(50, 50);
     road.SetRoadType(RoadTypeHighway); // automatic, no neighbouring road
     View.SetSelected(&road);
     EXPECT_EQ(pixel(10, 10), highway); // up-left diagonal
@@ -258,5 +258,5 @@ TEST_F(LocationEditorPageTest, RoadFormWidgetDrawsTheDirectionsOrTheDiagonals) {
     EXPECT_EQ(pixel(10, 10), water);
 
     View.SetSelected(nullptr);
-    EXPECT_EQ(pixel(26, 8), color(Skin.GroundColors[GroundCode::Unknown]));
+    EXPECT_EQ(pixel(26, 8), color(skin.GroundColors[GroundCode::Unknown]));
 }

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "ZoneViewPort.h"
-#include "model/TqMap.h"
+#include "ZoneViewport.h"
+#include "model/Map.h"
 #include "view/ZoneView.h"
 
 #include <QAction>
@@ -21,8 +21,8 @@ class NavigationTest : public MainWindowTest {
 protected:
     void Select(int x, int y) { View().SetSelected(At(x, y)); }
 
-    QWidget* MapSurface() { return TfMainProbe::MapSurface(Window()); }
-    QWidget* MiniMap() { return TfMainProbe::MiniMapSurface(Window()); }
+    QWidget* MapSurface() { return MainWindowProbe::MapSurface(Window()); }
+    QWidget* MiniMap() { return MainWindowProbe::MiniMapSurface(Window()); }
 
     void Wheel(QWidget* target, int delta) {
         const QPointF inside(target->width() / 2.0, target->height() / 2.0);
@@ -60,7 +60,7 @@ TEST_F(NavigationTest, TheViewScrollsOnlyWhenTheSelectionLeavesTheVisibleArea) {
     StartOn({"Alpha"});
     View().SetScale(32);
     View().SetCenter(0.25f, 0.25f);
-    const auto r = TfMainProbe::Port(Window()).VisibleRect();
+    const auto r = MainWindowProbe::Port(Window()).VisibleRect();
     const int left = static_cast<int>(std::ceil(r.Left));
     const int right = static_cast<int>(std::floor(r.Left + r.Width));
     const int top = static_cast<int>(std::ceil(r.Top));
@@ -155,7 +155,7 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
     View().SetCenter(0, 0);
     QWidget* map = MapSurface();
     const QPoint middle(map->width() / 2, map->height() / 2);
-    TqLocation* under = TfMainProbe::Port(Window()).LocationAt(middle.x(), middle.y());
+    Location* under = MainWindowProbe::Port(Window()).LocationAt(middle.x(), middle.y());
     ASSERT_NE(under, nullptr);
     under->SetName("\xcc\xee\xf1\xf2"); // "Мост" in Windows-1251
 
@@ -173,46 +173,46 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
     View().SetScale(32);
     View().SetCenter(0, 0);
     QTest::mousePress(map, Qt::RightButton, {}, middle);
-    EXPECT_TRUE(TfMainProbe::Panning(Window()));
+    EXPECT_TRUE(MainWindowProbe::Panning(Window()));
     QTest::mouseMove(map, middle + QPoint(64, -32));
     EXPECT_FLOAT_EQ(View().CenterX(), -2);
     EXPECT_FLOAT_EQ(View().CenterY(), 1);
     QTest::mouseRelease(map, Qt::RightButton, {}, middle + QPoint(64, -32));
-    EXPECT_FALSE(TfMainProbe::Panning(Window()));
+    EXPECT_FALSE(MainWindowProbe::Panning(Window()));
 
     QTest::mousePress(map, Qt::RightButton, {}, middle);
     QTest::mouseMove(map, QPoint(map->width() + 5, middle.y()));
-    EXPECT_FALSE(TfMainProbe::Panning(Window())) << "leaving the surface ends the panning";
+    EXPECT_FALSE(MainWindowProbe::Panning(Window())) << "leaving the surface ends the panning";
     EXPECT_FLOAT_EQ(View().CenterX(), -2);
     QTest::mouseRelease(map, Qt::RightButton, {}, QPoint(map->width() + 5, middle.y()));
 }
 
 TEST_F(NavigationTest, MCyclesThroughTheZones) {
     StartOn({"Alpha", "Beta", "Gamma"});
-    TqZoneList& zones = Map().Zones();
+    ZoneList& zones = Map().Zones();
     auto* cbZones = Child<QComboBox>("cbZones");
     for (int expected : {1, 2, 0}) {
         Press(Qt::Key_M);
-        EXPECT_EQ(View().Zone(), &zones[expected]);
+        EXPECT_EQ(View().CurrentZone(), &zones[expected]);
         EXPECT_EQ(cbZones->currentIndex(), expected);
     }
     // Picking from the list leaves the focus on the map, which must see each key once too.
     cbZones->activated(1);
     ASSERT_EQ(QApplication::focusWidget(), MapSurface());
     Press(Qt::Key_M);
-    EXPECT_EQ(View().Zone(), &zones[2]);
+    EXPECT_EQ(View().CurrentZone(), &zones[2]);
 }
 
 TEST_F(NavigationTest, MKeepsALoneZoneAndDoesNothingWithoutAMap) {
     Start();
     Press(Qt::Key_M);
-    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(View().CurrentZone(), nullptr);
     window.reset();
 
     StartOn({"Alpha"});
-    TqZone* only = View().Zone();
+    Zone* only = View().CurrentZone();
     Press(Qt::Key_M);
-    EXPECT_EQ(View().Zone(), only);
+    EXPECT_EQ(View().CurrentZone(), only);
 }
 
 TEST_F(NavigationTest, ZoneListPicksTheZoneOnlyWhileOneIsCurrent) {
@@ -221,16 +221,16 @@ TEST_F(NavigationTest, ZoneListPicksTheZoneOnlyWhileOneIsCurrent) {
     ASSERT_EQ(cbZones->count(), 2);
     EXPECT_EQ(cbZones->itemText(1), "Beta");
     cbZones->activated(1);
-    EXPECT_EQ(View().Zone(), &Map().Zones()[1]);
+    EXPECT_EQ(View().CurrentZone(), &Map().Zones()[1]);
     View().SetZone(nullptr);
     cbZones->activated(0);
-    EXPECT_EQ(View().Zone(), nullptr);
+    EXPECT_EQ(View().CurrentZone(), nullptr);
 }
 
 TEST_F(NavigationTest, LocationKeysChangeTheSelectedLocation) {
     StartOn({"Alpha"});
     Select(4, 4);
-    TqLocation& l = *View().Selected();
+    Location& l = *View().Selected();
     struct Case {
         int key;
         std::function<int()> field;

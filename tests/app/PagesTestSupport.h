@@ -18,7 +18,7 @@ class PageTest : public ::testing::Test {
 protected:
     PageTest() : View(Dir / "none.ini") {
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-            auto zone = std::make_unique<orvelle::TqZone>(&Map);
+            auto zone = std::make_unique<orvelle::Zone>(&Map);
             zone->SetName(name);
             zone->SetId(Map.Zones().Count() + 1);
             Map.Zones().Add(std::move(zone));
@@ -26,24 +26,24 @@ protected:
         View.SetZone(&Zone(0));
     }
 
-    orvelle::TqZone& Zone(int index) { return Map.Zones()[index]; }
-    orvelle::TqLocation& At(int x, int y) { return *View.Zone()->LocationAt(x, y); }
+    orvelle::Zone& Zone(int index) { return Map.Zones()[index]; }
+    orvelle::Location& At(int x, int y) { return *View.CurrentZone()->LocationAt(x, y); }
 
     // A path of the current zone through the given points, appended to its paths.
-    orvelle::TqPath& AddPath(const std::string& name,
-                             const std::vector<std::pair<int, int>>& points) {
-        auto path = std::make_unique<orvelle::TqPath>(name);
+    orvelle::AutopilotPath& AddPath(const std::string& name,
+                                    const std::vector<std::pair<int, int>>& points) {
+        auto path = std::make_unique<orvelle::AutopilotPath>(name);
         for (auto [x, y] : points) {
-            path->Points().Add(std::make_unique<orvelle::TqPathPoint>(At(x, y)));
+            path->Points().Add(std::make_unique<orvelle::PathPoint>(At(x, y)));
         }
-        orvelle::TqPath& added = *path;
-        View.Zone()->Paths().Add(std::move(path));
+        orvelle::AutopilotPath& added = *path;
+        View.CurrentZone()->Paths().Add(std::move(path));
         return added;
     }
 
     orvelle::test::TempDir Dir;
-    orvelle::TqMap Map;
-    orvelle::TqZoneView View;
+    orvelle::Map Map;
+    orvelle::ZoneView View;
 };
 
 // Answers the next modal input dialog with `text`, or cancels it when `accept` is false.

@@ -2,7 +2,7 @@
 #include "AppTestSupport.h"
 #include "LocationEditorPage.h"
 #include "PortalMenu.h"
-#include "ZoneViewPort.h"
+#include "ZoneViewport.h"
 #include "model/MapClasses.h"
 #include "view/ZoneView.h"
 
@@ -32,15 +32,15 @@ protected:
 
     // A point of the map surface a little off its middle.
     QPoint MapPoint() {
-        QWidget* map = TfMainProbe::MapSurface(Window());
+        QWidget* map = MainWindowProbe::MapSurface(Window());
         return {map->width() / 2 + 40, map->height() / 2 + 40};
     }
-    TqLocation* UnderMapPoint() {
-        return TfMainProbe::Port(Window()).LocationAt(MapPoint().x(), MapPoint().y());
+    Location* UnderMapPoint() {
+        return MainWindowProbe::Port(Window()).LocationAt(MapPoint().x(), MapPoint().y());
     }
     // The first click selects, the second one is the double-click.
     void DoubleClickMap(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* map = TfMainProbe::MapSurface(Window());
+        QWidget* map = MainWindowProbe::MapSurface(Window());
         QTest::mouseClick(map, Qt::LeftButton, modifiers, MapPoint());
         QTest::mouseDClick(map, Qt::LeftButton, modifiers, MapPoint());
     }
@@ -51,21 +51,21 @@ protected:
         }
     }
 
-    TqPath& AddSelectedPath(const std::vector<std::pair<int, int>>& points) {
-        auto path = std::make_unique<TqPath>("Base");
+    AutopilotPath& AddSelectedPath(const std::vector<std::pair<int, int>>& points) {
+        auto path = std::make_unique<AutopilotPath>("Base");
         for (auto [x, y] : points) {
-            path->Points().Add(std::make_unique<TqPathPoint>(*At(x, y)));
+            path->Points().Add(std::make_unique<PathPoint>(*At(x, y)));
         }
-        TqPath& added = *path;
-        View().Zone()->Paths().Add(std::move(path));
+        AutopilotPath& added = *path;
+        View().CurrentZone()->Paths().Add(std::move(path));
         View().SetSelectedPath(&added);
         return added;
     }
 
-    std::vector<std::pair<int, int>> PointsOf(const TqPath& path) {
+    std::vector<std::pair<int, int>> PointsOf(const AutopilotPath& path) {
         std::vector<std::pair<int, int>> points;
-        for (const TqPathPoint& point : path.Points()) {
-            points.push_back({point.Location().X(), point.Location().Y()});
+        for (const PathPoint& point : path.Points()) {
+            points.push_back({point.Place().X(), point.Place().Y()});
         }
         return points;
     }
@@ -79,19 +79,19 @@ using Points = std::vector<std::pair<int, int>>;
 
 TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage) {
     StartOn({"Alpha"});
-    TqPath& path = AddSelectedPath({{-3, -3}});
+    AutopilotPath& path = AddSelectedPath({{-3, -3}});
 
     DoubleClickMap(); // the main page is showing
     ASSERT_NE(View().Selected(), nullptr) << "the click itself selects";
     EXPECT_EQ(path.Points().Count(), 1);
 
     ShowPage("tsAutoPilot");
-    QWidget* map = TfMainProbe::MapSurface(Window());
+    QWidget* map = MainWindowProbe::MapSurface(Window());
     QTest::mouseDClick(map, Qt::RightButton, {}, MapPoint());
     EXPECT_EQ(path.Points().Count(), 1) << "the right button pans; its double click adds nothing";
     DoubleClickMap();
     ASSERT_EQ(path.Points().Count(), 2);
-    EXPECT_EQ(&path.Points()[1].Location(), View().Selected());
+    EXPECT_EQ(&path.Points()[1].Place(), View().Selected());
     EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[1]);
 
     DoubleClickMap(); // the selected point's own location: refused
@@ -108,12 +108,12 @@ TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage
 
 TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
     StartOn({"Alpha"});
-    TqLocation* target = UnderMapPoint();
+    Location* target = UnderMapPoint();
     ASSERT_NE(target, nullptr);
     const int x = target->X();
     const int y = target->Y();
     GrassRow(y, x - 12, x);
-    TqPath& path = AddSelectedPath({{x - 12, y}, {x - 9, y}});
+    AutopilotPath& path = AddSelectedPath({{x - 12, y}, {x - 9, y}});
     ShowPage("tsAutoPilot");
     View().SetSelectedPathPoint(&path.Points()[0]); // a route ignores the selected point
 
@@ -140,7 +140,7 @@ TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
 
 TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelectedPath) {
     StartOn({"Alpha"});
-    TqPath& path = AddSelectedPath({{1, 1}});
+    AutopilotPath& path = AddSelectedPath({{1, 1}});
     View().SetPaths(false);
     auto* pathsItem = Child<QAction>("mnuViewPaths");
     EXPECT_FALSE(pathsItem->isChecked());
@@ -159,7 +159,7 @@ TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelected
 
 TEST_F(PagesWindowTest, LevelZeroRefillsTheWholeEditorAndTheSummary) {
     StartOn({"Alpha"});
-    TqLocation& nest = *At(2, 2);
+    Location& nest = *At(2, 2);
     nest.SetMonsterLevel(4);
     nest.SetMonsters(1u << 1);
     View().SetSelected(&nest);
@@ -177,7 +177,7 @@ TEST_F(PagesWindowTest, LevelZeroRefillsTheWholeEditorAndTheSummary) {
 
 TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
     StartOn({"Alpha", "Beta"});
-    TqLocation& rich = *At(0, 0);
+    Location& rich = *At(0, 0);
     rich.SetRoadType(2);
     rich.SetAutoRoadForm(false);
     rich.SetRoadForm(0x11);
@@ -191,7 +191,7 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
     Map().SetModified(false);
     for (const char* page : {"tsMain", "tsEdit", "tsAutoPilot"}) {
         ShowPage(page);
-        for (TqLocation* location : {&rich, At(1, 0), &rich, At(-180, 180), &rich}) {
+        for (Location* location : {&rich, At(1, 0), &rich, At(-180, 180), &rich}) {
             View().SetSelected(location);
         }
         Press(Qt::Key_F5);
@@ -203,14 +203,14 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
 
 TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
     StartOn({"Alpha", "Beta"});
-    TqLocation& gate = *At(5, 5);
-    gate.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Portal, 11));
-    auto way = std::make_unique<TqPortalWay>(*View().Zone());
+    Location& gate = *At(5, 5);
+    gate.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
+    auto way = std::make_unique<PortalWay>(*View().CurrentZone());
     way->SetSource(&gate);
-    TqLocation& far = *Map().Zones()[1].LocationAt(-30, 40);
+    Location& far = *Map().Zones()[1].LocationAt(-30, 40);
     way->SetTarget(&far);
     way->SetText("Far");
-    View().Zone()->PortalWays().Add(std::move(way));
+    View().CurrentZone()->PortalWays().Add(std::move(way));
     View().SetSelected(&gate);
 
     auto* editor = Child<LocationEditorPage>("tsEdit");
@@ -221,7 +221,7 @@ TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
     EXPECT_EQ(menu->actions()[0]->text(), "[-30/40] Far");
     menu->actions()[0]->trigger();
     menu->hide();
-    EXPECT_EQ(View().Zone(), &Map().Zones()[1]);
+    EXPECT_EQ(View().CurrentZone(), &Map().Zones()[1]);
     EXPECT_EQ(View().Selected(), &far);
     EXPECT_EQ(Child<QComboBox>("cbZones")->currentIndex(), 1);
 }
@@ -249,12 +249,12 @@ TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
     ASSERT_EQ(Urls().size(), 1);
     EXPECT_EQ(Urls()[0].toLocalFile(), PathIn("readme.txt"));
 
-    TfAboutBox about(Window().MakersAddress(), &Window());
+    AboutBox about(Window().MakersAddress(), &Window());
     Window().SetAboutBox(&about);
     Urls().clear();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<TfAboutBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "О программе...");
         EXPECT_EQ(box->findChild<QLabel*>("ProductName")->text(), "Orvelle - карта Sarvent");

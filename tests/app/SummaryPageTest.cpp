@@ -16,7 +16,7 @@ namespace {
 class SummaryPageTest : public PageTest {
 protected:
     SummaryPageTest() {
-        View.OnSelect = [this](TqZoneView&) { Page.RefreshSummary(); };
+        View.OnSelect = [this](ZoneView&) { Page.RefreshSummary(); };
         Page.SetPhotoRoot("https://photos.example.org/");
         Page.show();
     }
@@ -32,19 +32,19 @@ protected:
         return captions;
     }
 
-    void AddPortal(TqLocation& location) {
-        location.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Portal, 11));
+    void AddPortal(Location& location) {
+        location.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
     }
-    void AddWay(TqLocation& source, TqLocation* target, const char* text, float cost,
-                const char* share, int percent) {
-        auto way = std::make_unique<TqPortalWay>(source.Zone());
+    void AddWay(Location& source, Location* target, const char* text, float cost, const char* share,
+                int percent) {
+        auto way = std::make_unique<PortalWay>(source.ParentZone());
         way->SetSource(&source);
         way->SetTarget(target);
         way->SetText(Utf8ToCp1251(text));
         way->SetCost(cost);
         way->SetShareName(share);
         way->SetSharePercent(percent);
-        source.Zone().PortalWays().Add(std::move(way));
+        source.ParentZone().PortalWays().Add(std::move(way));
     }
 
     SummaryPage Page{Map, View};
@@ -53,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(SummaryPageTest, ShowsTheSummaryAndNotesWithoutWritingBack) {
-    TqLocation& fort = At(3, 4);
+    Location& fort = At(3, 4);
     fort.SetName(Utf8ToCp1251("Форт"));
     fort.SetNotes(Utf8ToCp1251("первая\r\nвторая"));
     Map.SetModified(false);
@@ -77,9 +77,9 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndNotesWithoutWritingBack) {
 }
 
 TEST_F(SummaryPageTest, PortalMenuListsTheWaysLeavingTheLocationAndJumps) {
-    TqLocation& gate = At(5, 5);
+    Location& gate = At(5, 5);
     AddPortal(gate);
-    TqLocation& city = *Zone(1).LocationAt(10, -5);
+    Location& city = *Zone(1).LocationAt(10, -5);
     AddWay(gate, &city, "Город", 1.5f, "abc", 50);
     AddWay(At(6, 6), &At(1, 1), "Чужой", 0, "", 0);
     AddWay(gate, &At(0, 0), "Дом", 0, "", 30);
@@ -89,7 +89,7 @@ TEST_F(SummaryPageTest, PortalMenuListsTheWaysLeavingTheLocationAndJumps) {
     EXPECT_EQ(Captions(), QStringList({"[10/-5] Город 1.50 мм/т(abc:50%)", "[0/0] Дом"}));
 
     Page.Portals().actions()[0]->trigger();
-    EXPECT_EQ(View.Zone(), &Zone(1));
+    EXPECT_EQ(View.CurrentZone(), &Zone(1));
     EXPECT_EQ(View.Selected(), &city);
     EXPECT_EQ(View.CenterX(), 10);
     EXPECT_EQ(View.CenterY(), -5);
@@ -99,7 +99,7 @@ TEST_F(SummaryPageTest, PortalMenuListsTheWaysLeavingTheLocationAndJumps) {
 }
 
 TEST_F(SummaryPageTest, StalePortalPickDoesNothing) {
-    TqLocation& gate = At(5, 5);
+    Location& gate = At(5, 5);
     AddPortal(gate);
     AddWay(gate, &At(9, 9), "Там", 0, "", 0);
     View.SetSelected(&gate);
@@ -108,7 +108,7 @@ TEST_F(SummaryPageTest, StalePortalPickDoesNothing) {
         EXPECT_EQ(View.Selected(), &gate) << stale;
     }
     Page.Portals().PortalItemClick(0); // the same zone: no zone change
-    EXPECT_EQ(View.Zone(), &Zone(0));
+    EXPECT_EQ(View.CurrentZone(), &Zone(0));
     EXPECT_EQ(View.Selected(), &At(9, 9));
 }
 

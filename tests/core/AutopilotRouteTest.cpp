@@ -2,7 +2,7 @@
 
 #include "autopilot/LocationCost.h"
 #include "model/Cp1251.h"
-#include "model/TqZone.h"
+#include "model/Zone.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
@@ -19,7 +19,7 @@ using orvelle::test::TempDir;
 
 namespace {
 
-std::string Text(const TPath& cells) {
+std::string Text(const GridRoute& cells) {
     std::string text;
     for (const auto& p : cells) {
         text += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
@@ -30,8 +30,8 @@ std::string Text(const TPath& cells) {
 } // namespace
 
 TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
-    TqZone zone(nullptr);
-    TqLocation& l = *zone.LocationAt(3, 4);
+    Zone zone(nullptr);
+    Location& l = *zone.LocationAt(3, 4);
     const AutopilotWeights defaults;
     struct Case {
         const char* name;
@@ -82,23 +82,23 @@ TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
 }
 
 TEST(LocationCost, GridCellsAreLocationsShiftedBy180) {
-    TqZone zone(nullptr);
+    Zone zone(nullptr);
     zone.LocationAt(-180, -180)->SetGround(1);
     zone.LocationAt(180, 179)->SetGround(5);
-    const TLocationCost cost(&zone, AutopilotWeights{});
+    const LocationCostGrid cost(&zone, AutopilotWeights{});
     EXPECT_EQ(cost(0, 0, 3), 220);
     EXPECT_EQ(cost(360, 359, 0), 240);
     EXPECT_EQ(cost(1, 0, 0), -1);   // water
     EXPECT_EQ(cost(361, 0, 0), -1); // outside the zone
-    EXPECT_EQ(TLocationCost(nullptr, AutopilotWeights{})(0, 0, 0), -1);
-    EXPECT_EQ(ZoneCell(*zone.LocationAt(-180, 37)), (TGridPoint{0, 217}));
+    EXPECT_EQ(LocationCostGrid(nullptr, AutopilotWeights{})(0, 0, 0), -1);
+    EXPECT_EQ(ZoneCell(*zone.LocationAt(-180, 37)), (GridPoint{0, 217}));
     EXPECT_EQ(ZoneLocation(zone, {360, 0}), zone.LocationAt(180, -180));
     EXPECT_EQ(ZoneLocation(zone, {-1, 0}), nullptr);
 }
 
 TEST(RouteCorners, KeepsTheCellsWhereTheStepChangesAndTheTarget) {
     const struct {
-        TPath route;
+        GridRoute route;
         const char* corners;
     } cases[] = {
         {{}, ""},
@@ -124,7 +124,7 @@ protected:
                 zone.LocationAt(x, y)->SetGround(1);
             }
         }
-        auto owned = std::make_unique<TqPath>("Base");
+        auto owned = std::make_unique<AutopilotPath>("Base");
         path = owned.get();
         zone.Paths().Add(std::move(owned));
         view.SetZone(&zone);
@@ -133,21 +133,21 @@ protected:
 
     void AddPoints(std::initializer_list<std::pair<int, int>> points) {
         for (const auto& [x, y] : points) {
-            path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+            path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
         }
     }
 
-    TAddPointResult DoubleClick(int x, int y, TPointMode mode,
-                                TActivePage page = TActivePage::Autopilot) {
+    AddPointResult DoubleClick(int x, int y, PointMode mode,
+                               ActivePage page = ActivePage::Autopilot) {
         view.SetSelected(zone.LocationAt(x, y));
         return AddSelectedToPath(view, AutopilotWeights{}, page, mode);
     }
 
     std::string Points() const {
         std::string text;
-        for (const TqPathPoint& point : path->Points()) {
-            text += "(" + std::to_string(point.Location().X()) + "," +
-                    std::to_string(point.Location().Y()) + ")";
+        for (const PathPoint& point : path->Points()) {
+            text += "(" + std::to_string(point.Place().X()) + "," +
+                    std::to_string(point.Place().Y()) + ")";
         }
         return text;
     }
@@ -155,50 +155,50 @@ protected:
     int SelectedIndex() const { return path->Points().IndexOf(view.SelectedPathPoint()); }
 
     TempDir dir;
-    TqZone zone{nullptr};
-    TqZoneView view{dir / "missing.ini"};
-    TqPath* path = nullptr;
+    Zone zone{nullptr};
+    ZoneView view{dir / "missing.ini"};
+    AutopilotPath* path = nullptr;
 };
 
 } // namespace
 
 TEST_F(AddSelectedToPathTest, SinglePointGoesAfterTheSelectedPointOrAtTheEnd) {
     AddPoints({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_EQ(DoubleClick(4, 4, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(DoubleClick(4, 4, PointMode::SinglePoint), AddPointResult::PointInserted);
     EXPECT_EQ(Points(), "(0,0)(1,0)(2,0)(4,4)");
     EXPECT_EQ(SelectedIndex(), 3);
 
     view.SetSelectedPathPoint(&path->Points()[1]);
-    EXPECT_EQ(DoubleClick(-3, 2, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(DoubleClick(-3, 2, PointMode::SinglePoint), AddPointResult::PointInserted);
     EXPECT_EQ(Points(), "(0,0)(1,0)(-3,2)(2,0)(4,4)");
     EXPECT_EQ(SelectedIndex(), 2);
 
     // No terrain or border matters for a single point.
-    EXPECT_EQ(DoubleClick(-180, 40, TPointMode::SinglePoint), TAddPointResult::PointInserted);
+    EXPECT_EQ(DoubleClick(-180, 40, PointMode::SinglePoint), AddPointResult::PointInserted);
     EXPECT_EQ(Points(), "(0,0)(1,0)(-3,2)(-180,40)(2,0)(4,4)");
     EXPECT_EQ(SelectedIndex(), 3);
 }
 
 TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
-    EXPECT_EQ(DoubleClick(1, 1, TPointMode::SinglePoint, TActivePage::Other),
-              TAddPointResult::Refused);
-    EXPECT_EQ(DoubleClick(1, 1, TPointMode::Route), TAddPointResult::Refused); // no points yet
+    EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint, ActivePage::Other),
+              AddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(1, 1, PointMode::Route), AddPointResult::Refused); // no points yet
     EXPECT_EQ(Points(), "");
 
     AddPoints({{0, 0}, {2, 2}});
     view.SetSelectedPathPoint(&path->Points()[0]);
-    for (const TPointMode mode : {TPointMode::SinglePoint, TPointMode::Route}) {
-        EXPECT_EQ(DoubleClick(0, 0, mode), TAddPointResult::Refused); // the selected point
+    for (const PointMode mode : {PointMode::SinglePoint, PointMode::Route}) {
+        EXPECT_EQ(DoubleClick(0, 0, mode), AddPointResult::Refused); // the selected point
     }
-    EXPECT_EQ(DoubleClick(-180, 0, TPointMode::Route), TAddPointResult::Refused);
-    EXPECT_EQ(DoubleClick(3, 180, TPointMode::Route), TAddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(-180, 0, PointMode::Route), AddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(3, 180, PointMode::Route), AddPointResult::Refused);
 
     view.SetSelected(nullptr);
-    EXPECT_EQ(AddSelectedToPath(view, AutopilotWeights{}, TActivePage::Autopilot,
-                                TPointMode::SinglePoint),
-              TAddPointResult::Refused);
+    EXPECT_EQ(
+        AddSelectedToPath(view, AutopilotWeights{}, ActivePage::Autopilot, PointMode::SinglePoint),
+        AddPointResult::Refused);
     view.SetSelectedPath(nullptr);
-    EXPECT_EQ(DoubleClick(1, 1, TPointMode::SinglePoint), TAddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint), AddPointResult::Refused);
     EXPECT_EQ(Points(), "(0,0)(2,2)");
     EXPECT_EQ(view.SelectedPathPoint(), nullptr);
 }
@@ -206,7 +206,7 @@ TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
 TEST_F(AddSelectedToPathTest, RouteFromABorderPointIsRefused) {
     zone.LocationAt(180, 0)->SetGround(1);
     AddPoints({{180, 0}});
-    EXPECT_EQ(DoubleClick(179, 0, TPointMode::Route), TAddPointResult::Refused);
+    EXPECT_EQ(DoubleClick(179, 0, PointMode::Route), AddPointResult::Refused);
     EXPECT_EQ(Points(), "(180,0)");
 }
 
@@ -225,8 +225,7 @@ TEST_F(AddSelectedToPathTest, RouteAppendsCornersAndTargetFromTheLastPoint) {
     AddPoints({{-2, -2}, {0, 0}});
     for (const auto& c : cases) {
         view.SetSelectedPathPoint(&path->Points()[0]); // the route still starts at the end
-        EXPECT_EQ(DoubleClick(c.x, c.y, TPointMode::Route), TAddPointResult::RouteAppended)
-            << c.name;
+        EXPECT_EQ(DoubleClick(c.x, c.y, PointMode::Route), AddPointResult::RouteAppended) << c.name;
         expected += c.appended;
         EXPECT_EQ(Points(), expected) << c.name;
         EXPECT_EQ(view.SelectedPathPoint(), path->Points().Last()) << c.name;
@@ -236,7 +235,7 @@ TEST_F(AddSelectedToPathTest, RouteAppendsCornersAndTargetFromTheLastPoint) {
 TEST_F(AddSelectedToPathTest, RouteOntoTheLastPointAppendsItAgain) {
     AddPoints({{0, 0}, {3, 3}});
     view.SetSelectedPathPoint(&path->Points()[0]);
-    EXPECT_EQ(DoubleClick(3, 3, TPointMode::Route), TAddPointResult::RouteAppended);
+    EXPECT_EQ(DoubleClick(3, 3, PointMode::Route), AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(3,3)(3,3)");
     EXPECT_EQ(SelectedIndex(), 2);
 }
@@ -244,7 +243,7 @@ TEST_F(AddSelectedToPathTest, RouteOntoTheLastPointAppendsItAgain) {
 TEST_F(AddSelectedToPathTest, UnreachableTargetSelectsTheLastPointOnly) {
     AddPoints({{0, 0}, {3, 3}});
     view.SetSelectedPathPoint(&path->Points()[0]);
-    EXPECT_EQ(DoubleClick(20, 20, TPointMode::Route), TAddPointResult::Unreachable);
+    EXPECT_EQ(DoubleClick(20, 20, PointMode::Route), AddPointResult::Unreachable);
     EXPECT_EQ(Points(), "(0,0)(3,3)");
     EXPECT_EQ(SelectedIndex(), 1);
 }
@@ -257,11 +256,10 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
     EventRecorder recorder;
     recorder.Name(&view, "view");
     recorder.Name(&zone.Paths(), "paths");
-    view.OnPathsChangeInternal = recorder.Slot<TqZoneView::PathsSender>("OnPathsChangeInternal");
-    view.OnSelect = recorder.Slot<TqZoneView&>("OnSelect");
-    ASSERT_EQ(
-        AddSelectedToPath(view, AutopilotWeights{}, TActivePage::Autopilot, TPointMode::Route),
-        TAddPointResult::RouteAppended);
+    view.OnPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
+    view.OnSelect = recorder.Slot<ZoneView&>("OnSelect");
+    ASSERT_EQ(AddSelectedToPath(view, AutopilotWeights{}, ActivePage::Autopilot, PointMode::Route),
+              AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
     EXPECT_EQ(recorder.Take(),
               (std::vector<std::string>{"OnPathsChangeInternal(view)", "OnSelect(view)"}));
@@ -269,18 +267,18 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
 }
 
 TEST(PathSummary, NameStepsAndMinutes) {
-    TqZone zone(nullptr);
+    Zone zone(nullptr);
     zone.LocationAt(1, 0)->SetRoadType(1);
     zone.LocationAt(1, 0)->SetDome(true);
-    TqPath base("Base");
+    AutopilotPath base("Base");
     EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(0 локаций, 0:00 мин)"));
-    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(0, 0)));
+    base.Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(0, 0)));
     EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(0 локаций, 0:00 мин)"));
-    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(1, 0)));
+    base.Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(1, 0)));
     EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(1 локаций, 0:40 мин)"));
-    base.Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(5, 4)));
+    base.Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(5, 4)));
     EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(5 локаций, 12:40 мин)"));
 
-    const TqPath cyrillic(Utf8ToCp1251("Шахта"));
+    const AutopilotPath cyrillic(Utf8ToCp1251("Шахта"));
     EXPECT_EQ(PathSummary(cyrillic), Utf8ToCp1251("Шахта(0 локаций, 0:00 мин)"));
 }

@@ -10,10 +10,10 @@ using namespace orvelle;
 
 // Pops must come out by ascending key, each key's cells together, whether the keys stay near
 // the last one taken or reach far beyond the ring (which hands everything to the radix queue).
-TEST(TBucketQueue, PopsEveryKeyInOrderWithAllItsCells) {
-    for (const uint64_t spread : {uint64_t{50}, TBucketQueue::Window - 1, uint64_t{1} << 40}) {
+TEST(BucketQueue, PopsEveryKeyInOrderWithAllItsCells) {
+    for (const uint64_t spread : {uint64_t{50}, BucketQueue::Window - 1, uint64_t{1} << 40}) {
         std::mt19937_64 random(spread);
-        TBucketQueue queue;
+        BucketQueue queue;
         for (int round = 0; round < 2; ++round) { // the second round reuses the storage
             queue.Clear();
             std::multimap<uint64_t, int32_t> expected;

@@ -14,7 +14,7 @@ using namespace orvelle;
 constexpr int64_t kDemoNow = 1796083200;
 
 TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
-    TqMap map;
+    Map map;
     std::vector<std::string> messages;
     LoadMapFile(ORVELLE_DEMO_MAP, map,
                 [&](std::string_view message) { messages.emplace_back(message); });
@@ -22,14 +22,14 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
     ASSERT_GE(map.Zones().Count(), 3);
 
     std::set<int32_t> zoneIds;
-    for (const TqZone& zone : map.Zones()) {
+    for (const Zone& zone : map.Zones()) {
         SCOPED_TRACE(zone.Name());
         zoneIds.insert(zone.Id());
         std::set<int> kinds, grounds, signs, monsterKinds;
         int domes = 0, radiation = 0, clans = 0, notes = 0, manualRoads = 0, autoRoads = 0;
         int recent = 0, old = 0, unknown = 0, locked = 0, quest = 0, tpk = 0, marked = 0;
-        for (const TqLocation& location : zone.Locations()) {
-            for (const TqBuilding& building : location.Buildings()) {
+        for (const Location& location : zone.Locations()) {
+            for (const Building& building : location.Buildings()) {
                 kinds.insert(building.Kind());
             }
             grounds.insert(location.Ground());
@@ -71,14 +71,14 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
         }
         EXPECT_GE(zone.Paths().Count(), 2);
         EXPECT_GE(zone.Paths()[0].Points().Count(), 2);
-        for (const TqPortalWay& way : zone.PortalWays()) {
+        for (const PortalWay& way : zone.PortalWays()) {
             ASSERT_NE(way.Target(), nullptr);
-            EXPECT_NE(&way.Target()->Zone(), &zone) << "portal ways lead to other zones";
+            EXPECT_NE(&way.Target()->ParentZone(), &zone) << "portal ways lead to other zones";
         }
     }
     EXPECT_EQ(zoneIds.size(), static_cast<size_t>(map.Zones().Count()));
     int ways = 0;
-    for (const TqZone& zone : map.Zones()) {
+    for (const Zone& zone : map.Zones()) {
         ways += zone.PortalWays().Count();
     }
     EXPECT_GT(ways, 0);

@@ -12,17 +12,17 @@ using orvelle::test::WriteFileBytes;
 TEST(LinkSettings, MissingOrEmptyKeysKeepTheDefaults) {
     TempDir dir;
     WriteFileBytes(dir / "o.ini", "[links]\nphoto=\n");
-    const LinkSettings links = ReadLinkSettings(TqIniFile(dir / "o.ini"));
+    const LinkSettings links = ReadLinkSettings(IniFile(dir / "o.ini"));
     EXPECT_EQ(links, LinkSettings{});
     EXPECT_EQ(links.PhotoRoot, "https://photos.example.org/");
 }
 
 TEST(LinkSettings, WrittenAddressesReadBack) {
     TempDir dir;
-    TqIniFile file(dir / "o.ini");
+    IniFile file(dir / "o.ini");
     const LinkSettings links{"http://127.0.0.1:8080/", "https://makers.example.net/about"};
     WriteLinkSettings(file, links);
     EXPECT_EQ(ReadFileBytes(dir / "o.ini"),
               "[links]\nphoto=http://127.0.0.1:8080/\nmakers=https://makers.example.net/about\n");
-    EXPECT_EQ(ReadLinkSettings(TqIniFile(dir / "o.ini")), links);
+    EXPECT_EQ(ReadLinkSettings(IniFile(dir / "o.ini")), links);
 }

@@ -13,8 +13,8 @@ constexpr int64_t kNow = 1700000000;
 
 class LocationSummaryTest : public testing::Test {
 protected:
-    TqZone zone{nullptr};
-    TqLocation& location = *zone.LocationAt(3, -4);
+    Zone zone{nullptr};
+    Location& location = *zone.LocationAt(3, -4);
 
     std::vector<std::string> Lines() {
         std::vector<std::string> utf8;
@@ -25,7 +25,7 @@ protected:
     }
 
     void AddBuilding(int8_t kind, const char* name) {
-        auto building = std::make_unique<TqBuilding>(kind, 0);
+        auto building = std::make_unique<Building>(kind, 0);
         building->SetName(Utf8ToCp1251(name));
         location.MutableBuildings().Add(std::move(building));
     }

@@ -23,7 +23,7 @@ std::string ZoneDocument(const std::string& elements, const std::string& tail = 
 }
 
 struct Parsed {
-    TqMap map;
+    Map map;
     std::vector<std::string> messages;
 };
 
@@ -34,27 +34,27 @@ std::unique_ptr<Parsed> Parse(const std::string& text) {
     return parsed;
 }
 
-const TqLocation& At(const TqMap& map, int x, int y, int zone = 0) {
+const Location& At(const Map& map, int x, int y, int zone = 0) {
     return *map.Zones()[zone].LocationAt(x, y);
 }
 
 // A map holding one zone and a date, to see that failed reads leave it alone.
-void FillExisting(TqMap& map) {
-    auto zone = std::make_unique<TqZone>(&map);
+void FillExisting(Map& map) {
+    auto zone = std::make_unique<Zone>(&map);
     zone->SetId(99);
     zone->LocationAt(0, 0)->SetName("old");
     map.Zones().Add(std::move(zone));
     map.SetCreator("someone");
-    map.SetCreated(TqDate::FromDays(1000));
+    map.SetCreated(Date::FromDays(1000));
     map.SetModified(true);
 }
 
-void ExpectUntouched(const TqMap& map) {
+void ExpectUntouched(const Map& map) {
     ASSERT_EQ(map.Zones().Count(), 1);
     EXPECT_EQ(map.Zones()[0].Id(), 99);
     EXPECT_EQ(At(map, 0, 0).Name(), "old");
     EXPECT_EQ(map.Creator(), "someone");
-    EXPECT_EQ(map.Created(), TqDate::FromDays(1000));
+    EXPECT_EQ(map.Created(), Date::FromDays(1000));
     EXPECT_TRUE(map.Modified());
 }
 
@@ -63,7 +63,7 @@ void ExpectUntouched(const TqMap& map) {
 TEST(MapFileRead, ReadsLocationAttributes) {
     struct Case {
         const char* elements;
-        std::function<void(const TqLocation&)> check;
+        std::function<void(const Location&)> check;
     };
     const Case cases[] = {
         {"<L X=\"5\" Y=\"5\" t=\"a\"/>", [](auto& l) { EXPECT_EQ(l.Ground(), 7); }},
@@ -204,9 +204,9 @@ TEST(MapFileRead, SkipsWhatHasNoPlace) {
                 "<UNKNOWN X=\"3\" Y=\"3\"/><!-- <L X=\"4\" Y=\"4\" t=\"A\"/> --></ZONE>"
                 "<PATH txt=\"lost\"><P X=\"1\" Y=\"1\"/></PATH><L X=\"1\" Y=\"1\" t=\"A\"/></MAP>");
     ASSERT_EQ(parsed->map.Zones().Count(), 1);
-    const TqZone& zone = parsed->map.Zones()[0];
+    const Zone& zone = parsed->map.Zones()[0];
     EXPECT_EQ(zone.Paths().Count(), 0);
-    for (const TqLocation& l : zone.Locations()) {
+    for (const Location& l : zone.Locations()) {
         ASSERT_EQ(l.Ground(), 0) << l.X() << "," << l.Y();
         ASSERT_TRUE(l.Buildings().Empty());
     }
@@ -218,8 +218,8 @@ TEST(MapFileRead, ReadsBuildingsAndPaths) {
         "<B X=\"3\" Y=\"-2\" t=\"11\" n=\"Врата\"/><B X=\"4\" Y=\"4\" t=\"9999\"/>"
         "<PATH txt=\"Путь\"><P X=\"3\"Y=\"-2\"/><P X=\"4\" Y=\"-2\"/><P X=\"400\" Y=\"0\"/></PATH>"
         "<PATH txt=\"Empty\"></PATH>"));
-    const TqZone& zone = parsed->map.Zones()[0];
-    const TqBuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
+    const Zone& zone = parsed->map.Zones()[0];
+    const BuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
     ASSERT_EQ(buildings.Count(), 2); // a B belongs to the place it names, wherever it stands
     EXPECT_EQ(buildings[0].TypeCode(), 51);
     EXPECT_EQ(buildings[0].Kind(), BuildingKind::Tpk);
@@ -230,11 +230,11 @@ TEST(MapFileRead, ReadsBuildingsAndPaths) {
     EXPECT_EQ(zone.LocationAt(4, 4)->Buildings()[0].Kind(), BuildingKind::Other);
 
     ASSERT_EQ(zone.Paths().Count(), 2);
-    const TqPath& path = zone.Paths()[0];
+    const AutopilotPath& path = zone.Paths()[0];
     EXPECT_EQ(path.Name(), "\xCF\xF3\xF2\xFC");
     ASSERT_EQ(path.Points().Count(), 2);
-    EXPECT_EQ(&path.Points()[0].Location(), zone.LocationAt(3, -2));
-    EXPECT_EQ(&path.Points()[1].Location(), zone.LocationAt(4, -2));
+    EXPECT_EQ(&path.Points()[0].Place(), zone.LocationAt(3, -2));
+    EXPECT_EQ(&path.Points()[1].Place(), zone.LocationAt(4, -2));
     EXPECT_EQ(zone.Paths()[1].Points().Count(), 0);
 }
 
@@ -251,10 +251,10 @@ TEST(MapFileRead, ReadsPortalWays) {
               "<PRT X=\"500\" Y=\"1\" sz=\"8\" TX=\"2\" TY=\"2\" dz=\"7\"/>" // outside: dropped
               "<PRT sz=\"8\" TX=\"-180\" TY=\"180\" dz=\"7\" cost=\"1,5\"/>" // X, Y default to 0
               "</MAP>");
-    const TqMap& map = parsed->map;
+    const Map& map = parsed->map;
     EXPECT_EQ(parsed->messages, (std::vector<std::string>{"Fuck!", "Fuck!"}));
     ASSERT_EQ(map.Zones()[0].PortalWays().Count(), 1);
-    const TqPortalWay& way = map.Zones()[0].PortalWays()[0];
+    const PortalWay& way = map.Zones()[0].PortalWays()[0];
     EXPECT_EQ(way.Source(), map.Zones()[0].LocationAt(3, -2));
     EXPECT_EQ(way.Target(), map.Zones()[1].LocationAt(10, 11));
     EXPECT_EQ(way.Text(), "Hub & \xC0");
@@ -263,7 +263,7 @@ TEST(MapFileRead, ReadsPortalWays) {
     EXPECT_EQ(way.SharePercent(), 10);
 
     ASSERT_EQ(map.Zones()[1].PortalWays().Count(), 1);
-    const TqPortalWay& second = map.Zones()[1].PortalWays()[0];
+    const PortalWay& second = map.Zones()[1].PortalWays()[0];
     EXPECT_EQ(second.Source(), map.Zones()[1].LocationAt(0, 0));
     EXPECT_EQ(second.Target(), map.Zones()[0].LocationAt(-180, 180)); // the first zone with id 7
     EXPECT_EQ(second.Cost(), 0.0f);
@@ -274,21 +274,21 @@ TEST(MapFileRead, ReadsTheMapHeader) {
     const struct {
         std::string text;
         std::string creator;
-        std::optional<TqDate> created; // none: today
+        std::optional<Date> created; // none: today
     } cases[] = {
-        {ZoneDocument(""), "Haldenmoor", TqDate::FromYmd(2010, 3, 5)},
+        {ZoneDocument(""), "Haldenmoor", Date::FromYmd(2010, 3, 5)},
         {"<MAP creator=\"\xCA\xF2\xEE-\xF2\xEE\" created=\"31.02.2010\"></MAP>",
          "\xCA\xF2\xEE-\xF2\xEE", std::nullopt},
         {"<MAP></MAP>", "", std::nullopt},
-        {"<ZONE id=\"1\"></ZONE>", "someone", TqDate::FromDays(1000)}, // no MAP: kept
+        {"<ZONE id=\"1\"></ZONE>", "someone", Date::FromDays(1000)}, // no MAP: kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TqMap map;
+        Map map;
         FillExisting(map);
         ParseMapText(c.text, map);
         EXPECT_EQ(map.Creator(), c.creator);
-        const TqDate today = TqDate::Today();
+        const Date today = Date::Today();
         EXPECT_EQ(map.Created(), c.created.value_or(today));
         EXPECT_FALSE(map.Modified());
         EXPECT_EQ(map.Zones().Count(), c.text.find("ZONE") == std::string::npos ? 0 : 1);
@@ -310,14 +310,14 @@ TEST(MapFileRead, LoadsFilesAndReplacesTheZones) {
     EXPECT_EQ(ReadMapText(dir / "map.qmap").View(), ZoneDocument("")); // the text ends at NUL
     for (const auto& c : cases) {
         WriteFileBytes(dir / "map.qmap", c.bytes);
-        TqMap map;
+        Map map;
         FillExisting(map);
         LoadMapFile(dir / "map.qmap", map);
         EXPECT_EQ(map.Zones().Count(), c.zones);
         EXPECT_FALSE(map.Modified());
         if (c.zones > 0) {
             EXPECT_EQ(map.Zones()[0].Id(), 7);
-            EXPECT_EQ(map.Zones()[0].Map(), &map);
+            EXPECT_EQ(map.Zones()[0].ParentMap(), &map);
         }
     }
 }
@@ -334,7 +334,7 @@ TEST(MapFileRead, ReadsPartsAcrossWindows) {
     elements += "<L X='5' Y='5' t='C'/>";
     TempDir dir;
     WriteMapText(dir / "long.qmap", ZoneDocument(elements, "<PRT sz=\"1\" dz=\"7\"/>"));
-    TqMap map;
+    Map map;
     std::vector<std::string> messages;
     LoadMapFile(dir / "long.qmap", map,
                 [&messages](std::string_view message) { messages.emplace_back(message); });
@@ -350,7 +350,7 @@ TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
     const std::string document = ZoneDocument(
         "", "<PRT sz=\"1\" dz=\"7\"/><ZONE id=\"2\"><B X=\"0\" Y=\"0\" t=\"x\"/></ZONE>");
     WriteMapText(dir / "map.qmap", document);
-    TqMap map;
+    Map map;
     std::vector<std::string> messages;
     const auto collect = [&messages](std::string_view message) { messages.emplace_back(message); };
     EXPECT_THROW(LoadMapFile(dir / "map.qmap", map, collect), MapFileError);
@@ -387,7 +387,7 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
     };
     for (const auto& c : cases) {
         WriteFileBytes(dir / "map.qmap", c.bytes);
-        TqMap map;
+        Map map;
         FillExisting(map);
         try {
             LoadMapFile(dir / "map.qmap", map);
@@ -398,7 +398,7 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
         ExpectUntouched(map);
     }
 
-    TqMap map;
+    Map map;
     FillExisting(map);
     const std::filesystem::path missing = dir / "missing.qmap";
     try {

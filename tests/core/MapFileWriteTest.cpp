@@ -17,30 +17,30 @@ namespace {
 const std::string kHead = "<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" "
                           "created=\"05.03.2010\">";
 
-std::string Document(const TqMap& map, SaveMode mode = SaveMode::Full) {
+std::string Document(const Map& map, SaveMode mode = SaveMode::Full) {
     StringSink sink;
     WriteMap(map, sink, mode);
     return sink.Text();
 }
 
-TqZone& AddZone(TqMap& map, std::string_view name, int id) {
-    auto zone = std::make_unique<TqZone>(&map);
+Zone& AddZone(Map& map, std::string_view name, int id) {
+    auto zone = std::make_unique<Zone>(&map);
     zone->SetName(name);
     zone->SetId(id);
-    TqZone& added = *zone;
+    Zone& added = *zone;
     map.Zones().Add(std::move(zone));
     return added;
 }
 
-void AddBuilding(TqLocation& location, int32_t type, std::string_view name) {
-    auto building = std::make_unique<TqBuilding>(KindFromTypeCode(type), type);
+void AddBuilding(Location& location, int32_t type, std::string_view name) {
+    auto building = std::make_unique<Building>(KindFromTypeCode(type), type);
     building->SetName(name);
     location.MutableBuildings().Add(std::move(building));
 }
 
-void AddWay(TqZone& from, TqLocation& source, TqLocation& target, std::string_view text, float cost,
+void AddWay(Zone& from, Location& source, Location& target, std::string_view text, float cost,
             std::string_view shareName, int percent) {
-    auto way = std::make_unique<TqPortalWay>(from);
+    auto way = std::make_unique<PortalWay>(from);
     way->SetSource(&source);
     way->SetTarget(&target);
     way->SetText(text);
@@ -52,10 +52,10 @@ void AddWay(TqZone& from, TqLocation& source, TqLocation& target, std::string_vi
 
 // The map of the format's examples: zone Alpha (7) with a camp, a trail, a building, a route and
 // a portal way.
-void FillExampleMap(TqMap& map) {
-    map.SetCreated(*TqDate::FromYmd(2010, 3, 5));
-    TqZone& zone = AddZone(map, "Alpha", 7);
-    TqLocation& camp = *zone.LocationAt(3, -2);
+void FillExampleMap(Map& map) {
+    map.SetCreated(*Date::FromYmd(2010, 3, 5));
+    Zone& zone = AddZone(map, "Alpha", 7);
+    Location& camp = *zone.LocationAt(3, -2);
     camp.SetGround(GroundCode::Grass);
     camp.SetName("Camp");
     camp.SetDome(true);
@@ -67,14 +67,14 @@ void FillExampleMap(TqMap& map) {
     camp.SetNotes("a\r\nb");
     camp.SetUpdated(1262304000);
     AddBuilding(camp, 51, "Gate");
-    TqLocation& trail = *zone.LocationAt(4, -2);
+    Location& trail = *zone.LocationAt(4, -2);
     trail.SetGround(GroundCode::Loam);
     trail.SetRoadType(RoadTypePath);
     trail.SetAutoRoadForm(false);
     trail.SetRoadForm(0x02 | 0x20);
-    auto route = std::make_unique<TqPath>("Route");
-    route->Points().Add(std::make_unique<TqPathPoint>(camp));
-    route->Points().Add(std::make_unique<TqPathPoint>(trail));
+    auto route = std::make_unique<AutopilotPath>("Route");
+    route->Points().Add(std::make_unique<PathPoint>(camp));
+    route->Points().Add(std::make_unique<PathPoint>(trail));
     zone.Paths().Add(std::move(route));
     AddWay(zone, camp, *zone.LocationAt(10, 10), "Hub", 2.5f, "Ramblers", 10);
 }
@@ -87,7 +87,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(MapFileWrite, WritesANewMap) {
     TempDir dir;
-    TqMap map;
+    Map map;
     ASSERT_TRUE(SaveMapFile(map, dir / "new.qmap"));
     const std::string bytes = ReadFileBytes(dir / "new.qmap");
     ASSERT_GE(bytes.size(), 2u);
@@ -97,7 +97,7 @@ TEST(MapFileWrite, WritesANewMap) {
 }
 
 TEST(MapFileWrite, WritesTheExampleElements) {
-    TqMap map;
+    Map map;
     FillExampleMap(map);
     const std::string text = Document(map);
     const std::string expected[] = {
@@ -121,13 +121,13 @@ TEST(MapFileWrite, WritesTheExampleElements) {
          at = text.find("<L ", at + 1)) {
         ++elements;
     }
-    EXPECT_EQ(elements, std::size_t{TqZone::LocationCount});
+    EXPECT_EQ(elements, std::size_t{Zone::LocationCount});
 }
 
 TEST(MapFileWrite, EncodesAndEscapesTexts) {
-    TqMap map;
-    TqZone& zone = AddZone(map, "\xC7\xEE\xED\xE0 <1> & \"2\"", -3); // Зона, raw
-    TqLocation& l = *zone.LocationAt(0, 0);
+    Map map;
+    Zone& zone = AddZone(map, "\xC7\xEE\xED\xE0 <1> & \"2\"", -3); // Зона, raw
+    Location& l = *zone.LocationAt(0, 0);
     l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC \"A\""); // Лагерь, as UTF-8
     l.SetClan("A&B");
     l.SetNotes("x < y & z\r\nnext\rline\n");
@@ -142,7 +142,7 @@ TEST(MapFileWrite, EncodesAndEscapesTexts) {
     l.SetProtected(true);
     l.SetHasTpk(true);
     AddBuilding(l, 161, "");
-    zone.Paths().Add(std::make_unique<TqPath>("\xCF\xF3\xF2\xFC\r\n<2>"));
+    zone.Paths().Add(std::make_unique<AutopilotPath>("\xCF\xF3\xF2\xFC\r\n<2>"));
     AddWay(zone, l, l, "\xD5\xE0\xE1 & <", 0.1f, "\xC4\xEE\xEB\xFF \"", -5);
     const std::string text = Document(map);
     const std::string expected[] = {
@@ -162,9 +162,9 @@ TEST(MapFileWrite, EncodesAndEscapesTexts) {
 }
 
 TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
-    TqMap map;
+    Map map;
     FillExampleMap(map);
-    TqZone& beta = AddZone(map, "Beta", 8);
+    Zone& beta = AddZone(map, "Beta", 8);
     AddWay(beta, *beta.LocationAt(0, 0), *map.Zones()[0].LocationAt(1, 1), "Back", 0, "", 0);
     map.SetModified(true);
 
@@ -191,10 +191,10 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
     // Read back, an export gives all zones and ways, the marked data and defaults elsewhere.
     map.Zones()[0].LocationAt(3, -2)->SetExportMark(true);
     SaveMapFile(map, dir / "out.xmap", SaveMode::ExportOnly);
-    TqMap read;
+    Map read;
     LoadMapFile(dir / "out.xmap", read);
     ASSERT_EQ(read.Zones().Count(), 2);
-    const TqZone& alpha = read.Zones()[0];
+    const Zone& alpha = read.Zones()[0];
     EXPECT_EQ(alpha.LocationAt(3, -2)->Name(), "Camp");
     EXPECT_EQ(alpha.LocationAt(3, -2)->Buildings().Count(), 1);
     EXPECT_EQ(alpha.LocationAt(4, -2)->RoadType(), RoadTypeNone);
@@ -205,10 +205,10 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
 
 TEST(MapFileWrite, SavingReadingAndSavingAgainGivesTheSameBytes) {
     TempDir dir;
-    TqMap map;
+    Map map;
     FillExampleMap(map);
-    TqZone& beta = AddZone(map, "\xC1\xE5\xF2\xE0", 8);
-    TqLocation& edge = *beta.LocationAt(180, -180);
+    Zone& beta = AddZone(map, "\xC1\xE5\xF2\xE0", 8);
+    Location& edge = *beta.LocationAt(180, -180);
     edge.SetRoadType(RoadTypeHighway);
     edge.SetAutoRoadForm(false);
     edge.SetRoadForm(0xFF);
@@ -218,12 +218,12 @@ TEST(MapFileWrite, SavingReadingAndSavingAgainGivesTheSameBytes) {
     AddBuilding(edge, 11, "\xCF\xEE\xF0\xF2\xE0\xEB");
     AddBuilding(edge, 170, "ruin");
     AddWay(beta, edge, *map.Zones()[0].LocationAt(-180, 180), "\xCA", 1e20f, "s", 50);
-    auto path = std::make_unique<TqPath>("b");
-    path->Points().Add(std::make_unique<TqPathPoint>(edge));
+    auto path = std::make_unique<AutopilotPath>("b");
+    path->Points().Add(std::make_unique<PathPoint>(edge));
     beta.Paths().Add(std::move(path));
 
     SaveMapFile(map, dir / "first.qmap");
-    TqMap read;
+    Map read;
     LoadMapFile(dir / "first.qmap", read);
     SaveMapFile(read, dir / "second.qmap");
     EXPECT_EQ(ReadFileBytes(dir / "first.qmap"), ReadFileBytes(dir / "second.qmap"));
@@ -232,7 +232,7 @@ TEST(MapFileWrite, SavingReadingAndSavingAgainGivesTheSameBytes) {
 
 TEST(MapFileWrite, AFailedSaveLeavesTheTargetAlone) {
     TempDir dir;
-    TqMap map;
+    Map map;
     FillExampleMap(map);
 
     // The directory does not exist: the error names the file and the reason.
@@ -269,7 +269,7 @@ TEST(MapFileWrite, ReplacingAFileKeepsItsPermissions) {
     TempDir dir;
     WriteFileBytes(dir / "map.qmap", "old");
     chmod((dir / "map.qmap").c_str(), 0640);
-    TqMap map;
+    Map map;
     SaveMapFile(map, dir / "map.qmap");
     struct stat info {};
     ASSERT_EQ(stat((dir / "map.qmap").c_str(), &info), 0);

@@ -11,25 +11,26 @@ namespace {
 
 // A map holding one zone, as the file reader leaves it.
 struct MapWithZone {
-    TqMap map;
-    TqZone* zone;
+    Map map;
+    Zone* zone;
 
-    MapWithZone() : zone(&map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))]) {}
-    TqLocation& At(int x, int y) { return *zone->LocationAt(x, y); }
+    MapWithZone() : zone(&map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))]) {}
+    Location& At(int x, int y) { return *zone->LocationAt(x, y); }
 };
 
-std::unique_ptr<TqPath> PathThrough(TqZone& zone, std::initializer_list<std::pair<int, int>> xy) {
-    auto path = std::make_unique<TqPath>("route");
+std::unique_ptr<AutopilotPath> PathThrough(Zone& zone,
+                                           std::initializer_list<std::pair<int, int>> xy) {
+    auto path = std::make_unique<AutopilotPath>("route");
     for (auto [x, y] : xy) {
-        path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+        path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
     }
     return path;
 }
 
 } // namespace
 
-TEST(TqZone, LocationAtCoversExactlyTheGrid) {
-    TqZone zone(nullptr);
+TEST(Zone, LocationAtCoversExactlyTheGrid) {
+    Zone zone(nullptr);
     struct Case {
         int x, y;
         bool inside;
@@ -38,19 +39,19 @@ TEST(TqZone, LocationAtCoversExactlyTheGrid) {
                           {-180, -180, true}, {181, 0, false},   {0, -181, false},
                           {-181, 0, false},   {0, 181, false},   {INT32_MIN, 0, false}};
     for (const Case& c : cases) {
-        const TqLocation* location = zone.LocationAt(c.x, c.y);
+        const Location* location = zone.LocationAt(c.x, c.y);
         ASSERT_EQ(location != nullptr, c.inside) << c.x << "," << c.y;
-        EXPECT_EQ(TqZone::InRange(c.x, c.y), c.inside);
+        EXPECT_EQ(Zone::InRange(c.x, c.y), c.inside);
         if (location != nullptr) {
             EXPECT_EQ(location->X(), c.x);
             EXPECT_EQ(location->Y(), c.y);
-            EXPECT_EQ(&location->Zone(), &zone);
+            EXPECT_EQ(&location->ParentZone(), &zone);
         }
     }
 }
 
-TEST(TqZone, GridIsXMajorInCreationOrder) {
-    TqZone zone(nullptr);
+TEST(Zone, GridIsXMajorInCreationOrder) {
+    Zone zone(nullptr);
     const auto locations = zone.Locations();
     ASSERT_EQ(locations.size(), 130321u);
     EXPECT_EQ(locations[0].X(), -180);
@@ -63,9 +64,9 @@ TEST(TqZone, GridIsXMajorInCreationOrder) {
     EXPECT_EQ(zone.Name(), "");
 }
 
-TEST(TqLocation, NewLocationHoldsTheDefaults) {
-    TqZone zone(nullptr);
-    const TqLocation& l = *zone.LocationAt(5, -7);
+TEST(Location, NewLocationHoldsTheDefaults) {
+    Zone zone(nullptr);
+    const Location& l = *zone.LocationAt(5, -7);
     EXPECT_TRUE(l.AutoRoadForm());
     EXPECT_EQ(l.Updated(), -1);
     EXPECT_EQ(l.Ground(), 0);
@@ -88,59 +89,58 @@ TEST(TqLocation, NewLocationHoldsTheDefaults) {
 
 // Every setter: a new value is stored and raises exactly one OnChange, which marks the map;
 // the same value again raises nothing.
-TEST(TqLocation, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
+TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
     struct Case {
         const char* name;
-        void (*set)(TqLocation&);
-        bool (*stored)(const TqLocation&);
+        void (*set)(Location&);
+        bool (*stored)(const Location&);
     };
     const Case cases[] = {
-        {"Unique", [](TqLocation& l) { l.SetUnique(true); },
-         [](const TqLocation& l) { return l.Unique(); }},
-        {"Radiation", [](TqLocation& l) { l.SetRadiation(-32768); },
-         [](const TqLocation& l) { return l.Radiation() == -32768; }},
-        {"Locked", [](TqLocation& l) { l.SetLocked(true); },
-         [](const TqLocation& l) { return l.Locked(); }},
-        {"Monsters", [](TqLocation& l) { l.SetMonsters(0xFFFF); },
-         [](const TqLocation& l) { return l.Monsters() == 0xFFFF; }},
-        {"MonsterLevel", [](TqLocation& l) { l.SetMonsterLevel(32767); },
-         [](const TqLocation& l) { return l.MonsterLevel() == 32767; }},
-        {"Notes", [](TqLocation& l) { l.SetNotes("a\r\nb"); },
-         [](const TqLocation& l) { return l.Notes() == "a\r\nb"; }},
-        {"Ground", [](TqLocation& l) { l.SetGround(255); },
-         [](const TqLocation& l) { return l.Ground() == 255; }},
-        {"RoadType", [](TqLocation& l) { l.SetRoadType(3); },
-         [](const TqLocation& l) { return l.RoadType() == 3; }},
-        {"AutoRoadForm", [](TqLocation& l) { l.SetAutoRoadForm(false); },
-         [](const TqLocation& l) { return !l.AutoRoadForm(); }},
-        {"Sign", [](TqLocation& l) { l.SetSign(9); },
-         [](const TqLocation& l) { return l.Sign() == 9; }},
-        {"Dome", [](TqLocation& l) { l.SetDome(true); },
-         [](const TqLocation& l) { return l.Dome(); }},
-        {"Quest", [](TqLocation& l) { l.SetQuest(true); },
-         [](const TqLocation& l) { return l.Quest(); }},
-        {"Protected", [](TqLocation& l) { l.SetProtected(true); },
-         [](const TqLocation& l) { return l.Protected(); }},
-        {"Name", [](TqLocation& l) { l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC"); },
-         [](const TqLocation& l) { return l.Name() == "\xCB\xE0\xE3\xE5\xF0\xFC"; }},
-        {"Clan", [](TqLocation& l) { l.SetClan("Clan"); },
-         [](const TqLocation& l) { return l.Clan() == "Clan"; }},
-        {"HasTpk", [](TqLocation& l) { l.SetHasTpk(true); },
-         [](const TqLocation& l) { return l.HasTpk(); }},
-        {"ExportMark", [](TqLocation& l) { l.SetExportMark(true); },
-         [](const TqLocation& l) { return l.ExportMark(); }},
-        {"Updated", [](TqLocation& l) { l.SetUpdated(0); },
-         [](const TqLocation& l) { return l.Updated() == 0; }},
+        {"Unique", [](Location& l) { l.SetUnique(true); },
+         [](const Location& l) { return l.Unique(); }},
+        {"Radiation", [](Location& l) { l.SetRadiation(-32768); },
+         [](const Location& l) { return l.Radiation() == -32768; }},
+        {"Locked", [](Location& l) { l.SetLocked(true); },
+         [](const Location& l) { return l.Locked(); }},
+        {"Monsters", [](Location& l) { l.SetMonsters(0xFFFF); },
+         [](const Location& l) { return l.Monsters() == 0xFFFF; }},
+        {"MonsterLevel", [](Location& l) { l.SetMonsterLevel(32767); },
+         [](const Location& l) { return l.MonsterLevel() == 32767; }},
+        {"Notes", [](Location& l) { l.SetNotes("a\r\nb"); },
+         [](const Location& l) { return l.Notes() == "a\r\nb"; }},
+        {"Ground", [](Location& l) { l.SetGround(255); },
+         [](const Location& l) { return l.Ground() == 255; }},
+        {"RoadType", [](Location& l) { l.SetRoadType(3); },
+         [](const Location& l) { return l.RoadType() == 3; }},
+        {"AutoRoadForm", [](Location& l) { l.SetAutoRoadForm(false); },
+         [](const Location& l) { return !l.AutoRoadForm(); }},
+        {"Sign", [](Location& l) { l.SetSign(9); },
+         [](const Location& l) { return l.Sign() == 9; }},
+        {"Dome", [](Location& l) { l.SetDome(true); }, [](const Location& l) { return l.Dome(); }},
+        {"Quest", [](Location& l) { l.SetQuest(true); },
+         [](const Location& l) { return l.Quest(); }},
+        {"Protected", [](Location& l) { l.SetProtected(true); },
+         [](const Location& l) { return l.Protected(); }},
+        {"Name", [](Location& l) { l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC"); },
+         [](const Location& l) { return l.Name() == "\xCB\xE0\xE3\xE5\xF0\xFC"; }},
+        {"Clan", [](Location& l) { l.SetClan("Clan"); },
+         [](const Location& l) { return l.Clan() == "Clan"; }},
+        {"HasTpk", [](Location& l) { l.SetHasTpk(true); },
+         [](const Location& l) { return l.HasTpk(); }},
+        {"ExportMark", [](Location& l) { l.SetExportMark(true); },
+         [](const Location& l) { return l.ExportMark(); }},
+        {"Updated", [](Location& l) { l.SetUpdated(0); },
+         [](const Location& l) { return l.Updated() == 0; }},
     };
     for (const Case& c : cases) {
         MapWithZone m;
-        std::vector<TqLocation*> reported;
-        auto record = [&reported](TqLocation& l) { reported.push_back(&l); };
-        m.zone->OnLocationChange = Event<TqLocation&>::Ref(record);
-        TqLocation& l = m.At(10, 20);
+        std::vector<Location*> reported;
+        auto record = [&reported](Location& l) { reported.push_back(&l); };
+        m.zone->OnLocationChange = Event<Location&>::Ref(record);
+        Location& l = m.At(10, 20);
         c.set(l);
         EXPECT_TRUE(c.stored(l)) << c.name;
-        EXPECT_EQ(reported, std::vector<TqLocation*>{&l}) << c.name;
+        EXPECT_EQ(reported, std::vector<Location*>{&l}) << c.name;
         EXPECT_TRUE(m.map.Modified()) << c.name;
         m.map.SetModified(false);
         c.set(l);
@@ -149,11 +149,11 @@ TEST(TqLocation, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
     }
 }
 
-TEST(TqLocation, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
+TEST(Location, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
     MapWithZone m;
     int changes = 0;
-    m.zone->OnLocationChange = [&changes](TqLocation&) { ++changes; };
-    TqLocation& l = m.At(0, 0);
+    m.zone->OnLocationChange = [&changes](Location&) { ++changes; };
+    Location& l = m.At(0, 0);
     l.SetRoadType(RoadTypeHighway);
     changes = 0;
     m.map.SetModified(false);
@@ -167,7 +167,7 @@ TEST(TqLocation, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
     EXPECT_EQ(changes, 2);
 }
 
-TEST(TqLocation, TravelTimeByRoadAndDome) {
+TEST(Location, TravelTimeByRoadAndDome) {
     struct Case {
         uint8_t roadType;
         bool dome;
@@ -176,8 +176,8 @@ TEST(TqLocation, TravelTimeByRoadAndDome) {
     const Case cases[] = {{0, false, 180}, {0, true, 60},  {1, false, 120},
                           {1, true, 40},   {2, false, 60}, {2, true, 20},
                           {3, false, 180}, {3, true, 60},  {255, false, 180}};
-    TqZone zone(nullptr);
-    TqLocation& l = *zone.LocationAt(0, 0);
+    Zone zone(nullptr);
+    Location& l = *zone.LocationAt(0, 0);
     for (const Case& c : cases) {
         l.SetRoadType(c.roadType);
         l.SetDome(c.dome);
@@ -185,7 +185,7 @@ TEST(TqLocation, TravelTimeByRoadAndDome) {
     }
 }
 
-TEST(TqLocation, DaysSinceUpdateCountsWholeDaysEitherWay) {
+TEST(Location, DaysSinceUpdateCountsWholeDaysEitherWay) {
     struct Case {
         int32_t updated;
         int64_t now;
@@ -203,51 +203,51 @@ TEST(TqLocation, DaysSinceUpdateCountsWholeDaysEitherWay) {
         {-2, INT64_C(-2) + 86400, 1},
         {INT32_MIN, INT32_MAX, static_cast<int>(((INT64_C(1) << 32) - 1) / 86400)},
     };
-    TqZone zone(nullptr);
-    TqLocation& l = *zone.LocationAt(0, 0);
+    Zone zone(nullptr);
+    Location& l = *zone.LocationAt(0, 0);
     for (const Case& c : cases) {
         l.SetUpdated(c.updated);
         EXPECT_EQ(l.DaysSinceUpdate(c.now), c.days) << c.updated << " " << c.now;
     }
 }
 
-TEST(TqLocation, DaysSinceUpdateUsesTheLocalWallClock) {
-    TqZone zone(nullptr);
-    TqLocation& l = *zone.LocationAt(0, 0);
+TEST(Location, DaysSinceUpdateUsesTheLocalWallClock) {
+    Zone zone(nullptr);
+    Location& l = *zone.LocationAt(0, 0);
     l.SetUpdated(static_cast<int32_t>(LocalWallClockSeconds() - 3 * 86400 - 60));
     EXPECT_EQ(l.DaysSinceUpdate(), 3);
 }
 
-TEST(TqLocation, BuildingChangesReachTheZoneAndMarkTheMap) {
+TEST(Location, BuildingChangesReachTheZoneAndMarkTheMap) {
     MapWithZone m;
-    std::vector<TqLocation*> reported;
-    m.zone->OnLocationChange = [&reported](TqLocation& l) { reported.push_back(&l); };
-    TqLocation& l = m.At(-3, 4);
-    l.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Portal, 11));
-    EXPECT_EQ(reported, std::vector<TqLocation*>{&l});
+    std::vector<Location*> reported;
+    m.zone->OnLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    Location& l = m.At(-3, 4);
+    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
+    EXPECT_EQ(reported, std::vector<Location*>{&l});
     EXPECT_TRUE(m.map.Modified());
     EXPECT_TRUE(l.HasPortal());
 
     m.map.SetModified(false);
-    l.MutableBuildings().Add(std::make_unique<TqBuilding>(BuildingKind::Mine, 17));
+    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Mine, 17));
     l.MutableBuildings().Clear();
     EXPECT_EQ(reported.size(), 4u); // one add, then one per building cleared
     EXPECT_TRUE(m.map.Modified());
     EXPECT_FALSE(l.HasPortal());
 }
 
-TEST(TqLocation, OnChangeCanBeRebound) {
+TEST(Location, OnChangeCanBeRebound) {
     MapWithZone m;
     int zoneChanges = 0;
-    m.zone->OnLocationChange = [&zoneChanges](TqLocation&) { ++zoneChanges; };
-    TqLocation& l = m.At(1, 1);
+    m.zone->OnLocationChange = [&zoneChanges](Location&) { ++zoneChanges; };
+    Location& l = m.At(1, 1);
     const auto zoneListener = l.OnChange.Get();
     EXPECT_TRUE(l.OnChange);
 
-    std::vector<TqLocation*> own;
-    l.OnChange = [&own](TqLocation& sender) { own.push_back(&sender); };
+    std::vector<Location*> own;
+    l.OnChange = [&own](Location& sender) { own.push_back(&sender); };
     l.SetDome(true);
-    EXPECT_EQ(own, std::vector<TqLocation*>{&l});
+    EXPECT_EQ(own, std::vector<Location*>{&l});
     EXPECT_EQ(zoneChanges, 0);
     EXPECT_FALSE(m.map.Modified());
 
@@ -260,13 +260,13 @@ TEST(TqLocation, OnChangeCanBeRebound) {
     l.SetDome(true);
     EXPECT_EQ(zoneChanges, 1);
     EXPECT_TRUE(m.map.Modified());
-    EXPECT_EQ(&l.Zone(), m.zone); // the back reference survives every rebinding
+    EXPECT_EQ(&l.ParentZone(), m.zone); // the back reference survives every rebinding
 }
 
-TEST(TqZone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
+TEST(Zone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
     MapWithZone m;
     int changes = 0;
-    m.zone->OnChange = [&changes](TqZone&) { ++changes; };
+    m.zone->OnChange = [&changes](Zone&) { ++changes; };
     m.zone->SetName("North");
     m.zone->SetName("North");
     m.zone->SetId(-7);
@@ -277,12 +277,12 @@ TEST(TqZone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
     EXPECT_FALSE(m.map.Modified());
 }
 
-TEST(TqPortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
+TEST(PortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
     MapWithZone m;
-    auto way = std::make_unique<TqPortalWay>(*m.zone);
-    TqPortalWay& w = *way;
+    auto way = std::make_unique<PortalWay>(*m.zone);
+    PortalWay& w = *way;
     int changes = 0;
-    w.OnChange = [&changes](TqPortalWay&) { ++changes; };
+    w.OnChange = [&changes](PortalWay&) { ++changes; };
     EXPECT_EQ(w.Target(), nullptr);
     EXPECT_EQ(w.Source(), nullptr);
     EXPECT_EQ(w.Cost(), 0.0f);
@@ -301,18 +301,18 @@ TEST(TqPortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
     w.SetSharePercent(15);
     w.SetCost(2.5f);
     EXPECT_EQ(changes, 6);
-    EXPECT_EQ(&w.Zone(), m.zone);
+    EXPECT_EQ(&w.ParentZone(), m.zone);
     EXPECT_FALSE(m.map.Modified());
 }
 
-TEST(TqBuildingList, MaxKindRisesThroughAddOnly) {
-    TqBuildingList list;
+TEST(BuildingList, MaxKindRisesThroughAddOnly) {
+    BuildingList list;
     EXPECT_EQ(list.MaxKind(), -2);
     std::vector<int> seenMaxKinds;
-    list.OnChange = [&seenMaxKinds](TqBuildingList& l) { seenMaxKinds.push_back(l.MaxKind()); };
-    list.Add(std::make_unique<TqBuilding>(3, 10));
-    list.Add(std::make_unique<TqBuilding>(-1, 9));
-    EXPECT_EQ(list.Add(std::make_unique<TqBuilding>(5, 11)), 2);
+    list.OnChange = [&seenMaxKinds](BuildingList& l) { seenMaxKinds.push_back(l.MaxKind()); };
+    list.Add(std::make_unique<Building>(3, 10));
+    list.Add(std::make_unique<Building>(-1, 9));
+    EXPECT_EQ(list.Add(std::make_unique<Building>(5, 11)), 2);
     EXPECT_EQ(list.MaxKind(), 5);
     list.Delete(2);
     EXPECT_EQ(list.MaxKind(), 5);
@@ -321,16 +321,16 @@ TEST(TqBuildingList, MaxKindRisesThroughAddOnly) {
     // Each insertion is reported before MaxKind takes the new kind.
     EXPECT_EQ(seenMaxKinds, (std::vector<int>{-2, 3, 3, 5, 5, 5}));
 
-    TqBuildingList negative;
-    negative.Add(std::make_unique<TqBuilding>(-128, 0));
-    negative.Add(std::make_unique<TqBuilding>(-1, 0));
+    BuildingList negative;
+    negative.Add(std::make_unique<Building>(-128, 0));
+    negative.Add(std::make_unique<Building>(-1, 0));
     EXPECT_EQ(negative.MaxKind(), -1); // the comparison is signed
 }
 
-TEST(TqBuilding, SetNameNotifiesOnNewTextsOnly) {
-    TqBuilding building(BuildingKind::Mine, 17);
+TEST(Building, SetNameNotifiesOnNewTextsOnly) {
+    Building building(BuildingKind::Mine, 17);
     int changes = 0;
-    building.OnChange = [&changes](TqBuilding&) { ++changes; };
+    building.OnChange = [&changes](Building&) { ++changes; };
     building.SetName("");
     building.SetName("\xD8\xE0\xF5\xF2\xE0");
     building.SetName("\xD8\xE0\xF5\xF2\xE0");
@@ -340,30 +340,32 @@ TEST(TqBuilding, SetNameNotifiesOnNewTextsOnly) {
     EXPECT_EQ(building.TypeCode(), 17);
 }
 
-TEST(TqZone, ListenersRunBeforeTheMapIsMarked) {
+TEST(Zone, ListenersRunBeforeTheMapIsMarked) {
     MapWithZone m;
     std::vector<bool> modifiedWhenHeard;
-    m.zone->OnLocationChange = [&](TqLocation&) { modifiedWhenHeard.push_back(m.map.Modified()); };
-    m.zone->OnPathsChange = [&](TqPathList&) { modifiedWhenHeard.push_back(m.map.Modified()); };
+    m.zone->OnLocationChange = [&](Location&) { modifiedWhenHeard.push_back(m.map.Modified()); };
+    m.zone->OnPathsChange = [&](AutopilotPathList&) {
+        modifiedWhenHeard.push_back(m.map.Modified());
+    };
     m.At(0, 0).SetQuest(true);
     m.map.SetModified(false);
-    m.zone->Paths().Add(std::make_unique<TqPath>("p"));
+    m.zone->Paths().Add(std::make_unique<AutopilotPath>("p"));
     EXPECT_EQ(modifiedWhenHeard, (std::vector<bool>{false, false}));
     EXPECT_TRUE(m.map.Modified());
 }
 
-TEST(TqZone, TearingAZoneDownReachesNoListener) {
-    TqMap map;
-    auto zone = std::make_unique<TqZone>(&map);
+TEST(Zone, TearingAZoneDownReachesNoListener) {
+    Map map;
+    auto zone = std::make_unique<Zone>(&map);
     int heard = 0;
-    zone->OnLocationChange = [&heard](TqLocation&) { ++heard; };
-    zone->OnPathsChange = [&heard](TqPathList&) { ++heard; };
-    TqLocation& withBuildings = *zone->LocationAt(0, 0);
-    withBuildings.MutableBuildings().Add(std::make_unique<TqBuilding>(1, 51));
-    withBuildings.MutableBuildings().Add(std::make_unique<TqBuilding>(2, 17));
-    TqLocation& ownListener = *zone->LocationAt(1, 0);
-    ownListener.OnChange = [&heard](TqLocation&) { ++heard; };
-    ownListener.MutableBuildings().Add(std::make_unique<TqBuilding>(1, 51));
+    zone->OnLocationChange = [&heard](Location&) { ++heard; };
+    zone->OnPathsChange = [&heard](AutopilotPathList&) { ++heard; };
+    Location& withBuildings = *zone->LocationAt(0, 0);
+    withBuildings.MutableBuildings().Add(std::make_unique<Building>(1, 51));
+    withBuildings.MutableBuildings().Add(std::make_unique<Building>(2, 17));
+    Location& ownListener = *zone->LocationAt(1, 0);
+    ownListener.OnChange = [&heard](Location&) { ++heard; };
+    ownListener.MutableBuildings().Add(std::make_unique<Building>(1, 51));
     zone->Paths().Add(PathThrough(*zone, {{0, 0}, {1, 0}}));
     heard = 0;
     map.SetModified(false);
@@ -372,7 +374,7 @@ TEST(TqZone, TearingAZoneDownReachesNoListener) {
     EXPECT_FALSE(map.Modified());
 }
 
-TEST(TqPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
+TEST(AutopilotPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
     MapWithZone m;
     auto path = PathThrough(*m.zone, {{0, 0}, {0, 1}});
     path->Points().Clear();
@@ -380,8 +382,8 @@ TEST(TqPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
     EXPECT_FALSE(m.map.Modified());
 }
 
-TEST(TqMap, NewMapIsEmptyWithTheZeroDate) {
-    TqMap map;
+TEST(Map, NewMapIsEmptyWithTheZeroDate) {
+    Map map;
     EXPECT_EQ(map.Zones().Count(), 0);
     EXPECT_EQ(map.Creator(), "");
     EXPECT_EQ(map.Created().Text(), "30.12.1899");
@@ -390,12 +392,12 @@ TEST(TqMap, NewMapIsEmptyWithTheZeroDate) {
     EXPECT_FALSE(map.Modified());
 }
 
-TEST(TqZoneList, ReportsEachZoneAddedAndRemoved) {
-    TqMap map;
+TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
+    Map map;
     std::vector<int> counts;
-    map.Zones().OnChange = [&counts](TqZoneList& list) { counts.push_back(list.Count()); };
-    TqZone* first = &map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))];
-    EXPECT_EQ(map.Zones().Add(std::make_unique<TqZone>(&map)), 1);
+    map.Zones().OnChange = [&counts](ZoneList& list) { counts.push_back(list.Count()); };
+    Zone* first = &map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
+    EXPECT_EQ(map.Zones().Add(std::make_unique<Zone>(&map)), 1);
     EXPECT_EQ(map.Zones().IndexOf(first), 0);
     first->Paths().Add(PathThrough(*first, {{0, 0}, {1, 1}}));
     map.SetModified(false);
@@ -404,18 +406,18 @@ TEST(TqZoneList, ReportsEachZoneAddedAndRemoved) {
     EXPECT_FALSE(map.Modified()); // tearing a zone down is not an edit
 }
 
-TEST(TqZone, PathChangesReachTheZoneAndMarkTheMap) {
+TEST(Zone, PathChangesReachTheZoneAndMarkTheMap) {
     MapWithZone m;
-    std::vector<TqPathList*> reported;
-    m.zone->OnPathsChange = [&reported](TqPathList& list) { reported.push_back(&list); };
-    TqPathList& paths = m.zone->Paths();
+    std::vector<AutopilotPathList*> reported;
+    m.zone->OnPathsChange = [&reported](AutopilotPathList& list) { reported.push_back(&list); };
+    AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 1}})); // points added before the path: unheard
     EXPECT_EQ(reported.size(), 1u);
     EXPECT_TRUE(m.map.Modified());
 
     m.map.SetModified(false);
-    TqPath& path = paths[0];
-    path.Points().Add(std::make_unique<TqPathPoint>(m.At(2, 2)));
+    AutopilotPath& path = paths[0];
+    path.Points().Add(std::make_unique<PathPoint>(m.At(2, 2)));
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_TRUE(m.map.Modified());
     path.Points().Clear(); // one report per point released
@@ -423,51 +425,51 @@ TEST(TqZone, PathChangesReachTheZoneAndMarkTheMap) {
     EXPECT_EQ(reported.back(), &paths);
 }
 
-TEST(TqPathList, RemovingAPathReportsEachPointReleasedThenTheRemoval) {
+TEST(AutopilotPathList, RemovingAPathReportsEachPointReleasedThenTheRemoval) {
     MapWithZone m;
-    TqPathList& paths = m.zone->Paths();
+    AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 0}, {2, 0}}));
     std::vector<int> pathCounts;
-    paths.OnChange = [&pathCounts](TqPathList& list) { pathCounts.push_back(list.Count()); };
+    paths.OnChange = [&pathCounts](AutopilotPathList& list) { pathCounts.push_back(list.Count()); };
     EXPECT_EQ(paths.Remove(&paths[1]), 1);
     // The path has left the list before it is torn down.
     EXPECT_EQ(pathCounts, (std::vector<int>{1, 1, 1, 1}));
-    TqPath stray("stray");
+    AutopilotPath stray("stray");
     EXPECT_EQ(paths.Remove(&stray), -1);
     EXPECT_EQ(pathCounts.size(), 4u);
 }
 
-TEST(TqPathList, InsertBindsThePathAndPlacesIt) {
+TEST(AutopilotPathList, InsertBindsThePathAndPlacesIt) {
     MapWithZone m;
-    TqPathList& paths = m.zone->Paths();
+    AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     int changes = 0;
-    paths.OnChange = [&changes](TqPathList&) { ++changes; };
-    auto first = std::make_unique<TqPath>("first");
-    TqPath* inserted = first.get();
+    paths.OnChange = [&changes](AutopilotPathList&) { ++changes; };
+    auto first = std::make_unique<AutopilotPath>("first");
+    AutopilotPath* inserted = first.get();
     paths.Insert(0, std::move(first));
     EXPECT_EQ(&paths[0], inserted);
     EXPECT_EQ(changes, 1);
-    inserted->Points().Add(std::make_unique<TqPathPoint>(m.At(0, 0)));
+    inserted->Points().Add(std::make_unique<PathPoint>(m.At(0, 0)));
     EXPECT_EQ(changes, 2);
-    EXPECT_THROW(paths.Insert(3, std::make_unique<TqPath>("x")), std::out_of_range);
+    EXPECT_THROW(paths.Insert(3, std::make_unique<AutopilotPath>("x")), std::out_of_range);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(paths.Count(), 2);
 }
 
-TEST(TqPathPointList, InsertIndexOfRemoveAndLast) {
+TEST(PathPointList, InsertIndexOfRemoveAndLast) {
     MapWithZone m;
-    TqPath path("p");
-    TqPathPointList& points = path.Points();
+    AutopilotPath path("p");
+    PathPointList& points = path.Points();
     EXPECT_EQ(points.Last(), nullptr);
-    points.Add(std::make_unique<TqPathPoint>(m.At(0, 0)));
-    points.Add(std::make_unique<TqPathPoint>(m.At(1, 0)));
-    TqPathPoint* formerFirst = &points[0];
-    points.Insert(0, std::make_unique<TqPathPoint>(m.At(5, 5)));
-    EXPECT_EQ(points[0].Location().X(), 5);
+    points.Add(std::make_unique<PathPoint>(m.At(0, 0)));
+    points.Add(std::make_unique<PathPoint>(m.At(1, 0)));
+    PathPoint* formerFirst = &points[0];
+    points.Insert(0, std::make_unique<PathPoint>(m.At(5, 5)));
+    EXPECT_EQ(points[0].Place().X(), 5);
     EXPECT_EQ(points.IndexOf(formerFirst), 1);
-    EXPECT_EQ(points.Last()->Location().X(), 1);
+    EXPECT_EQ(points.Last()->Place().X(), 1);
     EXPECT_EQ(points.Remove(formerFirst), 1);
     EXPECT_EQ(points.IndexOf(formerFirst), -1);
     EXPECT_EQ(points.Count(), 2);
@@ -475,7 +477,7 @@ TEST(TqPathPointList, InsertIndexOfRemoveAndLast) {
     EXPECT_THROW(points[-1], std::out_of_range);
 }
 
-TEST(TqPath, StepsDurationAndText) {
+TEST(AutopilotPath, StepsDurationAndText) {
     MapWithZone m;
     m.At(2, 0).SetRoadType(RoadTypeHighway);
     struct Case {
@@ -493,9 +495,9 @@ TEST(TqPath, StepsDurationAndText) {
         {{{2, 0}, {0, 0}}, 2, 360, "2,0\r\n0,0\r\n"}, // the start does not count
     };
     for (const Case& c : cases) {
-        TqPath path("p");
+        AutopilotPath path("p");
         for (auto [x, y] : c.points) {
-            path.Points().Add(std::make_unique<TqPathPoint>(m.At(x, y)));
+            path.Points().Add(std::make_unique<PathPoint>(m.At(x, y)));
         }
         EXPECT_EQ(path.Steps(), c.steps);
         EXPECT_EQ(path.Duration(), c.duration);
@@ -503,7 +505,7 @@ TEST(TqPath, StepsDurationAndText) {
         path.PointsText(text);
         EXPECT_EQ(text, "head:" + c.text);
         EXPECT_EQ(path.Name(), "p");
-        EXPECT_EQ(path.Color(), (TqPathColor{1, 0, 0, 1}));
+        EXPECT_EQ(path.Color(), (PathColor{1, 0, 0, 1}));
     }
 }
 

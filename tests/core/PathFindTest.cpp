@@ -10,17 +10,17 @@
 #include <vector>
 
 using namespace orvelle;
+using orvelle::test::CostGrid;
+using orvelle::test::CostKind;
 using orvelle::test::LiteralFindPath;
 using orvelle::test::LiteralSpreadWave;
 using orvelle::test::MakeCostGrid;
-using orvelle::test::TCostGrid;
-using orvelle::test::TCostKind;
 
 namespace {
 
 // A small grid drawn as text, one character per cell: a digit is the entry cost, '#' blocked.
-TCostGrid Drawn(const std::vector<std::string>& rows) {
-    TCostGrid grid;
+CostGrid Drawn(const std::vector<std::string>& rows) {
+    CostGrid grid;
     grid.MaxX = static_cast<int32_t>(rows[0].size()) - 1;
     grid.MaxY = static_cast<int32_t>(rows.size()) - 1;
     for (const auto& row : rows) {
@@ -31,7 +31,7 @@ TCostGrid Drawn(const std::vector<std::string>& rows) {
     return grid;
 }
 
-std::string Text(const TPath& path) {
+std::string Text(const GridRoute& path) {
     std::string text;
     for (const auto& p : path) {
         text += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
@@ -41,8 +41,8 @@ std::string Text(const TPath& path) {
 
 } // namespace
 
-TEST(TWave, KeepsItemsInOrderAndTracksTheSmallestCost) {
-    TWave wave;
+TEST(Wave, KeepsItemsInOrderAndTracksTheSmallestCost) {
+    Wave wave;
     EXPECT_FALSE(wave.First());
     EXPECT_EQ(wave.MinCost(), 2147483647);
     for (int32_t i = 0; i < 31; ++i) {
@@ -54,7 +54,7 @@ TEST(TWave, KeepsItemsInOrderAndTracksTheSmallestCost) {
     ASSERT_TRUE(wave.First());
     int32_t seen = 0;
     do {
-        EXPECT_EQ(wave.Current(), (TWaveItem{seen, -seen, 100 - seen, seen % 8}));
+        EXPECT_EQ(wave.Current(), (WaveItem{seen, -seen, 100 - seen, seen % 8}));
         ++seen;
     } while (wave.Next());
     EXPECT_EQ(seen, 31);
@@ -68,7 +68,7 @@ TEST(TWave, KeepsItemsInOrderAndTracksTheSmallestCost) {
 }
 
 TEST(TracePath, FollowsDirectionsBackToTheStart) {
-    TPathMap map(3, 2);
+    PathMap map(3, 2);
     map.At(0, 2).StepIndex = 0;
     map.At(1, 1) = {1, 1}; // up and right
     map.At(2, 1) = {2, 2}; // right
@@ -82,9 +82,9 @@ TEST(TracePath, FollowsDirectionsBackToTheStart) {
 TEST(FindPath, KnownRoutes) {
     struct Case {
         const char* name;
-        TCostGrid grid;
-        TGridPoint from;
-        TGridPoint to;
+        CostGrid grid;
+        GridPoint from;
+        GridPoint to;
         const char* route;
     };
     const Case cases[] = {
@@ -117,9 +117,9 @@ TEST(FindPath, KnownRoutes) {
          {1, 0},
          "(0,1)(0,0)(1,0)"},
     };
-    TWaveSearch search;
+    WaveSearch search;
     for (const auto& c : cases) {
-        const TWaveGrid grid(c.grid.MaxX, c.grid.MaxY, c.grid);
+        const RouteGrid grid(c.grid.MaxX, c.grid.MaxY, c.grid);
         EXPECT_EQ(Text(search.FindPath(grid, c.from, c.to)), c.route) << c.name;
         EXPECT_EQ(Text(LiteralFindPath(grid, c.from, c.to)), c.route) << c.name;
         EXPECT_EQ(Text(FindPath(c.grid.MaxX, c.grid.MaxY, c.from, c.to, c.grid)), c.route)
@@ -131,31 +131,31 @@ TEST(FindPath, KnownRoutes) {
 // whose last step costs something, even when the first stands earlier in the wave.
 TEST(FindPath, ZeroCostStepsRankAfterPaidStepsOfTheSameTotal) {
     // The target (1,0) costs 0 entered from the left, 5 otherwise.
-    const TCostGrid grid = Drawn({"55", "55", "55"});
+    const CostGrid grid = Drawn({"55", "55", "55"});
     const auto cost = [&](int32_t gx, int32_t gy, int32_t dir) {
         return gx == 1 && gy == 0 && dir == 2 ? 0 : grid(gx, gy, dir);
     };
-    const TWaveGrid waveGrid(1, 2, cost);
-    EXPECT_EQ(Text(TWaveSearch().FindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
+    const RouteGrid waveGrid(1, 2, cost);
+    EXPECT_EQ(Text(WaveSearch().FindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
     EXPECT_EQ(Text(LiteralFindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
 }
 
 TEST(FindPath, StartOrTargetOutsideTheGridGivesNoRoute) {
-    const TCostGrid grid = Drawn({"111", "111"});
-    const TWaveGrid waveGrid(grid.MaxX, grid.MaxY, grid);
-    TWaveSearch search;
-    for (const TGridPoint outside : {TGridPoint{-1, 0}, TGridPoint{3, 0}, TGridPoint{0, 2}}) {
+    const CostGrid grid = Drawn({"111", "111"});
+    const RouteGrid waveGrid(grid.MaxX, grid.MaxY, grid);
+    WaveSearch search;
+    for (const GridPoint outside : {GridPoint{-1, 0}, GridPoint{3, 0}, GridPoint{0, 2}}) {
         EXPECT_TRUE(search.FindPath(waveGrid, outside, {1, 1}).empty());
         EXPECT_TRUE(search.FindPath(waveGrid, {1, 1}, outside).empty());
     }
-    const TPathMap& map = search.SpreadWave(waveGrid, {1, 1}, {5, 5});
+    const PathMap& map = search.SpreadWave(waveGrid, {1, 1}, {5, 5});
     EXPECT_EQ(map.At(1, 1).StepIndex, -1);
 }
 
 TEST(FindPath, AsksOnlyAboutCellsInsideTheGridAndNeverAboutTheStart) {
     std::mt19937 random(7);
-    const TCostGrid costs = MakeCostGrid(random, 20, 15, TCostKind::SmallZeros, 0.2);
-    const TGridPoint start{0, 7};
+    const CostGrid costs = MakeCostGrid(random, 20, 15, CostKind::SmallZeros, 0.2);
+    const GridPoint start{0, 7};
     int32_t calls = 0;
     bool strayCall = false;
     const auto cost = [&](int32_t gx, int32_t gy, int32_t dir) {
@@ -164,62 +164,62 @@ TEST(FindPath, AsksOnlyAboutCellsInsideTheGridAndNeverAboutTheStart) {
             strayCall || gx < 0 || gx > 20 || gy < 0 || gy > 15 || (gx == start.X && gy == start.Y);
         return costs(gx, gy, dir);
     };
-    TWaveSearch().FindPath(TWaveGrid(20, 15, cost), start, {20, 15});
+    WaveSearch().FindPath(RouteGrid(20, 15, cost), start, {20, 15});
     EXPECT_GT(calls, 0);
     EXPECT_FALSE(strayCall);
 
     calls = 0;
-    EXPECT_EQ(TWaveSearch().FindPath(TWaveGrid(20, 15, cost), start, start).size(), 1u);
+    EXPECT_EQ(WaveSearch().FindPath(RouteGrid(20, 15, cost), start, start).size(), 1u);
     EXPECT_LE(calls, 8);
 }
 
 TEST(SpreadWave, RecordsStepsAndDirections) {
-    const TCostGrid grid = Drawn({"111", "1#1", "111"});
-    const TWaveGrid waveGrid(grid.MaxX, grid.MaxY, grid);
+    const CostGrid grid = Drawn({"111", "1#1", "111"});
+    const RouteGrid waveGrid(grid.MaxX, grid.MaxY, grid);
     // Unreachable: every reachable cell is recorded, exactly as the pass-by-pass procedure does.
-    const TPathMap map = SpreadWave(waveGrid, {0, 0}, {1, 1});
+    const PathMap map = SpreadWave(waveGrid, {0, 0}, {1, 1});
     EXPECT_EQ(map, LiteralSpreadWave(waveGrid, {0, 0}, {1, 1}));
     EXPECT_EQ(map.At(0, 0).StepIndex, 0);
-    EXPECT_EQ(map.At(2, 2), (TPathCell{3, 4}));
+    EXPECT_EQ(map.At(2, 2), (PathCell{3, 4}));
     EXPECT_EQ(map.At(1, 1).StepIndex, -1);
 }
 
 namespace {
 
-struct TComparison {
+struct Comparison {
     int32_t maxX;
     int32_t maxY;
-    TCostKind kind;
+    CostKind kind;
     double blocked;
     int32_t grids;
     int32_t routesPerGrid;
 };
 
 // Runs both searches over random grids and routes; reports the first difference.
-void CompareWithLiteral(const TComparison& c, uint32_t seed) {
+void CompareWithLiteral(const Comparison& c, uint32_t seed) {
     std::mt19937 random(seed);
-    TWaveSearch search;
+    WaveSearch search;
     for (int32_t g = 0; g < c.grids; ++g) {
         const int32_t maxX = c.maxX > 0 ? c.maxX : std::uniform_int_distribution(0, 11)(random);
         const int32_t maxY = c.maxY > 0 ? c.maxY : std::uniform_int_distribution(0, 11)(random);
-        const TCostGrid costs = MakeCostGrid(random, maxX, maxY, c.kind, c.blocked);
-        const TWaveGrid grid(maxX, maxY, costs);
+        const CostGrid costs = MakeCostGrid(random, maxX, maxY, c.kind, c.blocked);
+        const RouteGrid grid(maxX, maxY, costs);
         std::uniform_int_distribution<int32_t> column(0, maxX);
         std::uniform_int_distribution<int32_t> row(0, maxY);
         for (int32_t r = 0; r < c.routesPerGrid; ++r) {
-            TGridPoint from{column(random), row(random)};
-            TGridPoint to{column(random), row(random)};
+            GridPoint from{column(random), row(random)};
+            GridPoint to{column(random), row(random)};
             if (r == 0) { // corner to corner
                 from = {0, 0};
                 to = {maxX, maxY};
             }
-            const TPathMap expected = LiteralSpreadWave(grid, from, to);
-            const TPath route = search.FindPath(grid, from, to);
+            const PathMap expected = LiteralSpreadWave(grid, from, to);
+            const GridRoute route = search.FindPath(grid, from, to);
             const std::string where = "seed " + std::to_string(seed) + " grid " +
                                       std::to_string(g) + " route " + std::to_string(r);
             ASSERT_EQ(Text(route), Text(TracePath(expected, to))) << where;
 
-            const TPathMap& map = search.SpreadWave(grid, from, to);
+            const PathMap& map = search.SpreadWave(grid, from, to);
             if (route.empty()) {
                 ASSERT_EQ(map, expected) << where;
                 continue;
@@ -239,11 +239,11 @@ void CompareWithLiteral(const TComparison& c, uint32_t seed) {
 } // namespace
 
 TEST(FindPath, MatchesThePassByPassProcedureOnSmallRandomGrids) {
-    const TComparison comparisons[] = {
-        {0, 0, TCostKind::Uniform, 0.0, 150, 6},    {0, 0, TCostKind::Uniform, 0.3, 150, 6},
-        {0, 0, TCostKind::SmallZeros, 0.1, 150, 6}, {0, 0, TCostKind::Realistic, 0.2, 150, 6},
-        {0, 0, TCostKind::Wide, 0.1, 150, 6},       {0, 0, TCostKind::Directional, 0.15, 150, 6},
-        {0, 0, TCostKind::Uniform, 0.55, 150, 6},   {0, 0, TCostKind::Huge, 0.1, 150, 6},
+    const Comparison comparisons[] = {
+        {0, 0, CostKind::Uniform, 0.0, 150, 6},    {0, 0, CostKind::Uniform, 0.3, 150, 6},
+        {0, 0, CostKind::SmallZeros, 0.1, 150, 6}, {0, 0, CostKind::Realistic, 0.2, 150, 6},
+        {0, 0, CostKind::Wide, 0.1, 150, 6},       {0, 0, CostKind::Directional, 0.15, 150, 6},
+        {0, 0, CostKind::Uniform, 0.55, 150, 6},   {0, 0, CostKind::Huge, 0.1, 150, 6},
     };
     uint32_t seed = 1;
     for (const auto& c : comparisons) {
@@ -252,11 +252,11 @@ TEST(FindPath, MatchesThePassByPassProcedureOnSmallRandomGrids) {
 }
 
 TEST(FindPath, MatchesThePassByPassProcedureOnMediumRandomGrids) {
-    const TComparison comparisons[] = {
-        {40, 30, TCostKind::Uniform, 0.0, 2, 4},     {40, 30, TCostKind::Uniform, 0.35, 3, 4},
-        {40, 30, TCostKind::SmallZeros, 0.2, 3, 4},  {40, 30, TCostKind::Realistic, 0.25, 3, 4},
-        {40, 30, TCostKind::Directional, 0.2, 3, 4}, {40, 30, TCostKind::Wide, 0.1, 2, 3},
-        {40, 30, TCostKind::Huge, 0.1, 2, 3},
+    const Comparison comparisons[] = {
+        {40, 30, CostKind::Uniform, 0.0, 2, 4},     {40, 30, CostKind::Uniform, 0.35, 3, 4},
+        {40, 30, CostKind::SmallZeros, 0.2, 3, 4},  {40, 30, CostKind::Realistic, 0.25, 3, 4},
+        {40, 30, CostKind::Directional, 0.2, 3, 4}, {40, 30, CostKind::Wide, 0.1, 2, 3},
+        {40, 30, CostKind::Huge, 0.1, 2, 3},
     };
     uint32_t seed = 100;
     for (const auto& c : comparisons) {
@@ -266,10 +266,10 @@ TEST(FindPath, MatchesThePassByPassProcedureOnMediumRandomGrids) {
 
 // Corner to corner over a whole zone: long routes, a wide wave, labels running out and relabelled.
 TEST(FindPath, MatchesThePassByPassProcedureOnWholeZones) {
-    const TComparison comparisons[] = {
-        {360, 360, TCostKind::Uniform, 0.1, 1, 1},
-        {360, 360, TCostKind::Realistic, 0.15, 1, 1},
-        {360, 360, TCostKind::SmallZeros, 0.25, 1, 1},
+    const Comparison comparisons[] = {
+        {360, 360, CostKind::Uniform, 0.1, 1, 1},
+        {360, 360, CostKind::Realistic, 0.15, 1, 1},
+        {360, 360, CostKind::SmallZeros, 0.25, 1, 1},
     };
     uint32_t seed = 200;
     for (const auto& c : comparisons) {

@@ -14,17 +14,17 @@ constexpr int Dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 
 class RoadForm : public ::testing::Test {
 protected:
-    TqMap map;
-    TqZone* zone = &map.Zones()[map.Zones().Add(std::make_unique<TqZone>(&map))];
+    Map map;
+    Zone* zone = &map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
 
-    TqLocation& At(int x, int y) { return *zone->LocationAt(x, y); }
+    Location& At(int x, int y) { return *zone->LocationAt(x, y); }
 };
 
 } // namespace
 
 TEST_F(RoadForm, NeighboursLinkAndUnlinkAsTheirRoadsAndFormsChange) {
-    TqLocation& a = At(0, 0);
-    TqLocation& b = At(1, 0);
+    Location& a = At(0, 0);
+    Location& b = At(1, 0);
     a.SetRoadType(RoadTypeHighway);
     EXPECT_EQ(a.RoadForm(), 0);
     b.SetRoadType(RoadTypePath);
@@ -45,7 +45,7 @@ TEST_F(RoadForm, NeighboursLinkAndUnlinkAsTheirRoadsAndFormsChange) {
 }
 
 TEST_F(RoadForm, RemovingARoadClearsItsFormAndTheBitsPointingAtIt) {
-    TqLocation& centre = At(10, 10);
+    Location& centre = At(10, 10);
     centre.SetRoadType(RoadTypePath);
     for (int d = 0; d < 8; ++d) {
         At(10 + Dx[d], 10 + Dy[d]).SetRoadType(RoadTypeHighway);
@@ -62,7 +62,7 @@ TEST_F(RoadForm, RemovingARoadClearsItsFormAndTheBitsPointingAtIt) {
 }
 
 TEST_F(RoadForm, BitsTowardsTheOutsideKeepTheirValue) {
-    TqLocation& edge = At(180, 0);
+    Location& edge = At(180, 0);
     edge.SetRoadType(RoadTypeHighway);
     edge.SetAutoRoadForm(false);
     edge.SetRoadForm(0x08 | 0x01);
@@ -81,7 +81,7 @@ TEST_F(RoadForm, BitsTowardsTheOutsideKeepTheirValue) {
 }
 
 TEST_F(RoadForm, CornerLocationSeesOnlyItsThreeNeighbours) {
-    TqLocation& corner = At(-180, -180);
+    Location& corner = At(-180, -180);
     corner.SetRoadType(RoadTypeHighway);
     At(-179, -180).SetRoadType(RoadTypeHighway);
     At(-180, -179).SetRoadType(RoadTypeHighway);
@@ -90,28 +90,28 @@ TEST_F(RoadForm, CornerLocationSeesOnlyItsThreeNeighbours) {
 }
 
 TEST_F(RoadForm, OnlyTheEditedLocationNotifies) {
-    std::vector<TqLocation*> reported;
-    zone->OnLocationChange = [&reported](TqLocation& l) { reported.push_back(&l); };
+    std::vector<Location*> reported;
+    zone->OnLocationChange = [&reported](Location& l) { reported.push_back(&l); };
     At(0, 1).SetRoadType(RoadTypePath);
     reported.clear();
     At(0, 0).SetRoadType(RoadTypePath); // changes the form of (0, 1) too
     EXPECT_EQ(At(0, 1).RoadForm(), 0x02);
-    EXPECT_EQ(reported, std::vector<TqLocation*>{&At(0, 0)});
+    EXPECT_EQ(reported, std::vector<Location*>{&At(0, 0)});
 }
 
 TEST_F(RoadForm, UpdateWithoutNeighboursLeavesThemStale) {
-    TqLocation& a = At(0, 0);
-    TqLocation& b = At(0, -1);
+    Location& a = At(0, 0);
+    Location& b = At(0, -1);
     a.SetRoadType(RoadTypePath);
     b.SetRoadType(RoadTypePath);
     b.SetAutoRoadForm(false);
     b.SetRoadForm(0x20); // points down at a
     ASSERT_EQ(a.RoadForm(), 0x02);
-    a.UpdateRoadForm(TqLocation::SelfOnly);
+    a.UpdateRoadForm(Location::SelfOnly);
     EXPECT_EQ(a.RoadForm(), 0x02);
     a.SetAutoRoadForm(false);
     a.SetRoadForm(0);
-    a.UpdateRoadForm(TqLocation::WithNeighbours); // manual forms are left alone
+    a.UpdateRoadForm(Location::WithNeighbours); // manual forms are left alone
     EXPECT_EQ(a.RoadForm(), 0);
     EXPECT_EQ(b.RoadForm(), 0x20);
 }
@@ -128,9 +128,9 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
     const Region regions[] = {{176, -180}, {-3, -3}};
     constexpr int Size = 5;
     for (const Region& region : regions) {
-        TqMap localMap;
-        TqZone z(&localMap);
-        std::vector<TqLocation*> cells;
+        Map localMap;
+        Zone z(&localMap);
+        std::vector<Location*> cells;
         for (int x = region.x0; x < region.x0 + Size; ++x) {
             for (int y = region.y0; y < region.y0 + Size; ++y) {
                 cells.push_back(z.LocationAt(x, y));
@@ -140,12 +140,12 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
         std::vector<unsigned> manual(cells.size(), 0);
         std::vector<unsigned> kept(cells.size(), 0);
         int reported = 0;
-        z.OnLocationChange = [&reported](TqLocation&) { ++reported; };
+        z.OnLocationChange = [&reported](Location&) { ++reported; };
 
         std::mt19937 random(20240611u + static_cast<unsigned>(region.x0));
         for (int step = 0; step < 4000; ++step) {
             const size_t i = random() % cells.size();
-            TqLocation& l = *cells[i];
+            Location& l = *cells[i];
             const int before = reported;
             bool changes = false;
             switch (random() % 3) {
@@ -180,7 +180,7 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
             ASSERT_EQ(reported - before, changes ? 1 : 0) << "step " << step;
 
             for (size_t k = 0; k < cells.size(); ++k) {
-                const TqLocation& c = *cells[k];
+                const Location& c = *cells[k];
                 if (!c.AutoRoadForm()) {
                     ASSERT_EQ(c.RoadForm(), manual[k]) << "step " << step;
                     continue;
@@ -192,7 +192,7 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
                 }
                 for (int d = 0; d < 8; ++d) {
                     const unsigned bit = 1u << d;
-                    const TqLocation* n = z.LocationAt(c.X() + Dx[d], c.Y() + Dy[d]);
+                    const Location* n = z.LocationAt(c.X() + Dx[d], c.Y() + Dy[d]);
                     bool expected;
                     if (n == nullptr) {
                         expected = (kept[k] & bit) != 0;

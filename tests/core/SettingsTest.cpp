@@ -1,5 +1,5 @@
 #include "settings/AutopilotWeightsSettings.h"
-#include "settings/TqIniFile.h"
+#include "settings/IniFile.h"
 #include "settings/ValueForms.h"
 #include "support/TestSupport.h"
 
@@ -117,16 +117,16 @@ TEST(SettingsValueForms, ParsesNumbersWithAPointOnly) {
 }
 
 TEST(SettingsValueForms, ParsesColoursWithTheirFallbacks) {
-    const TqColor def = TqColor::FromBytes(1, 2, 3, 4);
+    const Color def = Color::FromBytes(1, 2, 3, 4);
     const struct {
         const char* text;
-        TqColor expected;
+        Color expected;
     } cases[] = {
-        {"#FF566118", TqColor::FromBytes(86, 97, 24, 255)},
-        {"#4f00ccff", TqColor::FromBytes(0, 204, 255, 79)},
-        {"#FFZZ6118", TqColor::FromBytes(0, 97, 24, 255)},  // a bad pair is 0
-        {"XFF566118", TqColor::FromBytes(86, 97, 24, 255)}, // the first character is not checked
-        {"#F 566118", TqColor::FromBytes(86, 97, 24, 0)},
+        {"#FF566118", Color::FromBytes(86, 97, 24, 255)},
+        {"#4f00ccff", Color::FromBytes(0, 204, 255, 79)},
+        {"#FFZZ6118", Color::FromBytes(0, 97, 24, 255)},  // a bad pair is 0
+        {"XFF566118", Color::FromBytes(86, 97, 24, 255)}, // the first character is not checked
+        {"#F 566118", Color::FromBytes(86, 97, 24, 0)},
         {"#FF5661", def},
         {"#FF5661180", def},
         {"", def},
@@ -139,11 +139,11 @@ TEST(SettingsValueForms, ParsesColoursWithTheirFallbacks) {
 TEST(SettingsValueForms, ColourBytesRoundTripExactly) {
     for (int n = 0; n < 256; ++n) {
         const auto b = static_cast<uint8_t>(n);
-        const TqColor color = TqColor::FromBytes(b, static_cast<uint8_t>(255 - n), b, b);
+        const Color color = Color::FromBytes(b, static_cast<uint8_t>(255 - n), b, b);
         const std::string text = FormatColor(color);
         ASSERT_EQ(ParseColor(text, {}), color) << text;
     }
-    EXPECT_EQ(FormatColor(TqColor::FromBytes(0, 204, 255, 79)), "#4F00CCFF");
+    EXPECT_EQ(FormatColor(Color::FromBytes(0, 204, 255, 79)), "#4F00CCFF");
 }
 
 TEST(SettingsValueForms, WritesOutOfRangeChannelsAsTheNearestByte) {
@@ -153,12 +153,12 @@ TEST(SettingsValueForms, WritesOutOfRangeChannelsAsTheNearestByte) {
 
 TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefault) {
     TempDir dir;
-    const TqIniFile missing(dir / "none.ini");
+    const IniFile missing(dir / "none.ini");
     EXPECT_EQ(missing.ReadString("global", "skindir", "skin"), "skin");
     EXPECT_EQ(missing.ReadInteger("a", "b", 5), 5);
 
     WriteFileBytes(dir / "s.ini", "k=outside\n[one]\nk=1\n[two]\nother=2\n");
-    const TqIniFile file(dir / "s.ini");
+    const IniFile file(dir / "s.ini");
     EXPECT_EQ(file.ReadInteger("two", "k", 9), 9);   // only in another section
     EXPECT_EQ(file.ReadInteger("three", "k", 9), 9); // no such section
     EXPECT_EQ(file.ReadInteger("one", "k", 9), 1);
@@ -174,7 +174,7 @@ TEST(SettingsFile, ReadsNamesWithoutCaseAndValuesTrimmed) {
                                   "note = a=b ; kept\r\n"
                                   "long=" +
                                       longValue + "\r\n[map-view]\r\nextra=x");
-    const TqIniFile file(dir / "s.ini");
+    const IniFile file(dir / "s.ini");
     EXPECT_EQ(file.ReadFloat("map-view", "Scale", 0), 64.5); // the first of two
     EXPECT_EQ(file.ReadString("MAP-VIEW", "note", ""), "a=b ; kept");
     EXPECT_EQ(file.ReadString("map-view", "long", ""), longValue.substr(0, 2047));
@@ -201,7 +201,7 @@ TEST_P(SettingsFileLineEnds, WritesInPlaceAndKeepsEveryOtherLine) {
                                      "[unrelated]\n"
                                      "Foo=Bar\n",
                                      lineEnd));
-    TqIniFile file(name);
+    IniFile file(name);
     file.WriteFloat("map-view", "Scale", 64);
     file.WriteBool("MAP-VIEW", "liner", false);
     file.WriteString("global", "skindir", "skin");
@@ -254,7 +254,7 @@ TEST(SettingsFile, WritesOnUnterminatedAndMixedFiles) {
         } else {
             std::filesystem::remove(name);
         }
-        TqIniFile(name).WriteString(c.section, "k", "v");
+        IniFile(name).WriteString(c.section, "k", "v");
         EXPECT_EQ(ReadFileBytes(name), c.after) << c.before;
     }
 }
@@ -262,8 +262,8 @@ TEST(SettingsFile, WritesOnUnterminatedAndMixedFiles) {
 TEST(SettingsFile, KeepsWritesOfAnotherOwnerAndCutsLineBreaks) {
     TempDir dir;
     const auto name = dir / "s.ini";
-    TqIniFile first(name);
-    TqIniFile second(name);
+    IniFile first(name);
+    IniFile second(name);
     second.WriteString("interface", "lastmap", "/maps/a.qmap");
     first.WriteString("map-view", "grid", "1\n[injected]\nx=1");
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=/maps/a.qmap\n\n[map-view]\ngrid=1\n");
@@ -273,7 +273,7 @@ TEST(SettingsFile, FailedWriteNamesTheFile) {
     TempDir dir;
     WriteFileBytes(dir / "plain", "not a directory");
     const auto name = dir / "plain" / "orvelle.ini";
-    TqIniFile file(name);
+    IniFile file(name);
     try {
         file.WriteInteger("autopilot-weights", "tpk", 1);
         FAIL() << "the write did not fail";
@@ -289,11 +289,11 @@ TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
     AutopilotWeights expected;
     expected.Tpk = 16;
     expected.Kupol = -3;
-    EXPECT_EQ(ReadAutopilotWeights(TqIniFile(name)), expected);
-    EXPECT_EQ(ReadAutopilotWeights(TqIniFile(dir / "none.ini")), AutopilotWeights{});
+    EXPECT_EQ(ReadAutopilotWeights(IniFile(name)), expected);
+    EXPECT_EQ(ReadAutopilotWeights(IniFile(dir / "none.ini")), AutopilotWeights{});
 
     const auto fresh = dir / "fresh.ini";
-    TqIniFile out(fresh);
+    IniFile out(fresh);
     WriteAutopilotWeights(out, AutopilotWeights{});
     EXPECT_EQ(ReadFileBytes(fresh), "[autopilot-weights]\nradiation=4\nkupol=20\nhighway=50\n"
                                     "path=120\nnoroad=180\nground=20\ngrass=40\nsand=60\n"

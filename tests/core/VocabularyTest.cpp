@@ -1,7 +1,7 @@
 #include "model/Vocabulary.h"
 
+#include "model/Building.h"
 #include "model/Cp1251.h"
-#include "model/TqBuilding.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -77,10 +77,10 @@ TEST(Vocabulary, KindFromTypeCode) {
 TEST(Vocabulary, KindNameFallsBackToTheGenericBuilding) {
     const std::string building = "\xC7\xE4\xE0\xED\xE8\xE5"; // Здание
     for (int8_t kind : {int8_t{6}, int8_t{-3}, int8_t{127}, int8_t{-128}, int8_t{-1}}) {
-        EXPECT_EQ(KindName(TqBuilding(kind, 0)), building) << int(kind);
+        EXPECT_EQ(KindName(Building(kind, 0)), building) << int(kind);
         EXPECT_EQ(KindTexture(kind), "b_other.png");
     }
-    EXPECT_EQ(KindName(TqBuilding(BuildingKind::Portal, 11)), KindName(5));
+    EXPECT_EQ(KindName(Building(BuildingKind::Portal, 11)), KindName(5));
     EXPECT_EQ(KindTexture(BuildingKind::Ruins), "b_ruins.png");
 }
 

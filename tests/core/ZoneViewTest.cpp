@@ -1,6 +1,6 @@
 #include "view/ZoneView.h"
 
-#include "model/TqZone.h"
+#include "model/Zone.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
 
@@ -27,44 +27,44 @@ protected:
         recorder.Name(&view, "view");
         recorder.Name(&zone.Paths(), "paths");
         recorder.Name(zone.LocationAt(1, 2), "loc");
-        view.OnRepaint = recorder.Slot<TqZoneView&>("OnRepaint");
-        view.OnSettingsChange = recorder.Slot<TqZoneView&>("OnSettingsChange");
-        view.OnZoneChangeInternal = recorder.Slot<TqZoneView&>("OnZoneChangeInternal");
-        view.OnZoneChange = recorder.Slot<TqZoneView&>("OnZoneChange");
-        view.OnSelectInternal = recorder.Slot<TqZoneView&>("OnSelectInternal");
-        view.OnSelect = recorder.Slot<TqZoneView&>("OnSelect");
-        view.OnLocationChange = recorder.Slot<TqLocation&>("OnLocationChange");
-        view.OnCenterChange = recorder.Slot<TqZoneView&>("OnCenterChange");
-        view.OnScaleChange = recorder.Slot<TqZoneView&>("OnScaleChange");
-        view.OnPathsChangeInternal =
-            recorder.Slot<TqZoneView::PathsSender>("OnPathsChangeInternal");
-        view.OnPathChange = recorder.Slot<TqZoneView::PathsSender>("OnPathChange");
-        view.OnHoverChange = recorder.Slot<TqZoneView&>("OnHoverChange");
+        view.OnRepaint = recorder.Slot<ZoneView&>("OnRepaint");
+        view.OnSettingsChange = recorder.Slot<ZoneView&>("OnSettingsChange");
+        view.OnZoneChangeInternal = recorder.Slot<ZoneView&>("OnZoneChangeInternal");
+        view.OnZoneChange = recorder.Slot<ZoneView&>("OnZoneChange");
+        view.OnSelectInternal = recorder.Slot<ZoneView&>("OnSelectInternal");
+        view.OnSelect = recorder.Slot<ZoneView&>("OnSelect");
+        view.OnLocationChange = recorder.Slot<Location&>("OnLocationChange");
+        view.OnCenterChange = recorder.Slot<ZoneView&>("OnCenterChange");
+        view.OnScaleChange = recorder.Slot<ZoneView&>("OnScaleChange");
+        view.OnPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
+        view.OnPathChange = recorder.Slot<ZoneView::PathsSender>("OnPathChange");
+        view.OnHoverChange = recorder.Slot<ZoneView&>("OnHoverChange");
     }
 
     // A path of the zone through the given locations.
-    TqPath& AddPath(std::initializer_list<std::pair<int, int>> points, TqZone* owner = nullptr) {
-        TqZone& target = owner != nullptr ? *owner : zone;
-        auto path = std::make_unique<TqPath>("route");
+    AutopilotPath& AddPath(std::initializer_list<std::pair<int, int>> points,
+                           Zone* owner = nullptr) {
+        Zone& target = owner != nullptr ? *owner : zone;
+        auto path = std::make_unique<AutopilotPath>("route");
         for (const auto& [x, y] : points) {
-            path->Points().Add(std::make_unique<TqPathPoint>(*target.LocationAt(x, y)));
+            path->Points().Add(std::make_unique<PathPoint>(*target.LocationAt(x, y)));
         }
-        TqPath& added = *path;
+        AutopilotPath& added = *path;
         target.Paths().Add(std::move(path));
         return added;
     }
 
     TempDir dir;
-    TqZone zone{nullptr};
-    TqZone otherZone{nullptr};
+    Zone zone{nullptr};
+    Zone otherZone{nullptr};
     EventRecorder recorder;
-    TqZoneView view{dir / "missing.ini"};
+    ZoneView view{dir / "missing.ini"};
 };
 
 } // namespace
 
 TEST_F(ZoneViewTest, StartsFromDefaultsWithoutSettings) {
-    EXPECT_EQ(view.Zone(), nullptr);
+    EXPECT_EQ(view.CurrentZone(), nullptr);
     EXPECT_EQ(view.Scale(), 32);
     EXPECT_EQ(view.CenterX(), 0);
     EXPECT_EQ(view.CenterY(), 0);
@@ -93,7 +93,7 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
     };
     for (const auto& c : cases) {
         WriteFileBytes(dir / "s.ini", c.text);
-        const TqZoneView view(dir / "s.ini");
+        const ZoneView view(dir / "s.ini");
         EXPECT_EQ(view.Scale(), c.scale) << c.text;
         EXPECT_EQ(view.CenterX(), c.centerX) << c.text;
         EXPECT_EQ(view.CenterY(), c.centerY) << c.text;
@@ -101,7 +101,7 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
 
     WriteFileBytes(dir / "s.ini", "[map-view]\ngrid=0\nliner=yes\nkupol=2\nminimap-portals=0\n"
                                   "simple=1\nfogofwar=1\n");
-    const TqZoneView view(dir / "s.ini");
+    const ZoneView view(dir / "s.ini");
     EXPECT_FALSE(view.Grid());
     EXPECT_TRUE(view.Liner());
     EXPECT_TRUE(view.Kupol());
@@ -125,7 +125,7 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
                                    "grid=0\nliner=1\nradiation=1\nmonsters=1\nkupol=1\npaths=1\n"
                                    "roads=1\nbuildings=1\ntpk=1\nsigns=1\nminimap-monster=1\n"
                                    "minimap-radiation=0\nminimap-portals=1\n");
-    const TqZoneView reread(name);
+    const ZoneView reread(name);
     EXPECT_EQ(reread.Scale(), 35.2f);
     EXPECT_EQ(reread.CenterX(), -12.75f);
     EXPECT_FALSE(reread.Grid());
@@ -138,24 +138,24 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
 
 TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
     const struct {
-        void (TqZoneView::*set)(bool);
-        bool (TqZoneView::*get)() const noexcept;
+        void (ZoneView::*set)(bool);
+        bool (ZoneView::*get)() const noexcept;
     } switches[] = {
-        {&TqZoneView::SetGrid, &TqZoneView::Grid},
-        {&TqZoneView::SetLiner, &TqZoneView::Liner},
-        {&TqZoneView::SetRadiation, &TqZoneView::Radiation},
-        {&TqZoneView::SetMonsters, &TqZoneView::Monsters},
-        {&TqZoneView::SetKupol, &TqZoneView::Kupol},
-        {&TqZoneView::SetPaths, &TqZoneView::Paths},
-        {&TqZoneView::SetRoads, &TqZoneView::Roads},
-        {&TqZoneView::SetBuildings, &TqZoneView::Buildings},
-        {&TqZoneView::SetTpk, &TqZoneView::Tpk},
-        {&TqZoneView::SetSigns, &TqZoneView::Signs},
-        {&TqZoneView::SetMinimapMonsters, &TqZoneView::MinimapMonsters},
-        {&TqZoneView::SetMinimapRadiation, &TqZoneView::MinimapRadiation},
-        {&TqZoneView::SetMinimapPortals, &TqZoneView::MinimapPortals},
-        {&TqZoneView::SetSimple, &TqZoneView::Simple},
-        {&TqZoneView::SetFogOfWar, &TqZoneView::FogOfWar},
+        {&ZoneView::SetGrid, &ZoneView::Grid},
+        {&ZoneView::SetLiner, &ZoneView::Liner},
+        {&ZoneView::SetRadiation, &ZoneView::Radiation},
+        {&ZoneView::SetMonsters, &ZoneView::Monsters},
+        {&ZoneView::SetKupol, &ZoneView::Kupol},
+        {&ZoneView::SetPaths, &ZoneView::Paths},
+        {&ZoneView::SetRoads, &ZoneView::Roads},
+        {&ZoneView::SetBuildings, &ZoneView::Buildings},
+        {&ZoneView::SetTpk, &ZoneView::Tpk},
+        {&ZoneView::SetSigns, &ZoneView::Signs},
+        {&ZoneView::SetMinimapMonsters, &ZoneView::MinimapMonsters},
+        {&ZoneView::SetMinimapRadiation, &ZoneView::MinimapRadiation},
+        {&ZoneView::SetMinimapPortals, &ZoneView::MinimapPortals},
+        {&ZoneView::SetSimple, &ZoneView::Simple},
+        {&ZoneView::SetFogOfWar, &ZoneView::FogOfWar},
     };
     for (size_t i = 0; i < std::size(switches); ++i) {
         const auto& s = switches[i];
@@ -203,7 +203,7 @@ TEST_F(ZoneViewTest, CenterIsClampedAndFiresOnEveryCall) {
 }
 
 TEST_F(ZoneViewTest, SelectionFiresItsPairOnChangeOnly) {
-    TqLocation* location = zone.LocationAt(1, 2);
+    Location* location = zone.LocationAt(1, 2);
     view.SetSelected(location);
     view.SetSelected(location);
     EXPECT_EQ(view.Selected(), location);
@@ -218,7 +218,7 @@ TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     view.SetZone(&zone);
     EXPECT_EQ(recorder.Take(), Events{});
 
-    TqPath& path = AddPath({{1, 2}, {2, 2}});
+    AutopilotPath& path = AddPath({{1, 2}, {2, 2}});
     recorder.Take();
     view.SetSelected(zone.LocationAt(1, 2));
     view.SetSelectedPath(&path);
@@ -261,8 +261,8 @@ TEST_F(ZoneViewTest, ForwardsChangesOfTheCurrentZone) {
 
 TEST_F(ZoneViewTest, PathSelectionDropsPointsOfOtherPaths) {
     view.SetZone(&zone);
-    TqPath& first = AddPath({{0, 0}, {0, 1}});
-    TqPath& second = AddPath({{5, 5}});
+    AutopilotPath& first = AddPath({{0, 0}, {0, 1}});
+    AutopilotPath& second = AddPath({{5, 5}});
     recorder.Take();
 
     view.SetSelectedPath(&first);
@@ -288,7 +288,7 @@ TEST_F(ZoneViewTest, PathSelectionDropsPointsOfOtherPaths) {
 
 TEST_F(ZoneViewTest, DeletingTheSelectedPointClearsIt) {
     view.SetZone(&zone);
-    TqPath& path = AddPath({{0, 0}, {0, 1}, {0, 2}});
+    AutopilotPath& path = AddPath({{0, 0}, {0, 1}, {0, 2}});
     view.SetSelectedPath(&path);
     view.SetSelectedPathPoint(&path.Points()[1]);
     recorder.Take();
@@ -304,7 +304,7 @@ TEST_F(ZoneViewTest, DeletingTheSelectedPointClearsIt) {
 
 TEST_F(ZoneViewTest, UpdateSilencesTheZoneAndReplaysOnce) {
     view.SetZone(&zone);
-    TqPath& path = AddPath({{0, 0}, {0, 1}});
+    AutopilotPath& path = AddPath({{0, 0}, {0, 1}});
     view.SetSelectedPath(&path);
     view.SetSelectedPathPoint(&path.Points()[1]);
     recorder.Take();
@@ -361,9 +361,9 @@ TEST_F(ZoneViewTest, HoverFiresOnlyWhileTracking) {
 
 TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {
     TempDir dir;
-    TqZone zone(nullptr);
+    Zone zone(nullptr);
     {
-        TqZoneView view(dir / "missing.ini");
+        ZoneView view(dir / "missing.ini");
         view.SetZone(&zone);
         EXPECT_TRUE(zone.OnLocationChange);
     }

@@ -14,8 +14,8 @@ TestWindow::TestWindow() : window_(std::make_unique<QWidget>()) {
 
 TestWindow::~TestWindow() = default;
 
-TqGLSurface& TestWindow::AddSurface(int width, int height) {
-    auto* surface = new TqGLSurface(window_.get());
+GLSurface& TestWindow::AddSurface(int width, int height) {
+    auto* surface = new GLSurface(window_.get());
     surface->setGeometry(nextX_, 0, width, height);
     nextX_ += width + 4;
     window_->resize(nextX_, std::max(window_->height(), height));
@@ -28,14 +28,14 @@ void TestWindow::Show() {
         throw std::runtime_error("the test window was not exposed");
     }
     // Painting once makes every surface create its context and see its size.
-    for (TqGLSurface* surface : window_->findChildren<TqGLSurface*>()) {
+    for (GLSurface* surface : window_->findChildren<GLSurface*>()) {
         surface->grabFramebuffer();
     }
 }
 
 DrawingSurface::DrawingSurface(int width, int height)
     : surface_(&window_.AddSurface(width, height)) {
-    surface_->OnPaint = Event<TqGLSurface&>::Bind<&DrawingSurface::Paint>(this);
+    surface_->OnPaint = Event<GLSurface&>::Bind<&DrawingSurface::Paint>(this);
     window_.Show();
 }
 

@@ -18,7 +18,7 @@ public:
     ~TestWindow();
 
     // A new surface of the given size placed at the right of the previous ones.
-    TqGLSurface& AddSurface(int width, int height);
+    GLSurface& AddSurface(int width, int height);
     // Shows the window and waits until every surface has its GL context.
     void Show();
     QWidget& Widget() { return *window_; }
@@ -36,13 +36,13 @@ public:
 
     // Runs the callback inside a paint of the surface and returns the frame.
     QImage Draw(std::function<void()> paint);
-    TqGLSurface& Surface() { return *surface_; }
+    GLSurface& Surface() { return *surface_; }
 
 private:
     void Paint();
 
     TestWindow window_;
-    TqGLSurface* surface_;
+    GLSurface* surface_;
     std::function<void()> paint_;
 };
 

@@ -27,7 +27,7 @@ public:
     std::vector<std::string> messages;
 
 private:
-    TqMessageHandler previous_;
+    GLMessageHandler previous_;
 };
 
 // Pixel coordinates with y downward, no depth test, texturing on: how the text mode and the
@@ -67,8 +67,8 @@ void TexturedQuad(GLuint texture, float x0, float y0, float x1, float y1, float 
 } // namespace
 
 TEST(GLColors, BuildsColoursFromBytes) {
-    EXPECT_EQ(MakeColor(255, 0, 0), (TqColor{1, 0, 0, 1}));
-    const TqColor c = MakeColorA(79, 0, 204, 255);
+    EXPECT_EQ(MakeColor(255, 0, 0), (Color{1, 0, 0, 1}));
+    const Color c = MakeColorA(79, 0, 204, 255);
     EXPECT_FLOAT_EQ(c.Red, 0);
     EXPECT_FLOAT_EQ(c.Green, 0.8f);
     EXPECT_FLOAT_EQ(c.Blue, 1);
@@ -84,8 +84,8 @@ TEST(GLColors, ConvertsToAWindowsColourValue) {
 
 TEST(RawBitmap, TruncatesChannelsAndRefusesPixelsOutside) {
     MessageRecorder recorder;
-    TqRawBitmap bitmap(4, 3);
-    bitmap.SetPixel(1, 2, TqColor{1, 0.5f, 0, 1});
+    RawBitmap bitmap(4, 3);
+    bitmap.SetPixel(1, 2, Color{1, 0.5f, 0, 1});
     const uint8_t* p = bitmap.Pixels() + (2 * 4 + 1) * 4;
     EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{255, 127, 0, 255}));
     EXPECT_TRUE(recorder.messages.empty());
@@ -102,18 +102,18 @@ TEST(RawBitmap, TruncatesChannelsAndRefusesPixelsOutside) {
 }
 
 TEST(RawBitmap, FillsOnlyItsUsedPixels) {
-    TqRawBitmap bitmap(2, 2);
+    RawBitmap bitmap(2, 2);
     bitmap.Fill(255, 10, 20, 30);
     const uint8_t* p = bitmap.Pixels();
     EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{10, 20, 30, 255}));
     EXPECT_EQ(std::vector<int>(p + 12, p + 16), (std::vector<int>{10, 20, 30, 255}));
     EXPECT_EQ(p[16], 0);
-    EXPECT_THROW(TqRawBitmap(513, 1), std::invalid_argument);
+    EXPECT_THROW(RawBitmap(513, 1), std::invalid_argument);
 }
 
 TEST(PixelFormat, ReportsASurfaceWithoutContext) {
     MessageRecorder recorder;
-    TqGLSurface never;
+    GLSurface never;
     CheckPixelFormat(never);
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{"ChoosePixelFormat failed!"}));
 }
@@ -165,7 +165,7 @@ TEST(Textures, PutsTheTopImageRowAtTheTopOfTheTexture) {
 
 TEST(Textures, UploadsARawBitmap) {
     DrawingSurface surface(16, 16);
-    TqRawBitmap bitmap(2, 2);
+    RawBitmap bitmap(2, 2);
     bitmap.Fill(255, 0, 255, 0);
     bitmap.SetPixel(1, 1, MakeColor(255, 255, 0));
     const QImage frame = surface.Draw([&] {
@@ -208,7 +208,7 @@ protected:
 TEST_F(FontTest, PrintsOneGlyphEveryEightPixels) {
     WriteFont();
     DrawingSurface surface(64, 32);
-    TqGLFont font;
+    GLFont font;
     const QImage frame = surface.Draw([&] {
         PixelProjection(64, 32);
         font = BuildFont(dir / "font.png", 8, 16);
@@ -231,7 +231,7 @@ TEST_F(FontTest, AMissingImageStillGivesListsThatDrawPlainQuads) {
     DrawingSurface surface(32, 32);
     const QImage frame = surface.Draw([&] {
         PixelProjection(32, 32);
-        const TqGLFont font = BuildFont(dir / "missing.png", 8, 16);
+        const GLFont font = BuildFont(dir / "missing.png", 8, 16);
         EXPECT_EQ(font.Texture, 0u);
         EXPECT_NE(font.ListBase, 0u);
         EXPECT_EQ(glIsList(font.ListBase + 255), GL_TRUE);
@@ -246,7 +246,7 @@ TEST_F(FontTest, AMissingImageStillGivesListsThatDrawPlainQuads) {
 TEST_F(FontTest, TextModeRestoresMatricesAndDepthTest) {
     DrawingSurface surface(16, 16);
     surface.Draw([&] {
-        const TqGLFont font = BuildFont(dir / "missing.png", 8, 16);
+        const GLFont font = BuildFont(dir / "missing.png", 8, 16);
         for (const bool depth : {false, true}) {
             depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
             glMatrixMode(GL_PROJECTION);

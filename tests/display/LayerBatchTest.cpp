@@ -7,29 +7,29 @@ using namespace orvelle;
 
 namespace {
 
-constexpr TqColor kRed{1, 0, 0, 0.5f};
-constexpr TqColor kBlue{0, 0, 1, 0.5f};
+constexpr Color kRed{1, 0, 0, 0.5f};
+constexpr Color kBlue{0, 0, 1, 0.5f};
 constexpr GLuint kTexture = 7;
 
 struct Cell {
     GLuint Texture;
-    TqColor Color;
+    Color color;
     float X, Y, Z;
 };
 
-void Fill(TqLayerBatch& batch, const std::vector<Cell>& cells) {
+void Fill(LayerBatch& batch, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
-        batch.CellQuad(c.Texture, c.Color, c.X, c.Y, c.Z);
+        batch.CellQuad(c.Texture, c.color, c.X, c.Y, c.Z);
     }
 }
 
 } // namespace
 
 TEST(LayerBatch, StretchesACellQuadOverTheEqualCellsBelowIt) {
-    TqLayerBatch batch;
+    LayerBatch batch;
     // The renderer walks a column downwards: map row Y is drawn at y = -Y.
     Fill(batch, {{0, kRed, 2, -1, 0.4f}, {0, kRed, 2, -2, 0.4f}, {0, kRed, 2, -3, 0.4f}});
-    const std::vector<TqLayerBatch::Vertex>& v = batch.Vertices(0);
+    const std::vector<LayerBatch::Vertex>& v = batch.Vertices(0);
     ASSERT_EQ(v.size(), 4u);
     const float corners[4][2] = {{2, 0}, {3, 0}, {3, -3}, {2, -3}};
     for (size_t i = 0; i < 4; ++i) {
@@ -65,7 +65,7 @@ TEST(LayerBatch, StartsANewQuadWhereTheRunBreaks) {
         {"flat after textured", {{kTexture, kRed, 0, 0, 0}, {0, kRed, 0, -1, 0}}, 1, 1},
     };
     for (const Case& c : cases) {
-        TqLayerBatch batch;
+        LayerBatch batch;
         Fill(batch, c.Cells);
         EXPECT_EQ(batch.Vertices(0).size(), 4 * c.Untextured) << c.Name;
         EXPECT_EQ(batch.Vertices(kTexture).size(), 4 * c.Textured) << c.Name;
@@ -73,7 +73,7 @@ TEST(LayerBatch, StartsANewQuadWhereTheRunBreaks) {
 }
 
 TEST(LayerBatch, AFreeQuadEndsTheRun) {
-    TqLayerBatch batch;
+    LayerBatch batch;
     batch.CellQuad(0, kRed, 0, 0, 0);
     // An outline corner at the cell's lower left must not be mistaken for the run's.
     batch.BeginQuad(0, kRed);
@@ -85,13 +85,13 @@ TEST(LayerBatch, AFreeQuadEndsTheRun) {
 }
 
 TEST(LayerBatch, ClearForgetsTheRun) {
-    TqLayerBatch batch;
+    LayerBatch batch;
     batch.CellQuad(0, kRed, 0, 0, 0);
     batch.CellQuad(0, kRed, 0, -1, 0);
     batch.Clear();
     EXPECT_TRUE(batch.Empty());
     batch.CellQuad(0, kRed, 0, -2, 0);
-    const std::vector<TqLayerBatch::Vertex>& v = batch.Vertices(0);
+    const std::vector<LayerBatch::Vertex>& v = batch.Vertices(0);
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[0].Y, -1);
     EXPECT_EQ(v[3].Y, -2);

@@ -7,15 +7,15 @@ using namespace orvelle;
 
 namespace {
 
-void ExpectQuadNear(const TqQuad& actual, const TqQuad& expected, float tolerance) {
+void ExpectQuadNear(const Quad& actual, const Quad& expected, float tolerance) {
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(actual[i].X, expected[i].X, tolerance) << "corner " << i;
         EXPECT_NEAR(actual[i].Y, expected[i].Y, tolerance) << "corner " << i;
     }
 }
 
-std::vector<TqCell> CellLine(TqCell a, TqCell b) {
-    std::vector<TqCell> cells;
+std::vector<CellCoord> CellLine(CellCoord a, CellCoord b) {
+    std::vector<CellCoord> cells;
     ForEachCellOnLine(a, b, [&](int x, int y) { cells.push_back({x, y}); });
     return cells;
 }
@@ -23,8 +23,8 @@ std::vector<TqCell> CellLine(TqCell a, TqCell b) {
 } // namespace
 
 TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
-    const TqMapFrame frame{32, 0, 0, 640, 480};
-    const TqMapRect rect = VisibleRect(frame);
+    const MapFrame frame{32, 0, 0, 640, 480};
+    const MapRect rect = VisibleRect(frame);
     EXPECT_FLOAT_EQ(rect.Left, -10);
     EXPECT_FLOAT_EQ(rect.Top, -7.5);
     EXPECT_FLOAT_EQ(rect.Width, 20);
@@ -32,8 +32,8 @@ TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
 
     struct Case {
         float px, py;
-        TqPoint map;
-        TqCell cell;
+        MapPoint map;
+        CellCoord cell;
     };
     const Case cases[] = {
         {320, 240, {0, 0}, {0, 0}},
@@ -43,7 +43,7 @@ TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
         {352, 272, {1, 1}, {1, 1}},
     };
     for (const Case& c : cases) {
-        const TqPoint p = ScreenToMap(frame, c.px, c.py);
+        const MapPoint p = ScreenToMap(frame, c.px, c.py);
         EXPECT_FLOAT_EQ(p.X, c.map.X) << c.px << "," << c.py;
         EXPECT_FLOAT_EQ(p.Y, c.map.Y) << c.px << "," << c.py;
         EXPECT_EQ(CellAtMapPoint(p.X, p.Y), c.cell) << c.px << "," << c.py;
@@ -51,7 +51,7 @@ TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
 }
 
 TEST(MapCoordinates, KeepsAnOddHalfWidthUnrounded) {
-    const TqMapFrame frame{16, 0, 0, 583, 100};
+    const MapFrame frame{16, 0, 0, 583, 100};
     EXPECT_FLOAT_EQ(VisibleRect(frame).Left, -291.5f / 16);
     EXPECT_FLOAT_EQ(ScreenToMap(frame, 0, 50).X, -291.5f / 16);
 }
@@ -72,12 +72,12 @@ TEST(MapCoordinates, PicksNoLocationOutsideTheZone) {
 
 TEST(MapCoordinates, ClipsTheVisibleRectangleToTheZone) {
     // Starting left of the zone, the right bound adds the whole width to -180.
-    const TqZoneBounds b = ClipToZone({-190, -5, 30, 10});
+    const ZoneBounds b = ClipToZone({-190, -5, 30, 10});
     EXPECT_FLOAT_EQ(b.Left, -180);
     EXPECT_FLOAT_EQ(b.Right, -150);
     EXPECT_FLOAT_EQ(b.Top, -5);
     EXPECT_FLOAT_EQ(b.Bottom, 5);
-    const TqZoneBounds far = ClipToZone({170, 175, 30, 10});
+    const ZoneBounds far = ClipToZone({170, 175, 30, 10});
     EXPECT_FLOAT_EQ(far.Right, 180);
     EXPECT_FLOAT_EQ(far.Bottom, 180);
 }
@@ -88,15 +88,15 @@ TEST(RoadGeometry, BuildsABarEndingAtItsCentre) {
 }
 
 TEST(RoadGeometry, PointsEachSegmentAtItsNeighbour) {
-    const TqRoadSegments segments = MakeRoadSegments();
+    const RoadSegments segments = MakeRoadSegments();
     ExpectQuadNear(segments[1], {{{0.5625f, 1}, {0.5625f, 0.5f}, {0.4375f, 0.5f}, {0.4375f, 1}}},
                    1e-4f);
     ExpectQuadNear(
         segments[0],
         {{{0.0442f, 1.0442f}, {0.5442f, 0.5442f}, {0.4558f, 0.4558f}, {-0.0442f, 0.9558f}}}, 1e-4f);
     // The far end (middle of P0 and P3) of direction d, y up: up-left, up, up-right, right, ...
-    const TqPoint farEnds[] = {{0, 1}, {0.5f, 1}, {1, 1}, {1, 0.5f},
-                               {1, 0}, {0.5f, 0}, {0, 0}, {0, 0.5f}};
+    const MapPoint farEnds[] = {{0, 1}, {0.5f, 1}, {1, 1}, {1, 0.5f},
+                                {1, 0}, {0.5f, 0}, {0, 0}, {0, 0.5f}};
     for (int d = 0; d < 8; ++d) {
         EXPECT_NEAR((segments[d][0].X + segments[d][3].X) / 2, farEnds[d].X, 1e-5f) << d;
         EXPECT_NEAR((segments[d][0].Y + segments[d][3].Y) / 2, farEnds[d].Y, 1e-5f) << d;
@@ -150,8 +150,8 @@ TEST(TintGeometry, SaturatesRadiationAndFog) {
 
 TEST(CellLine, StepsWithTiesGoingToEven) {
     struct Case {
-        TqCell a, b;
-        std::vector<TqCell> cells;
+        CellCoord a, b;
+        std::vector<CellCoord> cells;
     };
     const Case cases[] = {
         {{0, 0}, {2, 1}, {{0, 0}, {1, 0}, {2, 1}}},
@@ -168,15 +168,15 @@ TEST(CellLine, StepsWithTiesGoingToEven) {
 }
 
 TEST(MiniMapGeometry, PutsEachLocationOnItsOwnTexel) {
-    const TqPoint corner = MiniMapPoint(-180, 180);
+    const MapPoint corner = MiniMapPoint(-180, 180);
     EXPECT_FLOAT_EQ(corner.X, 0);
     EXPECT_FLOAT_EQ(corner.Y, 0);
-    const TqPoint top = MiniMapPoint(181, -181);
+    const MapPoint top = MiniMapPoint(181, -181);
     EXPECT_FLOAT_EQ(top.X, 1);
     EXPECT_FLOAT_EQ(top.Y, 1);
 
-    const TqPoint p = MiniMapPixelToMap(100, 100, 200, 200);
+    const MapPoint p = MiniMapPixelToMap(100, 100, 200, 200);
     EXPECT_FLOAT_EQ(p.X, 0.5f);
     EXPECT_FLOAT_EQ(p.Y, -0.5f);
-    EXPECT_EQ(CellAtMapPoint(p.X, p.Y), (TqCell{0, 0}));
+    EXPECT_EQ(CellAtMapPoint(p.X, p.Y), (CellCoord{0, 0}));
 }

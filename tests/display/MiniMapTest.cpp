@@ -1,6 +1,6 @@
-#include "ViewPortFixture.h"
-#include "model/TqLocation.h"
-#include "model/TqPortalWay.h"
+#include "ViewportFixture.h"
+#include "model/Location.h"
+#include "model/PortalWay.h"
 
 #include <memory>
 #include <vector>
@@ -13,25 +13,25 @@ namespace {
 #define EXPECT_COLOR(actual, expected)                                                             \
     EXPECT_TRUE(Near(actual, expected, 3)) << Describe(actual) << " expected " << Describe(expected)
 
-class MiniMap : public ViewPortTest {
+class MiniMap : public ViewportTest {
 protected:
     // The minimap pixel of location (X, Y) on the 361-pixel surface.
     static QColor MiniColor(const QImage& frame, int x, int y) {
         return PixelAt(frame, x + 180, y + 180);
     }
 
-    static std::vector<int> BitmapPixel(const TqRawBitmap& bitmap, int x, int y) {
+    static std::vector<int> BitmapPixel(const RawBitmap& bitmap, int x, int y) {
         const uint8_t* p = bitmap.Pixels() + ((y + 180) * bitmap.Width() + (x + 180)) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
-    static std::vector<int> Bytes(const TqColor& c) {
+    static std::vector<int> Bytes(const Color& c) {
         const auto b = [](float v) { return static_cast<int>(static_cast<double>(v) * 255); };
         return {b(c.Red), b(c.Green), b(c.Blue), b(c.Alpha)};
     }
 
-    void AddPortal(TqZone& from, TqLocation& source, TqLocation& target) {
-        auto way = std::make_unique<TqPortalWay>(from);
+    void AddPortal(Zone& from, Location& source, Location& target) {
+        auto way = std::make_unique<PortalWay>(from);
         way->SetSource(&source);
         way->SetTarget(&target);
         from.PortalWays().Add(std::move(way));
@@ -68,11 +68,11 @@ TEST_F(MiniMap, ColoursEachLocationWithItsRoadOrGroundAndOverlays) {
     view->SetZone(&zone);
 
     const float base = skin->RadiationColor.Alpha;
-    TqColor radiation1 = skin->RadiationColor;
+    Color radiation1 = skin->RadiationColor;
     radiation1.Alpha = 1.0f / 128 + base;
-    TqColor radiationFull = skin->RadiationColor;
+    Color radiationFull = skin->RadiationColor;
     radiationFull.Alpha = 1;
-    TqColor radiation102 = skin->RadiationColor;
+    Color radiation102 = skin->RadiationColor;
     radiation102.Alpha = 102.0f / 128 + base;
     const std::vector<int> clear = {0, 0, 0, 0};
     EXPECT_EQ(BitmapPixel(port->TerrainBitmap(), -180, -180), Bytes(skin->GroundColors[1]));
@@ -112,7 +112,7 @@ TEST_F(MiniMap, RefreshesAnEditedLocationWithTheSameRule) {
     EXPECT_EQ(BitmapPixel(port->TerrainBitmap(), 10, 10), Bytes(skin->RoadColors[1]));
     EXPECT_EQ(BitmapPixel(port->TerrainBitmap(), 11, 10), Bytes(skin->RoadColors[2]));
     EXPECT_EQ(BitmapPixel(port->MonsterBitmap(), 12, 10), Bytes(skin->MonsterColor));
-    TqColor radiation = skin->RadiationColor;
+    Color radiation = skin->RadiationColor;
     radiation.Alpha = 0.5f + radiation.Alpha;
     EXPECT_EQ(BitmapPixel(port->RadiationBitmap(), 13, 10), Bytes(radiation));
     const QImage frame = MiniMapFrame();
@@ -127,7 +127,7 @@ TEST_F(MiniMap, RefreshesAnEditedLocationWithTheSameRule) {
 }
 
 TEST_F(MiniMap, DrawsPortalWaysOfTheSelectedLocationWithinTheZone) {
-    TqZone other(nullptr);
+    Zone other(nullptr);
     AddPortal(zone, At(-100, 50), At(-100, 100)); // a vertical line down the minimap
     AddPortal(zone, At(-100, 50), *other.LocationAt(100, 50));
     AddPortal(zone, At(-50, 50), At(-50, 100));

@@ -1,6 +1,6 @@
-#include "ViewPortFixture.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
+#include "ViewportFixture.h"
+#include "model/AutopilotPath.h"
+#include "model/Location.h"
 
 #include <memory>
 #include <vector>
@@ -13,14 +13,14 @@ namespace {
 #define EXPECT_COLOR(actual, expected)                                                             \
     EXPECT_TRUE(Near(actual, expected, 3)) << Describe(actual) << " expected " << Describe(expected)
 
-class ZoneOverlays : public ViewPortTest {
+class ZoneOverlays : public ViewportTest {
 protected:
-    TqPath& AddPath(std::vector<std::pair<int, int>> points) {
-        auto path = std::make_unique<TqPath>("p");
+    AutopilotPath& AddPath(std::vector<std::pair<int, int>> points) {
+        auto path = std::make_unique<AutopilotPath>("p");
         for (const auto& [x, y] : points) {
-            path->Points().Add(std::make_unique<TqPathPoint>(At(x, y)));
+            path->Points().Add(std::make_unique<PathPoint>(At(x, y)));
         }
-        TqPath& added = *path;
+        AutopilotPath& added = *path;
         zone.Paths().Add(std::move(path));
         return added;
     }
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ZoneOverlays, DrawsPathsThroughLocationCentresWithSquaresOnPoints) {
     view->SetPaths(true);
-    TqPath& path = AddPath({{-3, 0}, {-1, 1}});
+    AutopilotPath& path = AddPath({{-3, 0}, {-1, 1}});
     AddPath({{1, -2}});        // one point: only its square
     AddPath({{3, 1}, {3, 1}}); // a leg within one location: no line
     const QImage frame = MapFrame();
@@ -69,7 +69,7 @@ TEST_F(ZoneOverlays, DrawsPathsThroughLocationCentresWithSquaresOnPoints) {
 
 TEST_F(ZoneOverlays, PreviewsAnInsertionWidestOnStraightLines) {
     view->SetPaths(true);
-    TqPath& path = AddPath({{-4, 0}, {-1, 3}});
+    AutopilotPath& path = AddPath({{-4, 0}, {-1, 3}});
     view->SetSelectedPath(&path);
     view->SetSelectedPathPoint(&path.Points()[0]);
     view->SetHoverTracking(true);

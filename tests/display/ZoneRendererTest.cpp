@@ -1,8 +1,8 @@
-#include "ViewPortFixture.h"
-#include "model/TqBuilding.h"
-#include "model/TqDate.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
+#include "ViewportFixture.h"
+#include "model/AutopilotPath.h"
+#include "model/Building.h"
+#include "model/Date.h"
+#include "model/Location.h"
 
 #include <functional>
 #include <memory>
@@ -10,7 +10,7 @@
 using namespace orvelle;
 using namespace orvelle::test;
 
-using ZoneRenderer = ViewPortTest;
+using ZoneRenderer = ViewportTest;
 
 namespace {
 
@@ -76,13 +76,13 @@ TEST_F(ZoneRenderer, DrawsGroundTexturedOrSimple) {
 }
 
 TEST_F(ZoneRenderer, DrawsManualAndAutomaticRoadForms) {
-    TqLocation& manual = At(0, 0);
+    Location& manual = At(0, 0);
     manual.SetRoadType(2);
     manual.SetAutoRoadForm(false);
     manual.SetRoadForm(0x08); // towards the right
-    TqLocation& automatic = At(2, 0);
+    Location& automatic = At(2, 0);
     automatic.SetRoadType(1); // no neighbouring roads: the four diagonals
-    TqLocation& none = At(-2, 0);
+    Location& none = At(-2, 0);
     none.SetRoadType(2);
     none.SetAutoRoadForm(false); // manual form 0: no road drawn
 
@@ -108,51 +108,51 @@ TEST_F(ZoneRenderer, DrawsManualAndAutomaticRoadForms) {
 
 TEST_F(ZoneRenderer, TintsByThresholds) {
     const QColor water = kWaterTexture;
-    const TqColor radiation = skin->RadiationColor;
+    const Color radiation = skin->RadiationColor;
     const auto radiationTint = [&](float alpha) {
-        return TqColor{radiation.Red, radiation.Green, radiation.Blue, alpha};
+        return Color{radiation.Red, radiation.Green, radiation.Blue, alpha};
     };
     const float base = radiation.Alpha;
     const int64_t now = LocalWallClockSeconds();
     struct Case {
         const char* name;
-        std::function<void(TqLocation&)> edit;
+        std::function<void(Location&)> edit;
         QColor expected;
     };
     const Case cases[] = {
-        {"dome", [](TqLocation& l) { l.SetDome(true); }, Blend(water, skin->DomeColor)},
-        {"monsters at level 5", [](TqLocation& l) { l.SetMonsterLevel(5); }, water},
-        {"monsters at level 6", [](TqLocation& l) { l.SetMonsterLevel(6); },
+        {"dome", [](Location& l) { l.SetDome(true); }, Blend(water, skin->DomeColor)},
+        {"monsters at level 5", [](Location& l) { l.SetMonsterLevel(5); }, water},
+        {"monsters at level 6", [](Location& l) { l.SetMonsterLevel(6); },
          Blend(water, skin->MonsterColor)},
-        {"radiation 1", [](TqLocation& l) { l.SetRadiation(1); },
+        {"radiation 1", [](Location& l) { l.SetRadiation(1); },
          Blend(water, radiationTint(1.0f / 128 + base))},
-        {"radiation 64", [](TqLocation& l) { l.SetRadiation(64); },
+        {"radiation 64", [](Location& l) { l.SetRadiation(64); },
          Blend(water, radiationTint(0.5f + base))},
-        {"radiation 300", [](TqLocation& l) { l.SetRadiation(300); },
+        {"radiation 300", [](Location& l) { l.SetRadiation(300); },
          Blend(water, radiationTint(0.5f + base))},
-        {"locked", [](TqLocation& l) { l.SetLocked(true); }, Blend(water, skin->LockedColor)},
-        {"protected", [](TqLocation& l) { l.SetProtected(true); },
+        {"locked", [](Location& l) { l.SetLocked(true); }, Blend(water, skin->LockedColor)},
+        {"protected", [](Location& l) { l.SetProtected(true); },
          Blend(water, skin->ProtectedColor)},
         {"locked and protected",
-         [](TqLocation& l) {
+         [](Location& l) {
              l.SetLocked(true);
              l.SetProtected(true);
          },
          Blend(Blend(water, skin->LockedColor), skin->ProtectedColor)},
         {"building of the highest kind ever added",
-         [](TqLocation& l) {
-             l.MutableBuildings().Add(std::make_unique<TqBuilding>(5, 1));
-             l.MutableBuildings().Add(std::make_unique<TqBuilding>(-1, 2));
+         [](Location& l) {
+             l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
+             l.MutableBuildings().Add(std::make_unique<Building>(-1, 2));
          },
          kPortalTexture},
-        {"fog of an unknown update time", [](TqLocation&) {}, water},
-        {"fog of today", [now](TqLocation& l) { l.SetUpdated(static_cast<int32_t>(now - 60)); },
+        {"fog of an unknown update time", [](Location&) {}, water},
+        {"fog of today", [now](Location& l) { l.SetUpdated(static_cast<int32_t>(now - 60)); },
          water},
         {"fog of 100 days",
-         [now](TqLocation& l) { l.SetUpdated(static_cast<int32_t>(now - 100 * 86400 - 60)); },
+         [now](Location& l) { l.SetUpdated(static_cast<int32_t>(now - 100 * 86400 - 60)); },
          Blend(water, {0, 0, 0, 100.0f / 365})},
         {"fog of 400 days",
-         [now](TqLocation& l) { l.SetUpdated(static_cast<int32_t>(now - 400 * 86400 - 60)); },
+         [now](Location& l) { l.SetUpdated(static_cast<int32_t>(now - 400 * 86400 - 60)); },
          QColor(0, 0, 0)},
     };
     view->SetFogOfWar(true);
@@ -169,12 +169,12 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
 }
 
 TEST_F(ZoneRenderer, HidesLayersWithTheirSwitches) {
-    TqLocation& l = At(0, 0);
+    Location& l = At(0, 0);
     l.SetDome(true);
     l.SetMonsterLevel(9);
     l.SetRadiation(10);
     l.SetProtected(true);
-    l.MutableBuildings().Add(std::make_unique<TqBuilding>(5, 1));
+    l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
     l.SetUpdated(static_cast<int32_t>(LocalWallClockSeconds() - 50 * 86400));
     view->SetKupol(false);
     view->SetMonsters(false);
@@ -212,7 +212,7 @@ TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
 
 TEST_F(ZoneRenderer, LayersByDrawingOrderWithoutDepthTest) {
     // A marker drawn before a tint of the same location is tinted too.
-    static_assert(!TqZoneViewPort::kMapDepthTest);
+    static_assert(!ZoneViewport::kMapDepthTest);
     At(0, 0).SetHasTpk(true);
     At(0, 0).SetMonsterLevel(6);
     EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9), Blend(kTpkSign, skin->MonsterColor));

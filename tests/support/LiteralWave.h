@@ -11,15 +11,14 @@
 namespace orvelle::test {
 
 template <class CostFunction>
-TPathMap LiteralSpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start,
-                           TGridPoint target) {
-    TPathMap map(grid.MaxX(), grid.MaxY());
-    TWave waveA;
-    TWave waveB;
-    TWave* current = &waveA;
-    TWave* next = &waveB;
+PathMap LiteralSpreadWave(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target) {
+    PathMap map(grid.MaxX(), grid.MaxY());
+    Wave waveA;
+    Wave waveB;
+    Wave* current = &waveA;
+    Wave* next = &waveB;
 
-    auto expandNeighbours = [&](const TWaveItem& item) {
+    auto expandNeighbours = [&](const WaveItem& item) {
         for (const int32_t dir : ExpandOrder) {
             const int32_t x = item.X + DirDX[dir];
             const int32_t y = item.Y + DirDY[dir];
@@ -42,13 +41,13 @@ TPathMap LiteralSpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start
             break;
         }
         do {
-            TWaveItem item = current->Current();
+            WaveItem item = current->Current();
             item.Cost -= current->MinCost();
             if (item.Cost > 0) {
                 next->Add(item.X, item.Y, item.Cost, item.Dir);
                 continue;
             }
-            TPathCell& cell = map.At(item.X, item.Y);
+            PathCell& cell = map.At(item.X, item.Y);
             if (cell.StepIndex >= 0) {
                 continue;
             }
@@ -66,7 +65,7 @@ TPathMap LiteralSpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start
 }
 
 template <class CostFunction>
-TPath LiteralFindPath(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
+GridRoute LiteralFindPath(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target) {
     return TracePath(LiteralSpreadWave(grid, start, target), target);
 }
 

@@ -2,10 +2,10 @@
 
 namespace orvelle::test {
 
-TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKind kind,
-                       double blocked) {
+CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind kind,
+                      double blocked) {
     static constexpr int32_t realistic[] = {20, 70, 90, 140, 160, 200, 220, 240, 470, 750};
-    TCostGrid grid;
+    CostGrid grid;
     grid.MaxX = maxX;
     grid.MaxY = maxY;
     const auto size = static_cast<size_t>(maxX + 1) * static_cast<size_t>(maxY + 1);
@@ -15,22 +15,22 @@ TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKi
     for (auto& cost : grid.Costs) {
         const int32_t r = pick(random);
         switch (kind) {
-        case TCostKind::Uniform:
+        case CostKind::Uniform:
             cost = 7;
             break;
-        case TCostKind::SmallZeros:
+        case CostKind::SmallZeros:
             cost = r % 3;
             break;
-        case TCostKind::Realistic:
+        case CostKind::Realistic:
             cost = realistic[r % 10];
             break;
-        case TCostKind::Wide:
+        case CostKind::Wide:
             cost = 1 + r % 1000;
             break;
-        case TCostKind::Directional:
+        case CostKind::Directional:
             cost = r % 4;
             break;
-        case TCostKind::Huge:
+        case CostKind::Huge:
             cost = r % 4 == 0 ? (r >> 2) % 3000000 : r % 50;
             break;
         }
@@ -38,7 +38,7 @@ TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKi
             cost = -1;
         }
     }
-    if (kind == TCostKind::Directional) {
+    if (kind == CostKind::Directional) {
         grid.Diagonal.resize(size);
         for (auto& extra : grid.Diagonal) {
             extra = pick(random) % 3;

@@ -8,7 +8,7 @@
 // diagonal steps so the cost depends on the direction too.
 namespace orvelle::test {
 
-struct TCostGrid {
+struct CostGrid {
     int32_t MaxX = 0;
     int32_t MaxY = 0;
     std::vector<int32_t> Costs;    // per cell, row by row; negative for a blocked cell
@@ -22,7 +22,7 @@ struct TCostGrid {
     }
 };
 
-enum class TCostKind {
+enum class CostKind {
     Uniform,     // every open cell costs the same: ties everywhere
     SmallZeros,  // 0, 1 or 2: many zero-cost cells
     Realistic,   // sums of the default weights, as zones give them
@@ -32,7 +32,7 @@ enum class TCostKind {
 };
 
 // A grid of the given bounds whose cells are blocked with the given probability.
-TCostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, TCostKind kind,
-                       double blocked);
+CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind kind,
+                      double blocked);
 
 } // namespace orvelle::test

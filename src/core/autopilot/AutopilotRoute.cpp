@@ -2,10 +2,10 @@
 
 #include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
+#include "model/AutopilotPath.h"
 #include "model/Cp1251.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
-#include "model/TqZone.h"
+#include "model/Location.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <cstdio>
@@ -15,74 +15,74 @@ namespace orvelle {
 
 namespace {
 
-bool OnBorder(const TqLocation& location) {
-    return location.X() == TqZone::MinCoord || location.X() == TqZone::MaxCoord ||
-           location.Y() == TqZone::MinCoord || location.Y() == TqZone::MaxCoord;
+bool OnBorder(const Location& location) {
+    return location.X() == Zone::MinCoord || location.X() == Zone::MaxCoord ||
+           location.Y() == Zone::MinCoord || location.Y() == Zone::MaxCoord;
 }
 
 // Ends the view's update however the appending ends.
-class TViewUpdate {
+class ViewUpdate {
 public:
-    explicit TViewUpdate(TqZoneView& view) : view_(view) { view_.BeginUpdate(); }
-    TViewUpdate(const TViewUpdate&) = delete;
-    TViewUpdate& operator=(const TViewUpdate&) = delete;
-    ~TViewUpdate() { view_.EndUpdate(); }
+    explicit ViewUpdate(ZoneView& view) : view_(view) { view_.BeginUpdate(); }
+    ViewUpdate(const ViewUpdate&) = delete;
+    ViewUpdate& operator=(const ViewUpdate&) = delete;
+    ~ViewUpdate() { view_.EndUpdate(); }
 
 private:
-    TqZoneView& view_;
+    ZoneView& view_;
 };
 
-TAddPointResult AppendRoute(TqZoneView& view, TqPath& path, TqLocation& target,
-                            const AutopilotWeights& weights) {
-    TqPathPointList& points = path.Points();
-    const TqLocation& last = points.Last()->Location();
+AddPointResult AppendRoute(ZoneView& view, AutopilotPath& path, Location& target,
+                           const AutopilotWeights& weights) {
+    PathPointList& points = path.Points();
+    const Location& last = points.Last()->Place();
     if (OnBorder(target) || OnBorder(last)) {
-        return TAddPointResult::Refused;
+        return AddPointResult::Refused;
     }
-    const TqZone* zone = view.Zone();
-    const TPath route = FindPath(ZoneGridMax, ZoneGridMax, ZoneCell(last), ZoneCell(target),
-                                 TLocationCost(zone, weights));
-    TViewUpdate update(view);
-    for (const TGridPoint cell : RouteCorners(route)) {
+    const Zone* zone = view.CurrentZone();
+    const GridRoute route = FindPath(ZoneGridMax, ZoneGridMax, ZoneCell(last), ZoneCell(target),
+                                     LocationCostGrid(zone, weights));
+    ViewUpdate update(view);
+    for (const GridPoint cell : RouteCorners(route)) {
         // The route runs over the zone's grid, so every cell names a location.
-        points.Add(std::make_unique<TqPathPoint>(*ZoneLocation(*zone, cell)));
+        points.Add(std::make_unique<PathPoint>(*ZoneLocation(*zone, cell)));
     }
     view.SetSelectedPathPoint(points.Last());
-    return route.empty() ? TAddPointResult::Unreachable : TAddPointResult::RouteAppended;
+    return route.empty() ? AddPointResult::Unreachable : AddPointResult::RouteAppended;
 }
 
 } // namespace
 
-TAddPointResult AddSelectedToPath(TqZoneView& view, const AutopilotWeights& weights,
-                                  TActivePage page, TPointMode mode) {
-    TqPath* path = view.SelectedPath();
-    TqLocation* selected = view.Selected();
-    if (page != TActivePage::Autopilot || path == nullptr || selected == nullptr) {
-        return TAddPointResult::Refused;
+AddPointResult AddSelectedToPath(ZoneView& view, const AutopilotWeights& weights, ActivePage page,
+                                 PointMode mode) {
+    AutopilotPath* path = view.SelectedPath();
+    Location* selected = view.Selected();
+    if (page != ActivePage::Autopilot || path == nullptr || selected == nullptr) {
+        return AddPointResult::Refused;
     }
-    TqPathPointList& points = path->Points();
+    PathPointList& points = path->Points();
     int index = points.Count();
-    if (const TqPathPoint* point = view.SelectedPathPoint()) {
-        if (point->Location().X() == selected->X() && point->Location().Y() == selected->Y()) {
-            return TAddPointResult::Refused;
+    if (const PathPoint* point = view.SelectedPathPoint()) {
+        if (point->Place().X() == selected->X() && point->Place().Y() == selected->Y()) {
+            return AddPointResult::Refused;
         }
         index = points.IndexOf(point) + 1;
     }
-    if (mode == TPointMode::Route) {
-        return points.Empty() ? TAddPointResult::Refused
+    if (mode == PointMode::Route) {
+        return points.Empty() ? AddPointResult::Refused
                               : AppendRoute(view, *path, *selected, weights);
     }
-    points.Insert(index, std::make_unique<TqPathPoint>(*selected));
+    points.Insert(index, std::make_unique<PathPoint>(*selected));
     view.SetSelectedPathPoint(&points[index]);
-    return TAddPointResult::PointInserted;
+    return AddPointResult::PointInserted;
 }
 
-TPath RouteCorners(const TPath& route) {
-    TPath corners;
+GridRoute RouteCorners(const GridRoute& route) {
+    GridRoute corners;
     for (size_t i = 1; i + 1 < route.size(); ++i) {
-        const TGridPoint& before = route[i - 1];
-        const TGridPoint& here = route[i];
-        const TGridPoint& after = route[i + 1];
+        const GridPoint& before = route[i - 1];
+        const GridPoint& here = route[i];
+        const GridPoint& after = route[i + 1];
         if (here.X - before.X != after.X - here.X || here.Y - before.Y != after.Y - here.Y) {
             corners.push_back(here);
         }
@@ -93,7 +93,7 @@ TPath RouteCorners(const TPath& route) {
     return corners;
 }
 
-std::string PathSummary(const TqPath& path) {
+std::string PathSummary(const AutopilotPath& path) {
     const int duration = path.Duration();
     char time[32];
     std::snprintf(time, sizeof time, "%d:%02d", duration / 60, duration % 60);

@@ -4,7 +4,7 @@
 
 namespace orvelle {
 
-void TBucketQueue::Clear() {
+void BucketQueue::Clear() {
     heads_.assign(Window, -1);
     bits_.assign(Words, 0);
     links_.clear();
@@ -15,7 +15,7 @@ void TBucketQueue::Clear() {
     radix_.Clear();
 }
 
-void TBucketQueue::FreeChain(int32_t link) {
+void BucketQueue::FreeChain(int32_t link) {
     while (link >= 0) {
         const int32_t next = links_[static_cast<size_t>(link)].Next;
         links_[static_cast<size_t>(link)].Next = free_;
@@ -24,7 +24,7 @@ void TBucketQueue::FreeChain(int32_t link) {
     }
 }
 
-void TBucketQueue::PushFar(uint64_t key, int32_t cell) {
+void BucketQueue::PushFar(uint64_t key, int32_t cell) {
     if (ring_) {
         // Hand the ring over: bucket i holds the time that is i modulo Window above now_.
         ring_ = false;
@@ -46,7 +46,7 @@ void TBucketQueue::PushFar(uint64_t key, int32_t cell) {
     radix_.Push(key, cell);
 }
 
-int32_t TBucketQueue::PopMinimum(uint64_t& key) {
+int32_t BucketQueue::PopMinimum(uint64_t& key) {
     FreeChain(taken_);
     taken_ = -1;
     if (!ring_) {

@@ -13,7 +13,7 @@
 // reused between searches, so pushing allocates only while the pool grows.
 namespace orvelle {
 
-class TBucketQueue {
+class BucketQueue {
 public:
     static constexpr uint64_t Window = 16384;
 
@@ -40,7 +40,7 @@ public:
 private:
     static constexpr size_t Words = Window / 64;
 
-    struct TLink {
+    struct Link {
         int32_t Cell;
         int32_t Next;
     };
@@ -63,10 +63,10 @@ private:
     uint64_t now_ = 0;
     std::vector<int32_t> heads_; // per bucket, -1 when empty
     std::vector<uint64_t> bits_; // a set bit per filled bucket
-    std::vector<TLink> links_;
+    std::vector<Link> links_;
     int32_t free_ = -1;
     int32_t taken_ = -1;
-    TRadixQueue radix_;
+    RadixQueue radix_;
     std::vector<int32_t> radixTaken_;
 };
 

@@ -1,14 +1,14 @@
 #include "autopilot/LocationCost.h"
 
-#include "model/TqLocation.h"
-#include "model/TqZone.h"
+#include "model/Location.h"
+#include "model/Zone.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace orvelle {
 
-int32_t LocationCost(const TqLocation* location, const AutopilotWeights& weights) {
+int32_t LocationCost(const Location* location, const AutopilotWeights& weights) {
     if (location == nullptr || location->Locked()) {
         return -1;
     }
@@ -38,15 +38,15 @@ int32_t LocationCost(const TqLocation* location, const AutopilotWeights& weights
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-TGridPoint ZoneCell(const TqLocation& location) {
-    return {location.X() - TqZone::MinCoord, location.Y() - TqZone::MinCoord};
+GridPoint ZoneCell(const Location& location) {
+    return {location.X() - Zone::MinCoord, location.Y() - Zone::MinCoord};
 }
 
-TqLocation* ZoneLocation(const TqZone& zone, TGridPoint cell) {
-    return zone.LocationAt(cell.X + TqZone::MinCoord, cell.Y + TqZone::MinCoord);
+Location* ZoneLocation(const Zone& zone, GridPoint cell) {
+    return zone.LocationAt(cell.X + Zone::MinCoord, cell.Y + Zone::MinCoord);
 }
 
-int32_t TLocationCost::operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const {
+int32_t LocationCostGrid::operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const {
     return zone_ == nullptr ? -1 : LocationCost(ZoneLocation(*zone_, {gx, gy}), weights_);
 }
 

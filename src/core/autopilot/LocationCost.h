@@ -9,31 +9,31 @@
 // cell (gx, gy) is the location (gx - 180, gy - 180), so a zone's grid runs 0..ZoneGridMax.
 namespace orvelle {
 
-class TqLocation;
-class TqZone;
+class Location;
+class Zone;
 
 inline constexpr int32_t ZoneGridMax = 360;
 
 // -1 for no location, a locked one or water without road; under a dome the Kupol weight alone;
 // otherwise the road weight plus the terrain weight plus the monster (above level 5), radiation
 // and clan teleport surcharges. A sum beyond the 32-bit range saturates rather than wraps.
-int32_t LocationCost(const TqLocation* location, const AutopilotWeights& weights);
+int32_t LocationCost(const Location* location, const AutopilotWeights& weights);
 
-TGridPoint ZoneCell(const TqLocation& location);
+GridPoint ZoneCell(const Location& location);
 // None for a cell outside the zone.
-TqLocation* ZoneLocation(const TqZone& zone, TGridPoint cell);
+Location* ZoneLocation(const Zone& zone, GridPoint cell);
 
 // The search's cost function over a zone (none: nothing can be entered). The weights are
 // copied; the direction of the step does not matter.
-class TLocationCost {
+class LocationCostGrid {
 public:
-    TLocationCost(const TqZone* zone, const AutopilotWeights& weights)
+    LocationCostGrid(const Zone* zone, const AutopilotWeights& weights)
         : zone_(zone), weights_(weights) {}
 
     int32_t operator()(int32_t gx, int32_t gy, int32_t dir) const;
 
 private:
-    const TqZone* zone_;
+    const Zone* zone_;
     AutopilotWeights weights_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace orvelle {
 
-bool TWaveSearch::Begin(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target) {
+bool WaveSearch::Begin(int32_t maxX, int32_t maxY, GridPoint start, GridPoint target) {
     reached_.clear();
     if (maxX < 0 || maxY < 0 || start.X < 0 || start.X > maxX || start.Y < 0 || start.Y > maxY ||
         target.X < 0 || target.X > maxX || target.Y < 0 || target.Y > maxY) {
@@ -43,11 +43,11 @@ bool TWaveSearch::Begin(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint
     nodes_.reserve(static_cast<size_t>(maxX + maxY + 2) * 8);
     freeNode_ = -1;
     const int32_t from = Index(start);
-    nodes_[static_cast<size_t>(NewNode(from))] = TNode{0, 0, 0, 63};
+    nodes_[static_cast<size_t>(NewNode(from))] = Node{0, 0, 0, 63};
     return true;
 }
 
-int32_t TWaveSearch::NewNode(int32_t cell) {
+int32_t WaveSearch::NewNode(int32_t cell) {
     int32_t node = freeNode_;
     if (node >= 0) {
         freeNode_ = nodes_[static_cast<size_t>(node)].Zeros;
@@ -60,29 +60,29 @@ int32_t TWaveSearch::NewNode(int32_t cell) {
     return node;
 }
 
-void TWaveSearch::Replace(int32_t node, const int32_t* children, int32_t count) {
+void WaveSearch::Replace(int32_t node, const int32_t* children, int32_t count) {
     if (count > 0) {
         // The children share out the node's range in equal powers of two, in ExpandOrder.
         static constexpr uint8_t halvings[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
         if (nodes_[static_cast<size_t>(node)].Bits < halvings[count]) {
             Relabel();
         }
-        const TNode& self = nodes_[static_cast<size_t>(node)];
+        const Node& self = nodes_[static_cast<size_t>(node)];
         const auto bits = static_cast<uint8_t>(self.Bits - halvings[count]);
         for (int32_t i = 0; i < count; ++i) {
-            TNode& child = nodes_[static_cast<size_t>(children[i])];
+            Node& child = nodes_[static_cast<size_t>(children[i])];
             child.Label = self.Label + (static_cast<uint64_t>(i) << bits);
             child.Bits = bits;
         }
     }
-    TNode& self = nodes_[static_cast<size_t>(node)];
+    Node& self = nodes_[static_cast<size_t>(node)];
     self.Bits = FreeNode;
     self.Zeros = freeNode_;
     freeNode_ = node;
 }
 
 // Spreads the waiting entries, in the order of their labels, evenly over the label space.
-void TWaveSearch::Relabel() {
+void WaveSearch::Relabel() {
     relabel_.clear();
     for (size_t node = 0; node < nodes_.size(); ++node) {
         if (nodes_[node].Bits != FreeNode) {
@@ -92,14 +92,14 @@ void TWaveSearch::Relabel() {
     std::sort(relabel_.begin(), relabel_.end());
     const auto bits = static_cast<uint8_t>(63 - std::bit_width(relabel_.size()));
     for (size_t i = 0; i < relabel_.size(); ++i) {
-        TNode& entry = nodes_[static_cast<size_t>(relabel_[i].second)];
+        Node& entry = nodes_[static_cast<size_t>(relabel_[i].second)];
         entry.Label = static_cast<uint64_t>(i) << bits;
         entry.Bits = bits;
     }
 }
 
-TPath TWaveSearch::Trace(TGridPoint target) const {
-    TPath path;
+GridRoute WaveSearch::Trace(GridPoint target) const {
+    GridRoute path;
     int32_t cell = Index(target);
     const int32_t from = reached_.front();
     while (cell != from) {
@@ -111,7 +111,7 @@ TPath TWaveSearch::Trace(TGridPoint target) const {
     return path;
 }
 
-void TWaveSearch::FillMap(int32_t maxX, int32_t maxY, bool started) {
+void WaveSearch::FillMap(int32_t maxX, int32_t maxY, bool started) {
     map_.Reset(maxX, maxY);
     if (!started || reached_.empty()) {
         return;
@@ -121,7 +121,7 @@ void TWaveSearch::FillMap(int32_t maxX, int32_t maxY, bool started) {
         const int32_t cell = reached_[i];
         const int32_t dir = dirs_[static_cast<size_t>(cell)];
         const int32_t from = cell - offsets_[dir];
-        TPathCell& record = map_.At(ColumnOf(cell), RowOf(cell));
+        PathCell& record = map_.At(ColumnOf(cell), RowOf(cell));
         record.StepIndex = map_.At(ColumnOf(from), RowOf(from)).StepIndex + 1;
         record.Dir = dir;
     }

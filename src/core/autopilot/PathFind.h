@@ -16,14 +16,14 @@ namespace orvelle {
 // The bounds of a search grid (cells 0..MaxX by 0..MaxY) and its cost function:
 // cost(gx, gy, dir) is what it costs to enter the cell by a step in direction dir, 0 or more,
 // or negative when the cell cannot be entered. It is never asked about the start cell.
-template <class CostFunction> class TWaveGrid {
+template <class CostFunction> class RouteGrid {
 public:
-    TWaveGrid(int32_t maxX, int32_t maxY, CostFunction cost)
+    RouteGrid(int32_t maxX, int32_t maxY, CostFunction cost)
         : maxX_(maxX), maxY_(maxY), cost_(std::move(cost)) {}
 
     int32_t MaxX() const { return maxX_; }
     int32_t MaxY() const { return maxY_; }
-    bool Contains(TGridPoint cell) const {
+    bool Contains(GridPoint cell) const {
         return cell.X >= 0 && cell.X <= maxX_ && cell.Y >= 0 && cell.Y <= maxY_;
     }
 
@@ -53,13 +53,13 @@ private:
 // the list survives only as ordered 64-bit labels on each waiting cell's best entry, so a tie is
 // settled by comparing two labels rather than by walking the list pass after pass. Buffers grow
 // to the largest grid searched and are reused; nothing is allocated per cell.
-class TWaveSearch {
+class WaveSearch {
 public:
     // The cheapest route from start to target; empty when the target cannot be reached or
     // either cell lies outside the grid.
     template <class CostFunction>
-    TPath FindPath(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
-        return Spread(grid, start, target) ? Trace(target) : TPath{};
+    GridRoute FindPath(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target) {
+        return Spread(grid, start, target) ? Trace(target) : GridRoute{};
     }
 
     // The cells reached until the target was: the start at step 0, every other with the step
@@ -67,8 +67,8 @@ public:
     // reached in a different selection than the pass-by-pass procedure leaves; their records,
     // like every route, are the same.
     template <class CostFunction>
-    const TPathMap& SpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start,
-                               TGridPoint target) {
+    const PathMap& SpreadWave(const RouteGrid<CostFunction>& grid, GridPoint start,
+                              GridPoint target) {
         Spread(grid, start, target);
         FillMap(grid.MaxX(), grid.MaxY(), grid.Contains(start));
         return map_;
@@ -83,7 +83,7 @@ private:
     // The best entry so far of a waiting cell. Its place in the list is the range of labels
     // [Label, Label + 2^Bits): the ranges of waiting entries never overlap and follow the order
     // of the list, and the entries that replace one share out its range.
-    struct TNode {
+    struct Node {
         uint64_t Time; // total entry cost of the route
         uint64_t Label;
         int32_t Zeros; // zero-cost steps that end the route; the next free node while free
@@ -92,17 +92,17 @@ private:
     static constexpr uint8_t FreeNode = 0xFF;
 
     template <class CostFunction>
-    bool Spread(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target);
-    template <class CostFunction> void Expand(const TWaveGrid<CostFunction>& grid, int32_t cell);
+    bool Spread(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target);
+    template <class CostFunction> void Expand(const RouteGrid<CostFunction>& grid, int32_t cell);
 
-    bool Begin(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target);
+    bool Begin(int32_t maxX, int32_t maxY, GridPoint start, GridPoint target);
     int32_t NewNode(int32_t cell);
     void Replace(int32_t node, const int32_t* children, int32_t count);
     void Relabel();
-    TPath Trace(TGridPoint target) const;
+    GridRoute Trace(GridPoint target) const;
     void FillMap(int32_t maxX, int32_t maxY, bool started);
 
-    int32_t Index(TGridPoint cell) const { return ((cell.Y + 1) << shift_) | (cell.X + 1); }
+    int32_t Index(GridPoint cell) const { return ((cell.Y + 1) << shift_) | (cell.X + 1); }
     int32_t ColumnOf(int32_t cell) const { return (cell & (width_ - 1)) - 1; }
     int32_t RowOf(int32_t cell) const { return (cell >> shift_) - 1; }
     bool Waiting(int32_t cell, uint64_t time) const {
@@ -119,14 +119,14 @@ private:
     std::vector<int32_t> slots_;
     std::vector<uint8_t> dirs_;
     // Nodes of the waiting cells, a small pool that follows the wave front.
-    std::vector<TNode> nodes_;
+    std::vector<Node> nodes_;
     int32_t freeNode_ = -1;
     std::vector<std::pair<uint64_t, int32_t>> relabel_;
-    TBucketQueue queue_;
+    BucketQueue queue_;
     std::vector<int32_t> zeros_;
     std::vector<int32_t> zerosNow_;
     std::vector<int32_t> reached_; // in the order reached, the start first
-    TPathMap map_;
+    PathMap map_;
 };
 
 // Calls visit(std::integral_constant<size_t, i>()) for i = 0..7, so that each neighbour's
@@ -139,7 +139,7 @@ template <class Visit> inline void ForEachNeighbour(Visit&& visit) {
 }
 
 template <class CostFunction>
-bool TWaveSearch::Spread(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
+bool WaveSearch::Spread(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target) {
     if (!Begin(grid.MaxX(), grid.MaxY(), start, target)) {
         return false;
     }
@@ -192,9 +192,9 @@ bool TWaveSearch::Spread(const TWaveGrid<CostFunction>& grid, TGridPoint start, 
 
 // Reaches a waiting cell and puts its neighbours' entries in its place.
 template <class CostFunction>
-void TWaveSearch::Expand(const TWaveGrid<CostFunction>& grid, int32_t cell) {
+void WaveSearch::Expand(const RouteGrid<CostFunction>& grid, int32_t cell) {
     const int32_t self = slots_[static_cast<size_t>(cell)];
-    const TNode parent = nodes_[static_cast<size_t>(self)];
+    const Node parent = nodes_[static_cast<size_t>(self)];
     slots_[static_cast<size_t>(cell)] = Reached;
     reached_.push_back(cell);
     const int32_t gx = ColumnOf(cell);
@@ -220,7 +220,7 @@ void TWaveSearch::Expand(const TWaveGrid<CostFunction>& grid, int32_t cell) {
         const int32_t zeros = cost == 0 ? parent.Zeros + 1 : 0;
         bool queued = false;
         if (node >= 0) {
-            const TNode& waiting = nodes_[static_cast<size_t>(node)];
+            const Node& waiting = nodes_[static_cast<size_t>(node)];
             // The waiting entry stays if it ranks lower, or ranks the same and stands earlier
             // in the list than this cell, whose place the new entry takes.
             if (time != waiting.Time     ? time > waiting.Time
@@ -232,7 +232,7 @@ void TWaveSearch::Expand(const TWaveGrid<CostFunction>& grid, int32_t cell) {
         } else {
             node = NewNode(next);
         }
-        TNode& entry = nodes_[static_cast<size_t>(node)];
+        Node& entry = nodes_[static_cast<size_t>(node)];
         entry.Time = time;
         entry.Zeros = zeros;
         dirs_[static_cast<size_t>(next)] = static_cast<uint8_t>(dir);
@@ -249,17 +249,18 @@ void TWaveSearch::Expand(const TWaveGrid<CostFunction>& grid, int32_t cell) {
 }
 
 // The cheapest route from start to target over the cells 0..maxX by 0..maxY, with
-// cost(gx, gy, dir) as the cost of entering a cell (see TWaveGrid).
+// cost(gx, gy, dir) as the cost of entering a cell (see RouteGrid).
 template <class CostFunction>
-TPath FindPath(int32_t maxX, int32_t maxY, TGridPoint start, TGridPoint target, CostFunction cost) {
-    TWaveSearch search;
-    return search.FindPath(TWaveGrid<CostFunction>(maxX, maxY, std::move(cost)), start, target);
+GridRoute FindPath(int32_t maxX, int32_t maxY, GridPoint start, GridPoint target,
+                   CostFunction cost) {
+    WaveSearch search;
+    return search.FindPath(RouteGrid<CostFunction>(maxX, maxY, std::move(cost)), start, target);
 }
 
-// The cells the search reached on its way from start to target (see TWaveSearch::SpreadWave).
+// The cells the search reached on its way from start to target (see WaveSearch::SpreadWave).
 template <class CostFunction>
-TPathMap SpreadWave(const TWaveGrid<CostFunction>& grid, TGridPoint start, TGridPoint target) {
-    TWaveSearch search;
+PathMap SpreadWave(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target) {
+    WaveSearch search;
     return search.SpreadWave(grid, start, target);
 }
 

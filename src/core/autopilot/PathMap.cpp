@@ -2,18 +2,18 @@
 
 namespace orvelle {
 
-void TPathMap::Reset(int32_t maxX, int32_t maxY) {
+void PathMap::Reset(int32_t maxX, int32_t maxY) {
     maxX_ = maxX < 0 || maxY < 0 ? -1 : maxX;
     maxY_ = maxX < 0 || maxY < 0 ? -1 : maxY;
-    cells_.assign(static_cast<size_t>(maxX_ + 1) * static_cast<size_t>(maxY_ + 1), TPathCell{});
+    cells_.assign(static_cast<size_t>(maxX_ + 1) * static_cast<size_t>(maxY_ + 1), PathCell{});
 }
 
-TPath TracePath(const TPathMap& map, TGridPoint target) {
+GridRoute TracePath(const PathMap& map, GridPoint target) {
     if (!map.Contains(target.X, target.Y) || map.At(target.X, target.Y).StepIndex < 0) {
         return {};
     }
-    TPath path(static_cast<size_t>(map.At(target.X, target.Y).StepIndex) + 1);
-    TGridPoint cell = target;
+    GridRoute path(static_cast<size_t>(map.At(target.X, target.Y).StepIndex) + 1);
+    GridPoint cell = target;
     for (size_t i = path.size() - 1; i > 0; --i) {
         path[i] = cell;
         const int32_t dir = map.At(cell.X, cell.Y).Dir & 7;

@@ -6,20 +6,20 @@
 #include <vector>
 
 // Grid cells, routes and the per-cell record a wave search leaves behind. A search fills a
-// TPathMap; TracePath turns it into a TPath that belongs to the caller.
+// PathMap; TracePath turns it into a GridRoute that belongs to the caller.
 namespace orvelle {
 
 // A cell of a search grid: X is the column, Y the row, both from 0.
-struct TGridPoint {
+struct GridPoint {
     int32_t X = 0;
     int32_t Y = 0;
 
-    bool operator==(const TGridPoint&) const = default;
+    bool operator==(const GridPoint&) const = default;
 };
 
 // The cells of a route, start first and target last, each a neighbour of the one before.
 // Empty when the target cannot be reached.
-using TPath = std::vector<TGridPoint>;
+using GridRoute = std::vector<GridPoint>;
 
 // Direction codes 0..7 run clockwise from "up"; code d steps by (DirDX[d], DirDY[d]).
 inline constexpr std::array<int32_t, 8> DirDX = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -28,18 +28,18 @@ inline constexpr std::array<int32_t, 8> DirDY = {-1, -1, 0, 1, 1, 1, 0, -1};
 // It decides between equally cheap routes.
 inline constexpr std::array<int32_t, 8> ExpandOrder = {0, 2, 4, 6, 1, 3, 5, 7};
 
-struct TPathCell {
+struct PathCell {
     int32_t StepIndex = -1; // steps from the start; -1 while the cell has not been reached
     int32_t Dir = 0;        // direction code of the step that reached the cell
 
-    bool operator==(const TPathCell&) const = default;
+    bool operator==(const PathCell&) const = default;
 };
 
-// One TPathCell per grid cell, rows 0..MaxY of cells 0..MaxX.
-class TPathMap {
+// One PathCell per grid cell, rows 0..MaxY of cells 0..MaxX.
+class PathMap {
 public:
-    TPathMap() = default;
-    TPathMap(int32_t maxX, int32_t maxY) { Reset(maxX, maxY); }
+    PathMap() = default;
+    PathMap(int32_t maxX, int32_t maxY) { Reset(maxX, maxY); }
 
     // Resizes to the bounds and marks every cell unreached; the storage is kept for reuse.
     void Reset(int32_t maxX, int32_t maxY);
@@ -49,10 +49,10 @@ public:
     bool Contains(int32_t gx, int32_t gy) const {
         return gx >= 0 && gx <= maxX_ && gy >= 0 && gy <= maxY_;
     }
-    TPathCell& At(int32_t gx, int32_t gy) { return cells_[Index(gx, gy)]; }
-    const TPathCell& At(int32_t gx, int32_t gy) const { return cells_[Index(gx, gy)]; }
+    PathCell& At(int32_t gx, int32_t gy) { return cells_[Index(gx, gy)]; }
+    const PathCell& At(int32_t gx, int32_t gy) const { return cells_[Index(gx, gy)]; }
 
-    bool operator==(const TPathMap&) const = default;
+    bool operator==(const PathMap&) const = default;
 
 private:
     size_t Index(int32_t gx, int32_t gy) const {
@@ -61,11 +61,11 @@ private:
 
     int32_t maxX_ = -1;
     int32_t maxY_ = -1;
-    std::vector<TPathCell> cells_;
+    std::vector<PathCell> cells_;
 };
 
 // The route to the target read back from a filled map by following each cell's Dir backwards;
 // empty when the target was not reached or lies outside the map.
-TPath TracePath(const TPathMap& map, TGridPoint target);
+GridRoute TracePath(const PathMap& map, GridPoint target);
 
 } // namespace orvelle

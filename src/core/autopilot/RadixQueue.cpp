@@ -4,7 +4,7 @@
 
 namespace orvelle {
 
-void TRadixQueue::Clear(uint64_t floor) {
+void RadixQueue::Clear(uint64_t floor) {
     for (auto& bucket : buckets_) {
         bucket.clear();
     }
@@ -12,7 +12,7 @@ void TRadixQueue::Clear(uint64_t floor) {
     size_ = 0;
 }
 
-bool TRadixQueue::TakeMinimum(std::vector<int32_t>& cells, uint64_t& key) {
+bool RadixQueue::TakeMinimum(std::vector<int32_t>& cells, uint64_t& key) {
     if (size_ == 0) {
         return false;
     }
@@ -22,16 +22,16 @@ bool TRadixQueue::TakeMinimum(std::vector<int32_t>& cells, uint64_t& key) {
             ++first;
         }
         auto& bucket = buckets_[first];
-        last_ = std::min_element(bucket.begin(), bucket.end(), [](const TItem& a, const TItem& b) {
+        last_ = std::min_element(bucket.begin(), bucket.end(), [](const Item& a, const Item& b) {
                     return a.Key < b.Key;
                 })->Key;
         // Every item lands in a lower bucket: it shares more high bits with the new minimum.
-        for (const TItem& item : bucket) {
+        for (const Item& item : bucket) {
             buckets_[BucketOf(item.Key)].push_back(item);
         }
         bucket.clear();
     }
-    for (const TItem& item : buckets_[0]) {
+    for (const Item& item : buckets_[0]) {
         cells.push_back(item.Cell);
     }
     size_ -= buckets_[0].size();

@@ -11,7 +11,7 @@
 // minimum and each item moves down at most once per bit. The storage is reused between searches.
 namespace orvelle {
 
-class TRadixQueue {
+class RadixQueue {
 public:
     // Empties the queue; no key pushed afterwards may be below `floor`.
     void Clear(uint64_t floor = 0);
@@ -27,7 +27,7 @@ public:
     bool TakeMinimum(std::vector<int32_t>& cells, uint64_t& key);
 
 private:
-    struct TItem {
+    struct Item {
         uint64_t Key;
         int32_t Cell;
     };
@@ -36,7 +36,7 @@ private:
         return key == last_ ? 0 : static_cast<size_t>(std::bit_width(key ^ last_));
     }
 
-    std::array<std::vector<TItem>, 65> buckets_;
+    std::array<std::vector<Item>, 65> buckets_;
     uint64_t last_ = 0;
     size_t size_ = 0;
 };

@@ -4,13 +4,13 @@
 
 namespace orvelle {
 
-void TWave::Reset() {
+void Wave::Reset() {
     position_ = 0;
     count_ = 0;
     minCost_ = NoCost;
 }
 
-void TWave::Add(int32_t x, int32_t y, int32_t cost, int32_t dir) {
+void Wave::Add(int32_t x, int32_t y, int32_t cost, int32_t dir) {
     if (count_ == Capacity()) {
         items_.resize(items_.size() + GrowBy);
     }
@@ -20,17 +20,17 @@ void TWave::Add(int32_t x, int32_t y, int32_t cost, int32_t dir) {
     }
 }
 
-bool TWave::First() {
+bool Wave::First() {
     position_ = 0;
     return count_ > 0;
 }
 
-bool TWave::Next() {
+bool Wave::Next() {
     ++position_;
     return position_ < count_;
 }
 
-TWaveItem TWave::Current() const {
+WaveItem Wave::Current() const {
     if (position_ < 0 || position_ >= count_) {
         throw std::out_of_range("wave cursor outside the list");
     }

@@ -7,21 +7,21 @@
 // The fast search does not use it; it is the building block of that procedure.
 namespace orvelle {
 
-struct TWaveItem {
+struct WaveItem {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t Cost = 0; // cost still to be spent before the entry is reached
     int32_t Dir = 0;  // direction code of the step into the cell
 
-    bool operator==(const TWaveItem&) const = default;
+    bool operator==(const WaveItem&) const = default;
 };
 
-class TWave {
+class Wave {
 public:
     static constexpr int32_t NoCost = 2147483647;
     static constexpr int32_t GrowBy = 30;
 
-    TWave() { Reset(); }
+    Wave() { Reset(); }
 
     // Empties the list and forgets MinCost; the storage stays.
     void Reset();
@@ -30,7 +30,7 @@ public:
     bool First();
     // Moves the cursor on; false once it has passed the last item.
     bool Next();
-    TWaveItem Current() const;
+    WaveItem Current() const;
 
     int32_t Position() const { return position_; }
     int32_t Count() const { return count_; }
@@ -39,7 +39,7 @@ public:
     int32_t Capacity() const { return static_cast<int32_t>(items_.size()); }
 
 private:
-    std::vector<TWaveItem> items_;
+    std::vector<WaveItem> items_;
     int32_t position_ = 0;
     int32_t count_ = 0;
     int32_t minCost_ = NoCost;

@@ -13,7 +13,7 @@
 // whole stream has been written. Errors are MapFileError with the message for the user.
 namespace orvelle {
 
-class TqMap;
+class Map;
 
 // Receives the reader's messages to the user (such as a portal way naming an unknown zone);
 // reading goes on when it returns.
@@ -26,19 +26,19 @@ enum class SaveMode {
 
 // Replaces the content of the map by the content of the file and clears its Modified flag. On any
 // error the map stays as it was.
-void LoadMapFile(const std::filesystem::path& fileName, TqMap& map,
+void LoadMapFile(const std::filesystem::path& fileName, Map& map,
                  const MapMessageHandler& onMessage = {});
 
 // Writes the map into the file (created, or replaced as a whole). Modified is not touched.
-bool SaveMapFile(const TqMap& map, const std::filesystem::path& fileName,
+bool SaveMapFile(const Map& map, const std::filesystem::path& fileName,
                  SaveMode mode = SaveMode::Full);
 
 // The steps of reading and writing.
 // The decompressed text of a file, ending at its first NUL byte.
 TextBuffer ReadMapText(const std::filesystem::path& fileName);
 // Scans a document text into the map, as LoadMapFile does after decompressing.
-void ParseMapText(std::string_view text, TqMap& map, const MapMessageHandler& onMessage = {});
+void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage = {});
 // Writes the document text of the map into the sink.
-void WriteMap(const TqMap& map, ByteSink& sink, SaveMode mode = SaveMode::Full);
+void WriteMap(const Map& map, ByteSink& sink, SaveMode mode = SaveMode::Full);
 
 } // namespace orvelle

@@ -247,7 +247,7 @@ inline bool ReadShortInteger(const char*& p, int32_t& value) {
 // the user wait until the whole text has been read.
 class MapTextReader {
 public:
-    explicit MapTextReader(TqMap& map) : map_(map) {}
+    explicit MapTextReader(Map& map) : map_(map) {}
 
     // Reads the parts the scanner delivers; false when its window ended inside a part.
     bool Read(XmlScanner& scanner) {
@@ -296,7 +296,7 @@ public:
     // Puts the zones read in place of the map's zones.
     void Adopt() {
         map_.Zones().Clear();
-        for (std::unique_ptr<TqZone>& zone : zones_) {
+        for (std::unique_ptr<Zone>& zone : zones_) {
             map_.Zones().Add(std::move(zone));
         }
         zones_.clear();
@@ -320,8 +320,8 @@ private:
         return text.empty() ? std::string() : Utf8ToCp1251(text);
     }
 
-    TqZone* FindZoneById(int32_t id) const {
-        for (const std::unique_ptr<TqZone>& zone : zones_) {
+    Zone* FindZoneById(int32_t id) const {
+        for (const std::unique_ptr<Zone>& zone : zones_) {
             if (zone->Id() == id) {
                 return zone.get();
             }
@@ -330,12 +330,12 @@ private:
     }
 
     void ReadMapStart() {
-        map_.SetCreated(TqDate::Parse(scanner_->Value("created")).value_or(TqDate::Today()));
+        map_.SetCreated(Date::Parse(scanner_->Value("created")).value_or(Date::Today()));
         map_.SetCreator(scanner_->Value("creator"));
     }
 
     void ReadZoneStart() {
-        zones_.push_back(std::make_unique<TqZone>(&map_));
+        zones_.push_back(std::make_unique<Zone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
         std::fill(states_.begin(), states_.end(), uint8_t{0});
@@ -347,7 +347,7 @@ private:
         if (zone_ == nullptr) {
             return;
         }
-        auto path = std::make_unique<TqPath>(FromUtf8(scanner_->Value("txt")));
+        auto path = std::make_unique<AutopilotPath>(FromUtf8(scanner_->Value("txt")));
         path_ = path.get();
         zone_->Paths().Add(std::move(path));
     }
@@ -453,7 +453,7 @@ private:
             ++p;
             v.Numbers[static_cast<std::size_t>(slot)] = value;
         }
-        if (TqLocation* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+        if (Location* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
             Apply(v, *location);
         }
         return static_cast<std::size_t>(p + 2 - start);
@@ -470,8 +470,8 @@ private:
             std::memcmp(q, "\"/>", 3) != 0) {
             return 0;
         }
-        if (TqLocation* location = zone_->LocationAt(x, y)) {
-            uint8_t& state = states_[static_cast<std::size_t>(TqZone::LocationIndex(x, y))];
+        if (Location* location = zone_->LocationAt(x, y)) {
+            uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(x, y))];
             if ((state & StateApplied) != 0) {
                 LocationValues v;
                 v.Numbers[SlotX] = x;
@@ -522,18 +522,18 @@ private:
                     IntegerOr(scanner_->Decoded(attribute), kLocationDefaults[index]);
             }
         }
-        if (TqLocation* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+        if (Location* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
             Apply(v, *location);
         }
     }
 
     // Applies the values through the setters, in the order of the format. Each setter ignores an
     // equal value; the checks in front only spare the calls for the many default values.
-    void Apply(const LocationValues& v, TqLocation& l) {
+    void Apply(const LocationValues& v, Location& l) {
         const auto& n = v.Numbers;
         const auto has = [&v](int slot) { return (v.Seen & (1u << slot)) != 0; };
         // The zones being read are new: only locations given a text here can hold one.
-        uint8_t& state = states_[static_cast<std::size_t>(TqZone::LocationIndex(l.X(), l.Y()))];
+        uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(l.X(), l.Y()))];
         const bool mayHoldTexts = (state & StateWithTexts) != 0;
         state |= StateApplied | ((v.NonEmpty & kTextMask) != 0 ? StateWithTexts : 0);
         const uint8_t ground = GroundOf(v.Text(SlotGround));
@@ -615,11 +615,11 @@ private:
         const int32_t x = StrictIntegerOf("X");
         const int32_t y = StrictIntegerOf("Y");
         const int32_t typeCode = StrictIntegerOf("t");
-        TqLocation* location = zone_->LocationAt(x, y);
+        Location* location = zone_->LocationAt(x, y);
         if (location == nullptr) {
             return;
         }
-        auto building = std::make_unique<TqBuilding>(KindFromTypeCode(typeCode), typeCode);
+        auto building = std::make_unique<Building>(KindFromTypeCode(typeCode), typeCode);
         building->SetName(FromUtf8(scanner_->Value("n")));
         location->MutableBuildings().Add(std::move(building));
     }
@@ -630,19 +630,19 @@ private:
         }
         const int32_t y = StrictIntegerOf("Y");
         const int32_t x = StrictIntegerOf("X");
-        if (TqLocation* location = zone_->LocationAt(x, y)) {
-            path_->Points().Add(std::make_unique<TqPathPoint>(*location));
+        if (Location* location = zone_->LocationAt(x, y)) {
+            path_->Points().Add(std::make_unique<PathPoint>(*location));
         }
     }
 
     void ReadPortalWay() {
-        TqZone* target = FindZoneById(IntegerOf("dz", -1));
-        TqZone* source = FindZoneById(IntegerOf("sz", -1));
+        Zone* target = FindZoneById(IntegerOf("dz", -1));
+        Zone* source = FindZoneById(IntegerOf("sz", -1));
         if (target == nullptr || source == nullptr) {
             messages_.emplace_back("Fuck!");
             return;
         }
-        auto way = std::make_unique<TqPortalWay>(*source);
+        auto way = std::make_unique<PortalWay>(*source);
         way->SetSource(source->LocationAt(IntegerOf("X", 0), IntegerOf("Y", 0)));
         way->SetTarget(target->LocationAt(IntegerOf("TX", 181), IntegerOf("TY", 181)));
         way->SetShareName(scanner_->Value("sf"));
@@ -655,7 +655,7 @@ private:
     }
 
     XmlScanner* scanner_ = nullptr;
-    TqMap& map_;
+    Map& map_;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
     // What the elements read so far did to each location of the current zone.
@@ -663,10 +663,10 @@ private:
         StateApplied = 1,   // an element set its values: they need not be the defaults any more
         StateWithTexts = 2, // it was given a name, clan or notes
     };
-    std::vector<uint8_t> states_ = std::vector<uint8_t>(TqZone::LocationCount);
-    std::vector<std::unique_ptr<TqZone>> zones_;
-    TqZone* zone_ = nullptr;
-    TqPath* path_ = nullptr;
+    std::vector<uint8_t> states_ = std::vector<uint8_t>(Zone::LocationCount);
+    std::vector<std::unique_ptr<Zone>> zones_;
+    Zone* zone_ = nullptr;
+    AutopilotPath* path_ = nullptr;
 };
 
 // An open file, closed when it goes.
@@ -695,9 +695,9 @@ private:
 // Reads the whole text (the reader's own parts, or an error) and then replaces the map's zones.
 // The map's header fields and flag get back their values when reading fails.
 template <typename ReadAll>
-void ReadIntoMap(TqMap& map, const MapMessageHandler& onMessage, ReadAll readAll) {
+void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, ReadAll readAll) {
     const std::string creator = map.Creator();
-    const TqDate created = map.Created();
+    const Date created = map.Created();
     const bool modified = map.Modified();
     MapTextReader reader(map);
     const auto deliverMessages = [&reader, &onMessage] {
@@ -765,14 +765,14 @@ TextBuffer ReadMapText(const std::filesystem::path& fileName) {
     return MapTextStream(file.Fd(), fileName).ReadAll();
 }
 
-void ParseMapText(std::string_view text, TqMap& map, const MapMessageHandler& onMessage) {
+void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage) {
     ReadIntoMap(map, onMessage, [text](MapTextReader& reader) {
         XmlScanner scanner(text);
         reader.Read(scanner);
     });
 }
 
-void LoadMapFile(const std::filesystem::path& fileName, TqMap& map,
+void LoadMapFile(const std::filesystem::path& fileName, Map& map,
                  const MapMessageHandler& onMessage) {
     const InputFile file(fileName);
     MapTextStream stream(file.Fd(), fileName);

@@ -38,7 +38,7 @@ char* PutText(ByteSink& sink, char* out, const char (&prefix)[N], std::string_vi
     return out;
 }
 
-void WriteLocation(ByteSink& sink, const TqLocation& l) {
+void WriteLocation(ByteSink& sink, const Location& l) {
     char* out = sink.Reserve(kElementRoom);
     out = PutAttribute(out, "<L X=\"", l.X());
     out = PutAttribute(out, " Y=\"", l.Y());
@@ -111,7 +111,7 @@ void WriteLocation(ByteSink& sink, const TqLocation& l) {
     out = Put(out, "/>");
     sink.Commit(out);
 
-    for (const TqBuilding& building : l.Buildings()) {
+    for (const Building& building : l.Buildings()) {
         out = sink.Reserve(kElementRoom);
         out = PutAttribute(out, "<B X=\"", l.X());
         out = PutAttribute(out, " Y=\"", l.Y());
@@ -122,21 +122,21 @@ void WriteLocation(ByteSink& sink, const TqLocation& l) {
     }
 }
 
-void WritePath(ByteSink& sink, const TqPath& path) {
+void WritePath(ByteSink& sink, const AutopilotPath& path) {
     sink.Append("<PATH txt=\"");
     WriteText(sink, path.Name(), TextForm::Utf8Notes);
     sink.Append("\">");
-    for (const TqPathPoint& point : path.Points()) {
+    for (const PathPoint& point : path.Points()) {
         char* out = sink.Reserve(kElementRoom);
-        out = PutAttribute(out, "<P X=\"", point.Location().X());
-        out = PutAttribute(out, "Y=\"", point.Location().Y());
+        out = PutAttribute(out, "<P X=\"", point.Place().X());
+        out = PutAttribute(out, "Y=\"", point.Place().Y());
         out = Put(out, "/>");
         sink.Commit(out);
     }
     sink.Append("</PATH>");
 }
 
-void WriteZone(ByteSink& sink, const TqZone& zone, SaveMode mode) {
+void WriteZone(ByteSink& sink, const Zone& zone, SaveMode mode) {
     sink.Append("<ZONE txt=\"");
     WriteText(sink, zone.Name(), TextForm::Raw);
     char* out = sink.Reserve(kElementRoom);
@@ -144,32 +144,32 @@ void WriteZone(ByteSink& sink, const TqZone& zone, SaveMode mode) {
     *out++ = '>';
     sink.Commit(out);
     // The grid is stored X-major, which is the order of the file.
-    for (const TqLocation& location : zone.Locations()) {
+    for (const Location& location : zone.Locations()) {
         if (mode == SaveMode::Full || location.ExportMark()) {
             WriteLocation(sink, location);
         }
     }
     if (mode == SaveMode::Full) {
-        for (const TqPath& path : zone.Paths()) {
+        for (const AutopilotPath& path : zone.Paths()) {
             WritePath(sink, path);
         }
     }
     sink.Append("</ZONE>");
 }
 
-void WritePortalWay(ByteSink& sink, const TqPortalWay& way) {
-    const TqLocation* source = way.Source();
-    const TqLocation* target = way.Target();
+void WritePortalWay(ByteSink& sink, const PortalWay& way) {
+    const Location* source = way.Source();
+    const Location* target = way.Target();
     if (source == nullptr || target == nullptr) {
         return; // a way without both ends could not be read back
     }
     char* out = sink.Reserve(kElementRoom);
     out = PutAttribute(out, "<PRT X=\"", source->X());
     out = PutAttribute(out, " Y=\"", source->Y());
-    out = PutAttribute(out, " sz=\"", source->Zone().Id());
+    out = PutAttribute(out, " sz=\"", source->ParentZone().Id());
     out = PutAttribute(out, " TX=\"", target->X());
     out = PutAttribute(out, " TY=\"", target->Y());
-    out = PutAttribute(out, " dz=\"", target->Zone().Id());
+    out = PutAttribute(out, " dz=\"", target->ParentZone().Id());
     out = PutText(sink, out, " text=\"", way.Text(), TextForm::Raw);
     const std::string cost = FormatCost(way.Cost());
     out = Put(out, " cost=\"");
@@ -184,22 +184,22 @@ void WritePortalWay(ByteSink& sink, const TqPortalWay& way) {
 
 } // namespace
 
-void WriteMap(const TqMap& map, ByteSink& sink, SaveMode mode) {
+void WriteMap(const Map& map, ByteSink& sink, SaveMode mode) {
     sink.Append("<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" created=\"");
     sink.Append(map.Created().Text());
     sink.Append("\">");
-    for (const TqZone& zone : map.Zones()) {
+    for (const Zone& zone : map.Zones()) {
         WriteZone(sink, zone, mode);
     }
-    for (const TqZone& zone : map.Zones()) {
-        for (const TqPortalWay& way : zone.PortalWays()) {
+    for (const Zone& zone : map.Zones()) {
+        for (const PortalWay& way : zone.PortalWays()) {
             WritePortalWay(sink, way);
         }
     }
     sink.Append("</MAP>");
 }
 
-bool SaveMapFile(const TqMap& map, const std::filesystem::path& fileName, SaveMode mode) {
+bool SaveMapFile(const Map& map, const std::filesystem::path& fileName, SaveMode mode) {
     ReplacingFile file(fileName);
     DeflateSink compressed(file);
     WriteMap(map, compressed, mode);

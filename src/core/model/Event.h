@@ -9,7 +9,7 @@
 // A single-listener callback slot: empty until assigned, replaced by assignment, and fired by the
 // object that owns it with the sender as the first argument. The slot holds up to two pointers'
 // worth of callable and a call thunk, so neither binding nor firing allocates. It can hold:
-//   - a member function bound to an object: Event<TqZone&>::Bind<&Listener::ZoneChanged>(this);
+//   - a member function bound to an object: Event<Zone&>::Bind<&Listener::ZoneChanged>(this);
 //     the method may also take no arguments at all when it ignores what the event carries;
 //   - any small trivially copyable callable, by value: a free function, a lambda without captures
 //     or capturing up to two pointers or references ([this], [this, &counter]);

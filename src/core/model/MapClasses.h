@@ -2,12 +2,12 @@
 
 // The whole map model in one include: map, zones, locations, buildings, paths, portal ways and
 // the vocabulary of their codes.
+#include "model/AutopilotPath.h"
+#include "model/Building.h"
+#include "model/Date.h"
 #include "model/Event.h"
-#include "model/TqBuilding.h"
-#include "model/TqDate.h"
-#include "model/TqLocation.h"
-#include "model/TqMap.h"
-#include "model/TqPath.h"
-#include "model/TqPortalWay.h"
-#include "model/TqZone.h"
+#include "model/Location.h"
+#include "model/Map.h"
+#include "model/PortalWay.h"
 #include "model/Vocabulary.h"
+#include "model/Zone.h"

@@ -1,6 +1,6 @@
 #include "model/Vocabulary.h"
 
-#include "model/TqBuilding.h"
+#include "model/Building.h"
 
 namespace orvelle {
 
@@ -68,7 +68,7 @@ std::string_view KindName(int kind) noexcept {
     return KindNames[KindSlot(kind)];
 }
 
-std::string_view KindName(const TqBuilding& building) noexcept {
+std::string_view KindName(const Building& building) noexcept {
     return KindName(building.Kind());
 }
 

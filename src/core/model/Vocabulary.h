@@ -10,7 +10,7 @@
 // the skin resources named after them. The tables are constants; the functions are pure.
 namespace orvelle {
 
-class TqBuilding;
+class Building;
 
 // Terrain codes, the Ground of a location.
 namespace GroundCode {
@@ -127,7 +127,7 @@ int8_t KindFromTypeCode(int32_t typeCode) noexcept;
 
 // Display name of a kind; "Здание" for -1 and for any kind outside -2..5.
 std::string_view KindName(int kind) noexcept;
-std::string_view KindName(const TqBuilding& building) noexcept;
+std::string_view KindName(const Building& building) noexcept;
 
 // Building texture of the skin for a kind; that of -1 for any kind outside -2..5.
 std::string_view KindTexture(int kind) noexcept;

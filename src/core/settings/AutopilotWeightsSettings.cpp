@@ -27,7 +27,7 @@ constexpr WeightKey kWeightKeys[] = {
 
 } // namespace
 
-AutopilotWeights ReadAutopilotWeights(const TqIniFile& file) {
+AutopilotWeights ReadAutopilotWeights(const IniFile& file) {
     AutopilotWeights weights;
     for (const WeightKey& entry : kWeightKeys) {
         weights.*entry.field = file.ReadInteger(kSection, entry.key, weights.*entry.field);
@@ -35,7 +35,7 @@ AutopilotWeights ReadAutopilotWeights(const TqIniFile& file) {
     return weights;
 }
 
-void WriteAutopilotWeights(TqIniFile& file, const AutopilotWeights& weights) {
+void WriteAutopilotWeights(IniFile& file, const AutopilotWeights& weights) {
     for (const WeightKey& entry : kWeightKeys) {
         file.WriteInteger(kSection, entry.key, weights.*entry.field);
     }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "autopilot/AutopilotWeights.h"
-#include "settings/TqIniFile.h"
+#include "settings/IniFile.h"
 
 // The "autopilot-weights" section of the settings file, owned by the main window.
 namespace orvelle {
 
 // Keys that are absent or do not parse keep their defaults.
-AutopilotWeights ReadAutopilotWeights(const TqIniFile& file);
+AutopilotWeights ReadAutopilotWeights(const IniFile& file);
 // All ten keys in their fixed order; a failed write stops the rest.
-void WriteAutopilotWeights(TqIniFile& file, const AutopilotWeights& weights);
+void WriteAutopilotWeights(IniFile& file, const AutopilotWeights& weights);
 
 } // namespace orvelle

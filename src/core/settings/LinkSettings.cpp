@@ -6,21 +6,21 @@ namespace {
 
 constexpr const char* kSection = "links";
 
-std::string ReadAddress(const TqIniFile& file, const char* key, const std::string& fallback) {
+std::string ReadAddress(const IniFile& file, const char* key, const std::string& fallback) {
     std::string value = file.ReadString(kSection, key, fallback);
     return value.empty() ? fallback : value;
 }
 
 } // namespace
 
-LinkSettings ReadLinkSettings(const TqIniFile& file) {
+LinkSettings ReadLinkSettings(const IniFile& file) {
     LinkSettings links;
     links.PhotoRoot = ReadAddress(file, "photo", links.PhotoRoot);
     links.MakersAddress = ReadAddress(file, "makers", links.MakersAddress);
     return links;
 }
 
-void WriteLinkSettings(TqIniFile& file, const LinkSettings& links) {
+void WriteLinkSettings(IniFile& file, const LinkSettings& links) {
     file.WriteString(kSection, "photo", links.PhotoRoot);
     file.WriteString(kSection, "makers", links.MakersAddress);
 }

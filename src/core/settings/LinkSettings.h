@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TqIniFile.h"
+#include "settings/IniFile.h"
 
 #include <string>
 
@@ -18,8 +18,8 @@ struct LinkSettings {
 };
 
 // Absent or empty keys keep their defaults.
-LinkSettings ReadLinkSettings(const TqIniFile& file);
+LinkSettings ReadLinkSettings(const IniFile& file);
 // Keys "photo" then "makers"; a failed write stops the rest.
-void WriteLinkSettings(TqIniFile& file, const LinkSettings& links);
+void WriteLinkSettings(IniFile& file, const LinkSettings& links);
 
 } // namespace orvelle

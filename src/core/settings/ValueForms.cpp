@@ -111,7 +111,7 @@ double ParseNumber(std::string_view text, double defaultValue) {
     return value;
 }
 
-std::string FormatColor(const TqColor& color) {
+std::string FormatColor(const Color& color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "#";
     for (float channel : {color.Alpha, color.Red, color.Green, color.Blue}) {
@@ -122,12 +122,12 @@ std::string FormatColor(const TqColor& color) {
     return text;
 }
 
-TqColor ParseColor(std::string_view text, const TqColor& defaultColor) {
+Color ParseColor(std::string_view text, const Color& defaultColor) {
     if (text.size() != 9) {
         return defaultColor;
     }
-    return TqColor::FromBytes(ParsePair(text.substr(3, 2)), ParsePair(text.substr(5, 2)),
-                              ParsePair(text.substr(7, 2)), ParsePair(text.substr(1, 2)));
+    return Color::FromBytes(ParsePair(text.substr(3, 2)), ParsePair(text.substr(5, 2)),
+                            ParsePair(text.substr(7, 2)), ParsePair(text.substr(1, 2)));
 }
 
 } // namespace orvelle

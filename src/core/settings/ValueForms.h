@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TqColor.h"
+#include "settings/Color.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +27,9 @@ std::string FormatNumber(double value);
 double ParseNumber(std::string_view text, double defaultValue);
 
 // "#AARRGGBB" in upper-case hexadecimal; a channel v becomes trunc(v * 255) kept in 0..255.
-std::string FormatColor(const TqColor& color);
+std::string FormatColor(const Color& color);
 // A text of any length but nine gives the default colour; otherwise the first character is
 // skipped and each pair that is not two hexadecimal digits gives 0 for its channel.
-TqColor ParseColor(std::string_view text, const TqColor& defaultColor);
+Color ParseColor(std::string_view text, const Color& defaultColor);
 
 } // namespace orvelle

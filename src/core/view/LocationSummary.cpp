@@ -1,7 +1,7 @@
 #include "view/LocationSummary.h"
 
 #include "model/Cp1251.h"
-#include "model/TqLocation.h"
+#include "model/Location.h"
 #include "model/Vocabulary.h"
 
 namespace orvelle {
@@ -13,7 +13,7 @@ void DropLastSeparator(std::string& list) {
     list.resize(list.size() >= 2 ? list.size() - 2 : 0);
 }
 
-std::string TypeLine(const TqLocation& location) {
+std::string TypeLine(const Location& location) {
     const uint8_t ground =
         location.Ground() < GroundCount ? location.Ground() : GroundCode::Unknown;
     std::string line = Utf8ToCp1251("Тип локации: ") + Cp1251Lower(GroundNames[ground]);
@@ -49,7 +49,7 @@ std::string RoadLine(uint8_t roadType) {
     }
 }
 
-std::string MonsterLine(const TqLocation& location) {
+std::string MonsterLine(const Location& location) {
     std::string list;
     for (int kind = 1; kind <= MonsterKindCount; ++kind) {
         if (location.Monsters() & (1u << kind)) {
@@ -62,9 +62,9 @@ std::string MonsterLine(const TqLocation& location) {
            std::to_string(location.MonsterLevel()) + Utf8ToCp1251("-го уровня");
 }
 
-std::string BuildingLine(const TqBuildingList& buildings) {
+std::string BuildingLine(const BuildingList& buildings) {
     std::string list;
-    for (const TqBuilding& building : buildings) {
+    for (const Building& building : buildings) {
         list += Cp1251Lower(KindName(building));
         list += ' ';
         list += building.Name();
@@ -85,7 +85,7 @@ std::string UpdateLine(int days) {
     return Utf8ToCp1251("Обновлена " + std::to_string(days) + " дня(ей) назад.");
 }
 
-std::vector<std::string> SummaryLines(const TqLocation& location, int days) {
+std::vector<std::string> SummaryLines(const Location& location, int days) {
     std::vector<std::string> lines;
     if (!location.Name().empty()) {
         lines.push_back(Utf8ToCp1251("Локация ") + location.Name());
@@ -115,11 +115,11 @@ std::string BuildingsWord(int n) {
     return Utf8ToCp1251("зданий");
 }
 
-std::vector<std::string> BuildSummary(const TqLocation& location) {
+std::vector<std::string> BuildSummary(const Location& location) {
     return SummaryLines(location, location.DaysSinceUpdate());
 }
 
-std::vector<std::string> BuildSummary(const TqLocation& location, int64_t now) {
+std::vector<std::string> BuildSummary(const Location& location, int64_t now) {
     return SummaryLines(location, location.DaysSinceUpdate(now));
 }
 

@@ -1,7 +1,7 @@
 #include "view/ZoneView.h"
 
-#include "model/TqZone.h"
-#include "settings/TqIniFile.h"
+#include "model/Zone.h"
+#include "settings/IniFile.h"
 
 #include <span>
 
@@ -13,46 +13,46 @@ constexpr const char* kSection = "map-view";
 
 // Comparisons written so that NaN falls to the lower bound.
 float ClampScale(double value) {
-    if (!(value >= TqZoneView::MinScale)) {
-        return TqZoneView::MinScale;
+    if (!(value >= ZoneView::MinScale)) {
+        return ZoneView::MinScale;
     }
-    return value > TqZoneView::MaxScale ? TqZoneView::MaxScale : static_cast<float>(value);
+    return value > ZoneView::MaxScale ? ZoneView::MaxScale : static_cast<float>(value);
 }
 
 float ClampCenter(double value) {
-    if (value > TqZoneView::MaxCenter) {
-        return TqZoneView::MaxCenter;
+    if (value > ZoneView::MaxCenter) {
+        return ZoneView::MaxCenter;
     }
-    return value >= TqZoneView::MinCenter ? static_cast<float>(value) : TqZoneView::MinCenter;
+    return value >= ZoneView::MinCenter ? static_cast<float>(value) : ZoneView::MinCenter;
 }
 
 struct PersistedSwitch {
     const char* key;
-    void (TqZoneView::*set)(bool);
-    bool (TqZoneView::*get)() const noexcept;
+    void (ZoneView::*set)(bool);
+    bool (ZoneView::*get)() const noexcept;
 };
 
 // The switches kept in the settings file, in the order they are read and written.
 constexpr PersistedSwitch kSwitches[] = {
-    {"grid", &TqZoneView::SetGrid, &TqZoneView::Grid},
-    {"liner", &TqZoneView::SetLiner, &TqZoneView::Liner},
-    {"radiation", &TqZoneView::SetRadiation, &TqZoneView::Radiation},
-    {"monsters", &TqZoneView::SetMonsters, &TqZoneView::Monsters},
-    {"kupol", &TqZoneView::SetKupol, &TqZoneView::Kupol},
-    {"paths", &TqZoneView::SetPaths, &TqZoneView::Paths},
-    {"roads", &TqZoneView::SetRoads, &TqZoneView::Roads},
-    {"buildings", &TqZoneView::SetBuildings, &TqZoneView::Buildings},
-    {"tpk", &TqZoneView::SetTpk, &TqZoneView::Tpk},
-    {"signs", &TqZoneView::SetSigns, &TqZoneView::Signs},
-    {"minimap-monster", &TqZoneView::SetMinimapMonsters, &TqZoneView::MinimapMonsters},
-    {"minimap-radiation", &TqZoneView::SetMinimapRadiation, &TqZoneView::MinimapRadiation},
-    {"minimap-portals", &TqZoneView::SetMinimapPortals, &TqZoneView::MinimapPortals},
+    {"grid", &ZoneView::SetGrid, &ZoneView::Grid},
+    {"liner", &ZoneView::SetLiner, &ZoneView::Liner},
+    {"radiation", &ZoneView::SetRadiation, &ZoneView::Radiation},
+    {"monsters", &ZoneView::SetMonsters, &ZoneView::Monsters},
+    {"kupol", &ZoneView::SetKupol, &ZoneView::Kupol},
+    {"paths", &ZoneView::SetPaths, &ZoneView::Paths},
+    {"roads", &ZoneView::SetRoads, &ZoneView::Roads},
+    {"buildings", &ZoneView::SetBuildings, &ZoneView::Buildings},
+    {"tpk", &ZoneView::SetTpk, &ZoneView::Tpk},
+    {"signs", &ZoneView::SetSigns, &ZoneView::Signs},
+    {"minimap-monster", &ZoneView::SetMinimapMonsters, &ZoneView::MinimapMonsters},
+    {"minimap-radiation", &ZoneView::SetMinimapRadiation, &ZoneView::MinimapRadiation},
+    {"minimap-portals", &ZoneView::SetMinimapPortals, &ZoneView::MinimapPortals},
 };
 
 } // namespace
 
-TqZoneView::TqZoneView(const std::filesystem::path& settingsFile) {
-    const TqIniFile file(settingsFile);
+ZoneView::ZoneView(const std::filesystem::path& settingsFile) {
+    const IniFile file(settingsFile);
     scale_ = ClampScale(file.ReadFloat(kSection, "scale", 32.0));
     centerX_ = ClampCenter(file.ReadFloat(kSection, "center-x", 0.0));
     centerY_ = ClampCenter(file.ReadFloat(kSection, "center-y", 0.0));
@@ -61,12 +61,12 @@ TqZoneView::TqZoneView(const std::filesystem::path& settingsFile) {
     }
 }
 
-TqZoneView::~TqZoneView() {
+ZoneView::~ZoneView() {
     DetachZone();
 }
 
-void TqZoneView::SaveSettings(const std::filesystem::path& settingsFile) const {
-    TqIniFile file(settingsFile);
+void ZoneView::SaveSettings(const std::filesystem::path& settingsFile) const {
+    IniFile file(settingsFile);
     file.WriteFloat(kSection, "scale", scale_);
     file.WriteFloat(kSection, "center-x", centerX_);
     file.WriteFloat(kSection, "center-y", centerY_);
@@ -75,7 +75,7 @@ void TqZoneView::SaveSettings(const std::filesystem::path& settingsFile) const {
     }
 }
 
-void TqZoneView::SetSwitch(bool& field, bool value) {
+void ZoneView::SetSwitch(bool& field, bool value) {
     if (field == value) {
         return;
     }
@@ -84,19 +84,19 @@ void TqZoneView::SetSwitch(bool& field, bool value) {
     OnSettingsChange(*this);
 }
 
-void TqZoneView::AttachZone() {
-    zone_->OnLocationChange = Event<TqLocation&>::Bind<&TqZoneView::ZoneLocationChanged>(this);
-    zone_->OnPathsChange = Event<TqPathList&>::Bind<&TqZoneView::ZonePathsChanged>(this);
+void ZoneView::AttachZone() {
+    zone_->OnLocationChange = Event<Location&>::Bind<&ZoneView::ZoneLocationChanged>(this);
+    zone_->OnPathsChange = Event<AutopilotPathList&>::Bind<&ZoneView::ZonePathsChanged>(this);
 }
 
-void TqZoneView::DetachZone() {
+void ZoneView::DetachZone() {
     if (zone_ != nullptr) {
         zone_->OnLocationChange.Reset();
         zone_->OnPathsChange.Reset();
     }
 }
 
-void TqZoneView::SetZone(TqZone* zone) {
+void ZoneView::SetZone(Zone* zone) {
     if (zone == zone_) {
         return;
     }
@@ -112,7 +112,7 @@ void TqZoneView::SetZone(TqZone* zone) {
     OnZoneChange(*this);
 }
 
-void TqZoneView::SetSelected(TqLocation* location) {
+void ZoneView::SetSelected(Location* location) {
     if (location == selected_) {
         return;
     }
@@ -121,13 +121,13 @@ void TqZoneView::SetSelected(TqLocation* location) {
     OnSelect(*this);
 }
 
-void TqZoneView::SetCenter(float x, float y) {
+void ZoneView::SetCenter(float x, float y) {
     centerX_ = ClampCenter(x);
     centerY_ = ClampCenter(y);
     OnCenterChange(*this);
 }
 
-void TqZoneView::SetScale(float value) {
+void ZoneView::SetScale(float value) {
     const float scale = ClampScale(value);
     if (scale == scale_) {
         return;
@@ -136,13 +136,13 @@ void TqZoneView::SetScale(float value) {
     OnScaleChange(*this);
 }
 
-void TqZoneView::DropStrayPathPoint() {
+void ZoneView::DropStrayPathPoint() {
     if (selectedPath_ == nullptr || selectedPath_->Points().IndexOf(selectedPathPoint_) < 0) {
         selectedPathPoint_ = nullptr;
     }
 }
 
-void TqZoneView::SetSelectedPath(TqPath* path) {
+void ZoneView::SetSelectedPath(AutopilotPath* path) {
     if (path == selectedPath_) {
         return;
     }
@@ -152,7 +152,7 @@ void TqZoneView::SetSelectedPath(TqPath* path) {
     OnPathChange(this);
 }
 
-void TqZoneView::SetSelectedPathPoint(TqPathPoint* point) {
+void ZoneView::SetSelectedPathPoint(PathPoint* point) {
     if (point == selectedPathPoint_) {
         return;
     }
@@ -161,7 +161,7 @@ void TqZoneView::SetSelectedPathPoint(TqPathPoint* point) {
     OnPathChange(this);
 }
 
-void TqZoneView::SetHover(TqLocation* location) {
+void ZoneView::SetHover(Location* location) {
     if (location == hover_) {
         return;
     }
@@ -171,7 +171,7 @@ void TqZoneView::SetHover(TqLocation* location) {
     }
 }
 
-void TqZoneView::SetHoverTracking(bool value) {
+void ZoneView::SetHoverTracking(bool value) {
     if (value == hoverTracking_) {
         return;
     }
@@ -179,12 +179,12 @@ void TqZoneView::SetHoverTracking(bool value) {
     OnRepaint(*this);
 }
 
-void TqZoneView::BeginUpdate() {
+void ZoneView::BeginUpdate() {
     updating_ = true;
     DetachZone();
 }
 
-void TqZoneView::EndUpdate() {
+void ZoneView::EndUpdate() {
     updating_ = false;
     if (zone_ == nullptr) {
         return;
@@ -194,17 +194,17 @@ void TqZoneView::EndUpdate() {
     OnSelect(*this);
 }
 
-void TqZoneView::ZoneLocationChanged(TqLocation& location) {
+void ZoneView::ZoneLocationChanged(Location& location) {
     if (!updating_) {
         OnLocationChange(location);
     }
 }
 
-void TqZoneView::ZonePathsChanged(TqPathList& sender) {
+void ZoneView::ZonePathsChanged(AutopilotPathList& sender) {
     PathsChanged(&sender);
 }
 
-void TqZoneView::PathsChanged(PathsSender sender) {
+void ZoneView::PathsChanged(PathsSender sender) {
     if (selectedPath_ != nullptr) {
         DropStrayPathPoint();
     }

@@ -12,53 +12,53 @@
 // bound to the zone's location and path events and forwards them.
 namespace orvelle {
 
-class TqLocation;
-class TqPath;
-class TqPathList;
-class TqPathPoint;
-class TqZone;
+class Location;
+class AutopilotPath;
+class AutopilotPathList;
+class PathPoint;
+class Zone;
 
-class TqZoneView {
+class ZoneView {
 public:
     // What a path event carries: the zone's path list when the zone reported the change, the
     // view itself otherwise.
-    using PathsSender = std::variant<TqZoneView*, TqPathList*>;
+    using PathsSender = std::variant<ZoneView*, AutopilotPathList*>;
 
     static constexpr float MinScale = 16;
     static constexpr float MaxScale = 256;
     static constexpr float MinCenter = -180;
     static constexpr float MaxCenter = 180;
 
-    Event<TqZoneView&> OnRepaint;
-    Event<TqZoneView&> OnSettingsChange;
-    Event<TqZoneView&> OnZoneChangeInternal;
-    Event<TqZoneView&> OnZoneChange;
-    Event<TqZoneView&> OnSelectInternal;
-    Event<TqZoneView&> OnSelect;
-    Event<TqLocation&> OnLocationChange;
+    Event<ZoneView&> OnRepaint;
+    Event<ZoneView&> OnSettingsChange;
+    Event<ZoneView&> OnZoneChangeInternal;
+    Event<ZoneView&> OnZoneChange;
+    Event<ZoneView&> OnSelectInternal;
+    Event<ZoneView&> OnSelect;
+    Event<Location&> OnLocationChange;
     // Fires on every SetCenter, also when the centre stays.
-    Event<TqZoneView&> OnCenterChange;
-    Event<TqZoneView&> OnScaleChange;
+    Event<ZoneView&> OnCenterChange;
+    Event<ZoneView&> OnScaleChange;
     Event<PathsSender> OnPathsChangeInternal;
     Event<PathsSender> OnPathChange;
-    Event<TqZoneView&> OnHoverChange;
+    Event<ZoneView&> OnHoverChange;
 
     // Reads the "map-view" section of the settings file; values that are missing or do not parse
     // keep their defaults, values out of range are brought into range.
-    explicit TqZoneView(const std::filesystem::path& settingsFile);
-    TqZoneView(const TqZoneView&) = delete;
-    TqZoneView& operator=(const TqZoneView&) = delete;
+    explicit ZoneView(const std::filesystem::path& settingsFile);
+    ZoneView(const ZoneView&) = delete;
+    ZoneView& operator=(const ZoneView&) = delete;
     // Detaches from the current zone.
-    ~TqZoneView();
+    ~ZoneView();
 
     // Writes the "map-view" section; a failed write throws and stops the rest.
     void SaveSettings(const std::filesystem::path& settingsFile) const;
 
-    TqZone* Zone() const noexcept { return zone_; }
-    TqLocation* Selected() const noexcept { return selected_; }
-    TqLocation* Hover() const noexcept { return hover_; }
-    TqPath* SelectedPath() const noexcept { return selectedPath_; }
-    TqPathPoint* SelectedPathPoint() const noexcept { return selectedPathPoint_; }
+    Zone* CurrentZone() const noexcept { return zone_; }
+    Location* Selected() const noexcept { return selected_; }
+    Location* Hover() const noexcept { return hover_; }
+    AutopilotPath* SelectedPath() const noexcept { return selectedPath_; }
+    PathPoint* SelectedPathPoint() const noexcept { return selectedPathPoint_; }
     float Scale() const noexcept { return scale_; }
     float CenterX() const noexcept { return centerX_; }
     float CenterY() const noexcept { return centerY_; }
@@ -100,19 +100,19 @@ public:
 
     // Binds the new zone's events (also during an update), clears the selection, the selected
     // path and point, then fires OnZoneChangeInternal and OnZoneChange.
-    void SetZone(TqZone* zone);
-    void SetSelected(TqLocation* location);
+    void SetZone(Zone* zone);
+    void SetSelected(Location* location);
     // Each coordinate is kept within -180..180; one that is not a number becomes -180.
     void SetCenter(float x, float y);
     // Kept within 16..256; a value that is not a number becomes 16.
     void SetScale(float value);
     // Drops the selected point when it is not one of the new path's points.
-    void SetSelectedPath(TqPath* path);
+    void SetSelectedPath(AutopilotPath* path);
     // Membership in the selected path is not checked here; the next path change drops a stray
     // point.
-    void SetSelectedPathPoint(TqPathPoint* point);
+    void SetSelectedPathPoint(PathPoint* point);
     // OnHoverChange fires only while hover tracking is on.
-    void SetHover(TqLocation* location);
+    void SetHover(Location* location);
     void SetHoverTracking(bool value);
 
     // Silence the current zone for a bulk change; EndUpdate binds it again and replays one path
@@ -121,8 +121,8 @@ public:
     void EndUpdate();
 
     // Handlers of the current zone's OnLocationChange and OnPathsChange.
-    void ZoneLocationChanged(TqLocation& location);
-    void ZonePathsChanged(TqPathList& sender);
+    void ZoneLocationChanged(Location& location);
+    void ZonePathsChanged(AutopilotPathList& sender);
 
 private:
     void SetSwitch(bool& field, bool value);
@@ -131,11 +131,11 @@ private:
     void PathsChanged(PathsSender sender);
     void DropStrayPathPoint();
 
-    TqZone* zone_ = nullptr;
-    TqLocation* selected_ = nullptr;
-    TqLocation* hover_ = nullptr;
-    TqPath* selectedPath_ = nullptr;
-    TqPathPoint* selectedPathPoint_ = nullptr;
+    Zone* zone_ = nullptr;
+    Location* selected_ = nullptr;
+    Location* hover_ = nullptr;
+    AutopilotPath* selectedPath_ = nullptr;
+    PathPoint* selectedPathPoint_ = nullptr;
     float scale_ = 32;
     float centerX_ = 0;
     float centerY_ = 0;

@@ -1,10 +1,10 @@
 #include "DemoZone.h"
 
-#include "model/TqBuilding.h"
-#include "model/TqLocation.h"
-#include "model/TqPath.h"
-#include "model/TqPortalWay.h"
-#include "model/TqZone.h"
+#include "model/AutopilotPath.h"
+#include "model/Building.h"
+#include "model/Location.h"
+#include "model/PortalWay.h"
+#include "model/Zone.h"
 
 #include <cmath>
 #include <memory>
@@ -65,26 +65,26 @@ uint8_t GroundAt(int x, int y) {
     return Noise(x, y, 5) < 0.02 ? 7 : 3;
 }
 
-void AddPath(TqZone& zone, const char* name, std::initializer_list<std::pair<int, int>> points) {
-    auto path = std::make_unique<TqPath>(name);
+void AddPath(Zone& zone, const char* name, std::initializer_list<std::pair<int, int>> points) {
+    auto path = std::make_unique<AutopilotPath>(name);
     for (const auto& [x, y] : points) {
-        path->Points().Add(std::make_unique<TqPathPoint>(*zone.LocationAt(x, y)));
+        path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
     }
     zone.Paths().Add(std::move(path));
 }
 
 } // namespace
 
-void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
+void FillDemoZone(Zone& zone, int64_t now, DemoDensity density) {
     // Chance of each sparse feature; the busy zone raises them all.
-    const bool busy = density == TqDemoDensity::Busy;
+    const bool busy = density == DemoDensity::Busy;
     const double often = busy ? 0.25 : 0.12;
     const double sometimes = busy ? 0.1 : 0.04;
     const double domes = busy ? 0.55 : 0.72;
     const double radiated = busy ? 0.5 : 0.62;
-    for (int x = TqZone::MinCoord; x <= TqZone::MaxCoord; ++x) {
-        for (int y = TqZone::MinCoord; y <= TqZone::MaxCoord; ++y) {
-            TqLocation& l = *zone.LocationAt(x, y);
+    for (int x = Zone::MinCoord; x <= Zone::MaxCoord; ++x) {
+        for (int y = Zone::MinCoord; y <= Zone::MaxCoord; ++y) {
+            Location& l = *zone.LocationAt(x, y);
             l.SetGround(GroundAt(x, y));
             if (Blobs(x, y, 30, 6) > domes) {
                 l.SetDome(true);
@@ -99,7 +99,7 @@ void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
             }
             if (Noise(x, y, 11) < often) {
                 const auto kind = static_cast<int8_t>(-2 + static_cast<int>(Noise(x, y, 12) * 8));
-                l.MutableBuildings().Add(std::make_unique<TqBuilding>(kind, 100 + kind));
+                l.MutableBuildings().Add(std::make_unique<Building>(kind, 100 + kind));
             }
             l.SetLocked(Noise(x, y, 13) < sometimes);
             l.SetExportMark(Noise(x, y, 14) < sometimes);
@@ -117,7 +117,7 @@ void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
     }
     // Highways through the middle and along a diagonal, trails winding between them; forms are
     // automatic except for one manual stretch.
-    for (int i = TqZone::MinCoord; i <= TqZone::MaxCoord; ++i) {
+    for (int i = Zone::MinCoord; i <= Zone::MaxCoord; ++i) {
         zone.LocationAt(i, 0)->SetRoadType(2);
         zone.LocationAt(0, i)->SetRoadType(2);
         zone.LocationAt(i, i)->SetRoadType(2);
@@ -131,7 +131,7 @@ void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
         }
     }
     for (int x = 10; x <= 20; ++x) {
-        TqLocation& l = *zone.LocationAt(x, 6);
+        Location& l = *zone.LocationAt(x, 6);
         l.SetRoadType(2);
         l.SetAutoRoadForm(false);
         l.SetRoadForm(0x88); // left and right only
@@ -144,7 +144,7 @@ void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density) {
     const std::pair<std::pair<int, int>, std::pair<int, int>> ways[] = {
         {{2, 2}, {60, -40}}, {{2, 2}, {-90, 120}}, {{2, 2}, {150, 150}}, {{-5, 4}, {-170, -20}}};
     for (const auto& [from, to] : ways) {
-        auto way = std::make_unique<TqPortalWay>(zone);
+        auto way = std::make_unique<PortalWay>(zone);
         way->SetSource(zone.LocationAt(from.first, from.second));
         way->SetTarget(zone.LocationAt(to.first, to.second));
         way->SetText("portal");

@@ -7,14 +7,14 @@
 // autopilot paths and portal ways, laid out the same way on every run.
 namespace orvelle {
 
-class TqZone;
+class Zone;
 
-enum class TqDemoDensity {
+enum class DemoDensity {
     Pleasant, // about what a well-explored zone holds
     Busy,     // most locations carry most layers, for timing the worst case
 };
 
 // Fills a fresh zone; updates are dated back from now (seconds since 1970, local wall clock).
-void FillDemoZone(TqZone& zone, int64_t now, TqDemoDensity density = TqDemoDensity::Pleasant);
+void FillDemoZone(Zone& zone, int64_t now, DemoDensity density = DemoDensity::Pleasant);
 
 } // namespace orvelle

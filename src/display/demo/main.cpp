@@ -3,11 +3,11 @@
 // the map. With --screenshot FILE it saves the window once painted and quits.
 #include "DemoZone.h"
 #include "GLSurface.h"
-#include "MapSkin.h"
-#include "ZoneViewPort.h"
-#include "model/TqDate.h"
-#include "model/TqPath.h"
-#include "model/TqZone.h"
+#include "Skin.h"
+#include "ZoneViewport.h"
+#include "model/AutopilotPath.h"
+#include "model/Date.h"
+#include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <QApplication>
@@ -40,12 +40,12 @@ std::optional<std::pair<float, float>> ParsePair(const QString& text) {
 
 // Mouse handling of the demo window: select, zoom and move.
 struct DemoMouse {
-    TqZoneView* View;
-    TqZoneViewPort* Port;
+    ZoneView* View;
+    ZoneViewport* Port;
     QPointF DragStart;
     std::pair<float, float> CenterAtDrag;
 
-    void Down(TqGLSurface&, QMouseEvent& e) {
+    void Down(GLSurface&, QMouseEvent& e) {
         if (e.button() == Qt::LeftButton) {
             View->SetSelected(Port->LocationAt(static_cast<float>(e.position().x()),
                                                static_cast<float>(e.position().y())));
@@ -54,7 +54,7 @@ struct DemoMouse {
             CenterAtDrag = {View->CenterX(), View->CenterY()};
         }
     }
-    void Move(TqGLSurface&, QMouseEvent& e) {
+    void Move(GLSurface&, QMouseEvent& e) {
         View->SetHover(Port->LocationAt(static_cast<float>(e.position().x()),
                                         static_cast<float>(e.position().y())));
         if (e.buttons() & Qt::RightButton) {
@@ -63,7 +63,7 @@ struct DemoMouse {
                             CenterAtDrag.second - static_cast<float>(d.y()) / View->Scale());
         }
     }
-    void Wheel(TqGLSurface&, QWheelEvent& e) {
+    void Wheel(GLSurface&, QWheelEvent& e) {
         View->SetScale(View->Scale() * (e.angleDelta().y() > 0 ? 1.25f : 0.8f));
     }
 };
@@ -98,29 +98,29 @@ int main(int argc, char** argv) {
     const std::filesystem::path settings =
         QDir(settingsDir.path()).filePath("orvelle.ini").toStdString();
 
-    TqZone zone(nullptr);
+    Zone zone(nullptr);
     FillDemoZone(zone, LocalWallClockSeconds());
 
-    TqSkin skin(settings);
+    Skin skin(settings);
     skin.SkinDir = parser.value(skinOption).toStdString();
-    TqZoneView view(settings);
+    ZoneView view(settings);
 
     QWidget window;
     window.setWindowTitle("Orvelle display demo");
     auto* layout = new QHBoxLayout(&window);
-    auto* miniMap = new TqGLSurface(&window);
-    auto* map = new TqGLSurface(&window);
+    auto* miniMap = new GLSurface(&window);
+    auto* map = new GLSurface(&window);
     const auto size = ParsePair(parser.value(sizeOption)).value_or(std::pair(960.0f, 720.0f));
     miniMap->setFixedSize(240, 240);
     map->setFixedSize(static_cast<int>(size.first), static_cast<int>(size.second));
     layout->addWidget(miniMap, 0, Qt::AlignTop);
     layout->addWidget(map);
 
-    TqZoneViewPort port(view, *map, *miniMap, skin);
+    ZoneViewport port(view, *map, *miniMap, skin);
     DemoMouse mouse{&view, &port, {}, {}};
-    map->OnMouseDown = Event<TqGLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
-    map->OnMouseMove = Event<TqGLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
-    map->OnWheel = Event<TqGLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
+    map->OnMouseDown = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
+    map->OnMouseMove = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
+    map->OnWheel = Event<GLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
 
     view.SetZone(&zone);
     view.SetScale(parser.value(scaleOption).toFloat());
@@ -129,17 +129,17 @@ int main(int argc, char** argv) {
     view.SetFogOfWar(parser.isSet(fogOption));
     view.SetSimple(parser.isSet(simpleOption));
     for (const QString& layer : parser.value(offOption).split(',', Qt::SkipEmptyParts)) {
-        const std::pair<const char*, void (TqZoneView::*)(bool)> switches[] = {
-            {"grid", &TqZoneView::SetGrid},
-            {"liner", &TqZoneView::SetLiner},
-            {"radiation", &TqZoneView::SetRadiation},
-            {"monsters", &TqZoneView::SetMonsters},
-            {"kupol", &TqZoneView::SetKupol},
-            {"paths", &TqZoneView::SetPaths},
-            {"roads", &TqZoneView::SetRoads},
-            {"buildings", &TqZoneView::SetBuildings},
-            {"tpk", &TqZoneView::SetTpk},
-            {"signs", &TqZoneView::SetSigns},
+        const std::pair<const char*, void (ZoneView::*)(bool)> switches[] = {
+            {"grid", &ZoneView::SetGrid},
+            {"liner", &ZoneView::SetLiner},
+            {"radiation", &ZoneView::SetRadiation},
+            {"monsters", &ZoneView::SetMonsters},
+            {"kupol", &ZoneView::SetKupol},
+            {"paths", &ZoneView::SetPaths},
+            {"roads", &ZoneView::SetRoads},
+            {"buildings", &ZoneView::SetBuildings},
+            {"tpk", &ZoneView::SetTpk},
+            {"signs", &ZoneView::SetSigns},
         };
         for (const auto& [name, setter] : switches) {
             if (layer == name) {
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         }
     }
     view.SetSelected(zone.LocationAt(2, 2));
-    TqPath& lake = zone.Paths()[0];
+    AutopilotPath& lake = zone.Paths()[0];
     view.SetSelectedPath(&lake);
     view.SetSelectedPathPoint(&lake.Points()[1]);
     view.SetHoverTracking(true);

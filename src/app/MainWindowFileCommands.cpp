@@ -1,0 +1,111 @@
+// The "Файл" menu of the main window: open, save, export, and the save question before a map is
+// closed or replaced.
+#include "MainWindow.h"
+#include "ProgressWindow.h"
+#include "UserDialogs.h"
+#include "mapfile/MapFile.h"
+#include "model/Map.h"
+#include "view/ZoneView.h"
+
+#include <QFileInfo>
+#include <exception>
+
+using namespace orvelle;
+
+namespace {
+
+std::filesystem::path ToPath(const QString& fileName) {
+    return std::filesystem::path(fileName.toStdU16String());
+}
+
+} // namespace
+
+void MainWindow::OpenMapFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return;
+    }
+    // Reading replaces the map, so unsaved edits of the current one are offered for saving first.
+    if (!SaveChangesFirst()) {
+        return;
+    }
+    ShowProgressMessage("Идёт загрузка...");
+    // Reading frees the old zones: nothing may point into them any more.
+    View->SetZone(nullptr);
+    View->BeginUpdate();
+    try {
+        LoadMapFile(ToPath(path), *map_, [this](std::string_view message) {
+            Dialogs->ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
+        });
+    } catch (const std::exception& error) {
+        View->EndUpdate();
+        HideProgressMessage();
+        RefillZoneList();
+        ShowError(QString::fromUtf8(error.what()));
+        return;
+    }
+    View->EndUpdate();
+    HideProgressMessage();
+    if (map_->Zones().Count() > 0) {
+        View->SetZone(&map_->Zones()[0]);
+    } else {
+        RefillZoneList();
+    }
+    LastMapFile = path;
+    UpdateCaption();
+}
+
+bool MainWindow::SaveChangesFirst() {
+    if (!map_->Modified()) {
+        return true;
+    }
+    switch (Dialogs->AskSaveMap()) {
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::No:
+        return true;
+    case SaveAnswer::Yes:
+        break;
+    }
+    if (!WriteMapFile(LastMapFile, false)) {
+        return false;
+    }
+    map_->SetModified(false);
+    UpdateCaption();
+    return true;
+}
+
+bool MainWindow::WriteMapFile(const QString& path, bool exportOnly) {
+    ShowProgressMessage("Идёт сохранение...");
+    try {
+        SaveMapFile(*map_, ToPath(path), exportOnly ? SaveMode::ExportOnly : SaveMode::Full);
+    } catch (const std::exception& error) {
+        HideProgressMessage();
+        ShowError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    HideProgressMessage();
+    return true;
+}
+
+void MainWindow::mnuFileOpenClick() {
+    if (const auto path = Dialogs->ChooseFile(FileDialogKind::OpenMap)) {
+        OpenMapFile(*path);
+    }
+}
+
+void MainWindow::mnuFileSaveClick() {
+    const auto path = Dialogs->ChooseFile(FileDialogKind::SaveMap);
+    if (!path || !WriteMapFile(*path, false)) {
+        return;
+    }
+    // The file now holds every change; only an export leaves the mark alone.
+    map_->SetModified(false);
+    LastMapFile = *path;
+    UpdateCaption();
+}
+
+void MainWindow::mnuFileSaveForExportClick() {
+    if (const auto path = Dialogs->ChooseFile(FileDialogKind::ExportMap)) {
+        WriteMapFile(*path, true);
+    }
+}

@@ -1,0 +1,81 @@
+#include "ProgressWindow.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+ProgressWindow* CurrentWindow = nullptr;
+}
+
+ProgressWindow::ProgressWindow(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), Owner(owner) {
+    setObjectName("fMessageWindow");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(309, 32);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblMessage = new QLabel(panel);
+    lblMessage->setObjectName("lblMessage");
+    lblMessage->setAlignment(Qt::AlignCenter);
+    QFont font("Tahoma");
+    font.setPixelSize(24);
+    lblMessage->setFont(font);
+
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    panelLayout->addWidget(lblMessage);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+
+    CurrentWindow = this;
+}
+
+ProgressWindow::~ProgressWindow() {
+    if (CurrentWindow == this) {
+        CurrentWindow = nullptr;
+    }
+}
+
+ProgressWindow* ProgressWindow::Instance() {
+    return CurrentWindow;
+}
+
+QString ProgressWindow::Message() const {
+    return lblMessage->text();
+}
+
+void ProgressWindow::ShowMessage(const QString& text) {
+    lblMessage->setText(text);
+    QRect area;
+    if (Owner != nullptr && Owner->isVisible()) {
+        area = Owner->frameGeometry();
+    } else if (QScreen* screen = QApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isValid()) {
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+    // One pass over what is queued maps the window; the explicit repaint then draws it at once,
+    // before the caller blocks the user-interface thread.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void ShowProgressMessage(const QString& text) {
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->ShowMessage(text);
+    }
+}
+
+void HideProgressMessage() {
+    if (CurrentWindow != nullptr) {
+        CurrentWindow->hide();
+    }
+}

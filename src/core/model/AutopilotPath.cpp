@@ -1,0 +1,109 @@
+#include "model/AutopilotPath.h"
+
+#include "model/Location.h"
+#include "model/Zone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace orvelle {
+
+namespace {
+
+// Nearest integer, halves going to the even neighbour, whatever the floating-point mode.
+int RoundHalfEven(double value) {
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    auto result = static_cast<int>(floor);
+    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0)) {
+        ++result;
+    }
+    return result;
+}
+
+int ChebyshevDistance(const Location& a, const Location& b) {
+    return std::max(std::abs(b.X() - a.X()), std::abs(b.Y() - a.Y()));
+}
+
+} // namespace
+
+AutopilotPath::AutopilotPath(std::string_view name)
+    : points_(std::make_unique<PathPointList>()), name_(name) {
+    points_->OnChange = Event<PathPointList&>::Bind<&AutopilotPath::PointsChanged>(this);
+}
+
+AutopilotPath::~AutopilotPath() {
+    // The points go first and report one by one while the path is still whole.
+    points_->Clear();
+}
+
+void AutopilotPath::PointsChanged(PathPointList&) {
+    OnChange(*this);
+}
+
+int AutopilotPath::Steps() const {
+    int steps = 0;
+    for (int i = 1; i < points_->Count(); ++i) {
+        steps += ChebyshevDistance((*points_)[i - 1].Place(), (*points_)[i].Place());
+    }
+    return steps;
+}
+
+int AutopilotPath::Duration() const {
+    int seconds = 0;
+    for (int i = 1; i < points_->Count(); ++i) {
+        seconds += SegmentTime((*points_)[i - 1].Place(), (*points_)[i].Place());
+    }
+    return seconds;
+}
+
+void AutopilotPath::PointsText(std::string& text) const {
+    for (const PathPoint& point : *points_) {
+        text += std::to_string(point.Place().X());
+        text += ',';
+        text += std::to_string(point.Place().Y());
+        text += "\r\n";
+    }
+}
+
+int AutopilotPathList::Add(std::unique_ptr<AutopilotPath> path) {
+    if (path) {
+        path->OnChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
+    }
+    return OwnedList::Add(std::move(path));
+}
+
+void AutopilotPathList::Insert(int index, std::unique_ptr<AutopilotPath> path) {
+    // A path refused for its index must not report to this list while it is freed.
+    CheckInsertIndex(index);
+    if (path) {
+        path->OnChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
+    }
+    OwnedList::Insert(index, std::move(path));
+}
+
+void AutopilotPathList::PathChanged(AutopilotPath&) {
+    OnChange(*this);
+}
+
+int SegmentTime(const Location& from, const Location& to) {
+    const int n = ChebyshevDistance(from, to);
+    if (n == 0) {
+        return 0;
+    }
+    const double sx = static_cast<double>(to.X() - from.X()) / n;
+    const double sy = static_cast<double>(to.Y() - from.Y()) / n;
+    const Zone& zone = from.ParentZone();
+    int seconds = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int x = RoundHalfEven(from.X() + i * sx);
+        const int y = RoundHalfEven(from.Y() + i * sy);
+        if (const Location* location = zone.LocationAt(x, y)) {
+            seconds += location->TravelTime();
+        }
+    }
+    return seconds;
+}
+
+} // namespace orvelle

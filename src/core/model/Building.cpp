@@ -1,0 +1,22 @@
+#include "model/Building.h"
+
+namespace orvelle {
+
+void Building::SetName(std::string_view text) {
+    if (text == name_) {
+        return;
+    }
+    name_ = text;
+    OnChange(*this);
+}
+
+int BuildingList::Add(std::unique_ptr<Building> building) {
+    const int8_t kind = building ? building->Kind() : maxKind_;
+    const int index = OwnedList::Add(std::move(building));
+    if (kind > maxKind_) {
+        maxKind_ = kind;
+    }
+    return index;
+}
+
+} // namespace orvelle

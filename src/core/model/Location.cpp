@@ -1,0 +1,328 @@
+#include "model/Location.h"
+
+#include "model/Date.h"
+#include "model/Vocabulary.h"
+#include "model/Zone.h"
+
+namespace orvelle {
+
+namespace {
+
+// The neighbour each road-form bit points at, bit d having the value 1 << d.
+constexpr int NeighbourDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int NeighbourDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+// The order in which the neighbours follow a change: row by row, top to bottom.
+constexpr int FollowDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int FollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+} // namespace
+
+// --- LocationChangeSlot ---
+
+LocationChangeSlot::LocationChangeSlot(Zone& zone) noexcept
+    : bits_(reinterpret_cast<uintptr_t>(&zone) | ToZone) {
+    static_assert(alignof(Zone) > StateMask,
+                  "the slot keeps its state in the low bits of the zone's address");
+}
+
+LocationChangeSlot::~LocationChangeSlot() {
+    Detach();
+}
+
+void LocationChangeSlot::Detach() noexcept {
+    if ((bits_ & StateMask) == Custom) {
+        ParentZone().customLocationListeners_.erase(this);
+    }
+    bits_ &= ~StateMask;
+}
+
+LocationChangeSlot& LocationChangeSlot::operator=(const Listener& listener) {
+    Zone& zone = ParentZone();
+    if (!listener) {
+        Detach();
+    } else if (listener == zone.LocationChangedListener()) {
+        Detach();
+        bits_ |= ToZone;
+    } else {
+        zone.customLocationListeners_[this] = listener;
+        bits_ = (bits_ & ~StateMask) | Custom;
+    }
+    return *this;
+}
+
+// Kept small so that the setters below take in the common case, the report to the zone.
+void LocationChangeSlot::operator()(Location& sender) const {
+    const uintptr_t state = bits_ & StateMask;
+    if (state == ToZone) {
+        ParentZone().LocationChanged(sender);
+    } else if (state == Custom) {
+        CallCustom(sender);
+    }
+}
+
+void LocationChangeSlot::CallCustom(Location& sender) const {
+    // Copied first: the listener may rebind this slot while it runs.
+    const Listener listener = ParentZone().customLocationListeners_.at(this);
+    listener(sender);
+}
+
+LocationChangeSlot::Listener LocationChangeSlot::Get() const {
+    switch (bits_ & StateMask) {
+    case ToZone:
+        return ParentZone().LocationChangedListener();
+    case Custom:
+        return ParentZone().customLocationListeners_.at(this);
+    default:
+        return {};
+    }
+}
+
+// --- Location ---
+
+Location::Location(Zone& zone, int x, int y) noexcept
+    : OnChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
+
+Location::~Location() {
+    // The extras go first, while the slot still exists: releasing buildings reports through it.
+    extras_.reset();
+}
+
+const std::string& Location::NoText() noexcept {
+    static const std::string empty;
+    return empty;
+}
+
+const BuildingList& Location::NoBuildings() noexcept {
+    static const BuildingList empty;
+    return empty;
+}
+
+Location::Extras& Location::MutableExtras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+        extras_->Buildings.OnChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+    }
+    return *extras_;
+}
+
+BuildingList& Location::MutableBuildings() {
+    return MutableExtras().Buildings;
+}
+
+void Location::BuildingsChanged(BuildingList&) {
+    OnChange(*this);
+}
+
+bool Location::StoreFlag(uint8_t flag, bool value) {
+    if (Flag(flag) == value) {
+        return false;
+    }
+    flags_ = static_cast<uint8_t>(value ? flags_ | flag : flags_ & ~flag);
+    return true;
+}
+
+void Location::StoreText(std::string Extras::*field, std::string_view value) {
+    const std::string& current = extras_ ? (*extras_).*field : NoText();
+    if (current == value) {
+        return;
+    }
+    MutableExtras().*field = value;
+    OnChange(*this);
+}
+
+namespace {
+
+template <typename T> bool Store(T& field, T value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void Location::SetUnique(bool value) {
+    if (StoreFlag(FlagUnique, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetRadiation(int16_t value) {
+    if (Store(radiation_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetLocked(bool value) {
+    if (StoreFlag(FlagLocked, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetMonsters(uint16_t value) {
+    if (Store(monsters_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetMonsterLevel(int16_t value) {
+    if (Store(monsterLevel_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetNotes(std::string_view value) {
+    StoreText(&Extras::Notes, value);
+}
+
+void Location::SetGround(uint8_t value) {
+    if (Store(ground_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetRoadType(uint8_t value) {
+    if (Store(roadType_, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void Location::SetRoadForm(uint8_t value) {
+    if (AutoRoadForm()) {
+        return;
+    }
+    if (Store(roadForm_, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void Location::SetAutoRoadForm(bool value) {
+    if (StoreFlag(FlagAutoRoadForm, value)) {
+        UpdateRoadForm(WithNeighbours);
+        OnChange(*this);
+    }
+}
+
+void Location::SetSign(uint8_t value) {
+    if (Store(sign_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetDome(bool value) {
+    if (StoreFlag(FlagDome, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetQuest(bool value) {
+    if (StoreFlag(FlagQuest, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetProtected(bool value) {
+    if (StoreFlag(FlagProtected, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetName(std::string_view value) {
+    StoreText(&Extras::Name, value);
+}
+
+void Location::SetClan(std::string_view value) {
+    StoreText(&Extras::Clan, value);
+}
+
+void Location::SetHasTpk(bool value) {
+    if (StoreFlag(FlagHasTpk, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetExportMark(bool value) {
+    if (StoreFlag(FlagExportMark, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::SetUpdated(int32_t value) {
+    if (Store(updated_, value)) {
+        OnChange(*this);
+    }
+}
+
+void Location::UpdateOwnRoadForm() noexcept {
+    if (!AutoRoadForm()) {
+        return;
+    }
+    if (roadType_ == RoadTypeNone) {
+        roadForm_ = 0;
+        return;
+    }
+    const Zone& zone = ParentZone();
+    unsigned form = roadForm_;
+    for (int d = 0; d < 8; ++d) {
+        const Location* n = zone.LocationAt(x_ + NeighbourDx[d], y_ + NeighbourDy[d]);
+        if (n == nullptr) {
+            continue; // off the grid: no neighbour decides this bit
+        }
+        const unsigned bit = 1u << d;
+        const unsigned opposite = 1u << ((d + 4) % 8);
+        const bool connected =
+            n->roadType_ != RoadTypeNone && (n->AutoRoadForm() || (n->roadForm_ & opposite) != 0);
+        form = connected ? form | bit : form & ~bit;
+    }
+    roadForm_ = static_cast<uint8_t>(form);
+}
+
+void Location::UpdateRoadForm(bool withNeighbours) {
+    UpdateOwnRoadForm();
+    if (!withNeighbours) {
+        return;
+    }
+    Zone& zone = ParentZone();
+    for (int i = 0; i < 8; ++i) {
+        if (Location* n = zone.LocationAt(x_ + FollowDx[i], y_ + FollowDy[i])) {
+            n->UpdateOwnRoadForm();
+        }
+    }
+}
+
+int Location::TravelTime() const noexcept {
+    int seconds = 180;
+    if (roadType_ == RoadTypePath) {
+        seconds = 120;
+    } else if (roadType_ == RoadTypeHighway) {
+        seconds = 60;
+    }
+    return Dome() ? seconds / 3 : seconds;
+}
+
+int Location::DaysSinceUpdate() const {
+    return DaysSinceUpdate(LocalWallClockSeconds());
+}
+
+int Location::DaysSinceUpdate(int64_t now) const noexcept {
+    if (updated_ == -1) {
+        return -1;
+    }
+    const int64_t seconds = now - updated_;
+    return static_cast<int>((seconds < 0 ? -seconds : seconds) / 86400);
+}
+
+bool Location::HasPortal() const noexcept {
+    for (const Building& building : Buildings()) {
+        if (building.Kind() == BuildingKind::Portal) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orvelle

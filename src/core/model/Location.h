@@ -1,0 +1,182 @@
+#pragma once
+
+#include "model/Building.h"
+#include "model/Event.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// One location of a zone's grid: terrain, road, monsters, flags, texts, update time and the
+// buildings standing on it. Locations live by value in their zone's grid and are created and freed
+// by the zone only; the texts and the building list live in a block of their own that is allocated
+// when one of them is first set, so a location holding defaults costs 40 bytes.
+namespace orvelle {
+
+class Zone;
+class Location;
+
+// The location's OnChange slot. It behaves as an Event<Location&> slot (assign a listener, an
+// empty slot or nullptr; fire; test) but takes no more room than the location's back reference to
+// its zone, which it holds: the zone's own handler, which every location is bound to while the
+// zone lives, is two bits, and any other listener is kept by the zone on the side.
+class LocationChangeSlot {
+public:
+    using Listener = Event<Location&>;
+
+    LocationChangeSlot(const LocationChangeSlot&) = delete;
+    LocationChangeSlot& operator=(const LocationChangeSlot&) = delete;
+    ~LocationChangeSlot();
+
+    LocationChangeSlot& operator=(const Listener& listener);
+    void operator()(Location& sender) const;
+    explicit operator bool() const noexcept { return (bits_ & StateMask) != Empty; }
+    // The listener currently bound, as a plain slot value.
+    Listener Get() const;
+
+private:
+    friend class Location;
+    friend class Zone;
+
+    static constexpr uintptr_t Empty = 0;
+    static constexpr uintptr_t ToZone = 1;
+    static constexpr uintptr_t Custom = 2;
+    static constexpr uintptr_t StateMask = 3;
+
+    explicit LocationChangeSlot(Zone& zone) noexcept;
+    Zone& ParentZone() const noexcept { return *reinterpret_cast<Zone*>(bits_ & ~StateMask); }
+    void Detach() noexcept;
+    void CallCustom(Location& sender) const;
+
+    uintptr_t bits_;
+};
+
+class Location {
+public:
+    // Raised after every change made through a setter or to the building list.
+    LocationChangeSlot OnChange;
+
+    static constexpr bool WithNeighbours = true;
+    static constexpr bool SelfOnly = false;
+
+    Location(const Location&) = delete;
+    Location& operator=(const Location&) = delete;
+    ~Location();
+
+    bool Unique() const noexcept { return Flag(FlagUnique); }
+    int16_t Radiation() const noexcept { return radiation_; }
+    bool Locked() const noexcept { return Flag(FlagLocked); }
+    // Bit n stands for monster kind n (1..10).
+    uint16_t Monsters() const noexcept { return monsters_; }
+    int16_t MonsterLevel() const noexcept { return monsterLevel_; }
+    const BuildingList& Buildings() const noexcept {
+        return extras_ ? extras_->Buildings : NoBuildings();
+    }
+    // The building list for adding or removing buildings; allocates the location's extras.
+    BuildingList& MutableBuildings();
+    Zone& ParentZone() const noexcept { return OnChange.ParentZone(); }
+    const std::string& Notes() const noexcept { return extras_ ? extras_->Notes : NoText(); }
+    uint8_t Ground() const noexcept { return ground_; }
+    uint8_t RoadType() const noexcept { return roadType_; }
+    int32_t X() const noexcept { return x_; }
+    int32_t Y() const noexcept { return y_; }
+    uint8_t RoadForm() const noexcept { return roadForm_; }
+    bool AutoRoadForm() const noexcept { return Flag(FlagAutoRoadForm); }
+    uint8_t Sign() const noexcept { return sign_; }
+    bool Dome() const noexcept { return Flag(FlagDome); }
+    bool Quest() const noexcept { return Flag(FlagQuest); }
+    bool Protected() const noexcept { return Flag(FlagProtected); }
+    const std::string& Name() const noexcept { return extras_ ? extras_->Name : NoText(); }
+    const std::string& Clan() const noexcept { return extras_ ? extras_->Clan : NoText(); }
+    bool HasTpk() const noexcept { return Flag(FlagHasTpk); }
+    bool ExportMark() const noexcept { return Flag(FlagExportMark); }
+    // Unix time in seconds; -1 when unknown.
+    int32_t Updated() const noexcept { return updated_; }
+
+    // Each setter ignores a value equal to the current one; otherwise it stores it and raises
+    // OnChange. No ranges are checked.
+    void SetUnique(bool value);
+    void SetRadiation(int16_t value);
+    void SetLocked(bool value);
+    void SetMonsters(uint16_t value);
+    void SetMonsterLevel(int16_t value);
+    void SetNotes(std::string_view value);
+    void SetGround(uint8_t value);
+    void SetRoadType(uint8_t value);
+    // Ignored while the road form is automatic.
+    void SetRoadForm(uint8_t value);
+    void SetAutoRoadForm(bool value);
+    void SetSign(uint8_t value);
+    void SetDome(bool value);
+    void SetQuest(bool value);
+    void SetProtected(bool value);
+    void SetName(std::string_view value);
+    void SetClan(std::string_view value);
+    void SetHasTpk(bool value);
+    void SetExportMark(bool value);
+    void SetUpdated(int32_t value);
+
+    // Recomputes an automatic road form from the neighbours, and with WithNeighbours those of the
+    // eight neighbours too. Writes the forms directly and raises nothing.
+    void UpdateRoadForm(bool withNeighbours);
+
+    // Seconds needed to cross the location.
+    int TravelTime() const noexcept;
+    // Whole days between now (local wall clock) and the update time; -1 when it is unknown.
+    int DaysSinceUpdate() const;
+    // The same against the given local wall-clock time in seconds since 1970.
+    int DaysSinceUpdate(int64_t now) const noexcept;
+    bool HasPortal() const noexcept;
+
+    // The building list's change handler: a building change is a change of the location.
+    void BuildingsChanged(BuildingList& sender);
+
+private:
+    friend class Zone;
+
+    struct Extras {
+        std::string Name;
+        std::string Clan;
+        std::string Notes;
+        BuildingList Buildings;
+    };
+
+    enum : uint8_t {
+        FlagUnique = 0x01,
+        FlagLocked = 0x02,
+        FlagAutoRoadForm = 0x04,
+        FlagDome = 0x08,
+        FlagQuest = 0x10,
+        FlagProtected = 0x20,
+        FlagHasTpk = 0x40,
+        FlagExportMark = 0x80,
+    };
+
+    Location(Zone& zone, int x, int y) noexcept;
+
+    static const std::string& NoText() noexcept;
+    static const BuildingList& NoBuildings() noexcept;
+
+    bool Flag(uint8_t flag) const noexcept { return (flags_ & flag) != 0; }
+    // Stores the flag; true when it changed.
+    bool StoreFlag(uint8_t flag, bool value);
+    Extras& MutableExtras();
+    void StoreText(std::string Extras::*field, std::string_view value);
+    void UpdateOwnRoadForm() noexcept;
+
+    std::unique_ptr<Extras> extras_;
+    int32_t updated_ = -1;
+    int16_t x_;
+    int16_t y_;
+    int16_t radiation_ = 0;
+    int16_t monsterLevel_ = 0;
+    uint16_t monsters_ = 0;
+    uint8_t ground_ = 0;
+    uint8_t roadType_ = 0;
+    uint8_t roadForm_ = 0;
+    uint8_t sign_ = 0;
+    uint8_t flags_ = FlagAutoRoadForm;
+};
+
+} // namespace orvelle

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/AutopilotPath.h"
+#include "model/Event.h"
+#include "model/Location.h"
+#include "model/PortalWay.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// A zone of the map: a fixed grid of 361 x 361 locations, its autopilot paths and its portal
+// ways, all owned. The grid is one array of locations held by value, X-major: (X, Y) sits at
+// index (X + 180) * 361 + (Y + 180). Changes of its locations and paths are reported upwards and
+// mark the map as modified.
+namespace orvelle {
+
+class Map;
+
+class Zone {
+public:
+    static constexpr int MinCoord = -180;
+    static constexpr int MaxCoord = 180;
+    static constexpr int Side = MaxCoord - MinCoord + 1;
+    static constexpr int LocationCount = Side * Side;
+
+    // A location of this zone changed (the location is passed).
+    Event<Location&> OnLocationChange;
+    // Raised by SetName and SetId.
+    Event<Zone&> OnChange;
+    // The path list or the points of a path changed (the path list is passed).
+    Event<AutopilotPathList&> OnPathsChange;
+
+    // The zone is not added to the map's zone list here; the map may be none.
+    explicit Zone(Map* map);
+    Zone(const Zone&) = delete;
+    Zone& operator=(const Zone&) = delete;
+    // Silent: neither its paths nor its locations report while the zone is torn down.
+    ~Zone();
+
+    Map* ParentMap() const noexcept { return map_; }
+    std::span<Location> Locations() const noexcept { return {locations_, LocationCount}; }
+    const std::string& Name() const noexcept { return name_; }
+    AutopilotPathList& Paths() const noexcept { return *paths_; }
+    int32_t Id() const noexcept { return id_; }
+    PortalWayList& PortalWays() const noexcept { return *portalWays_; }
+
+    static constexpr bool InRange(int x, int y) noexcept {
+        return static_cast<unsigned>(x - MinCoord) < static_cast<unsigned>(Side) &&
+               static_cast<unsigned>(y - MinCoord) < static_cast<unsigned>(Side);
+    }
+    // Index of (X, Y) in Locations(); both must be in range.
+    static constexpr int LocationIndex(int x, int y) noexcept {
+        return (x - MinCoord) * Side + (y - MinCoord);
+    }
+    // None outside -180..180.
+    Location* LocationAt(int x, int y) const noexcept {
+        return InRange(x, y) ? &locations_[LocationIndex(x, y)] : nullptr;
+    }
+
+    void SetName(std::string_view value);
+    void SetId(int32_t value);
+
+    // Handler of every location's OnChange.
+    void LocationChanged(Location& location);
+    // Handler of the path list's OnChange.
+    void PathsChanged(AutopilotPathList& sender);
+
+private:
+    friend class LocationChangeSlot;
+
+    // The binding every location's OnChange holds while it reports to this zone.
+    Event<Location&> LocationChangedListener() noexcept {
+        return Event<Location&>::Bind<&Zone::LocationChanged>(this);
+    }
+
+    Map* map_;
+    Location* locations_ = nullptr;
+    std::string name_;
+    std::unique_ptr<AutopilotPathList> paths_;
+    int32_t id_ = 0;
+    std::unique_ptr<PortalWayList> portalWays_;
+    // Listeners of locations whose OnChange was bound to something other than this zone.
+    std::unordered_map<const LocationChangeSlot*, Event<Location&>> customLocationListeners_;
+};
+
+} // namespace orvelle

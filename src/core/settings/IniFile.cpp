@@ -1,0 +1,254 @@
+#include "settings/IniFile.h"
+
+#include "settings/ValueForms.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+namespace orvelle {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What one line of the file holds. Comment lines (";") and lines without "=" are neither kind.
+struct ParsedLine {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string_view name; // section or key name, trimmed
+    size_t valueStart = 0; // where a key's value begins in the line, past "=" and blanks
+};
+
+ParsedLine ParseLine(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed[0] == ';') {
+        return {};
+    }
+    if (trimmed[0] == '[') {
+        const size_t close = trimmed.find(']');
+        if (close == std::string_view::npos) {
+            return {};
+        }
+        return {ParsedLine::Section, Trim(trimmed.substr(1, close - 1)), 0};
+    }
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view name = Trim(text.substr(0, equals));
+    if (name.empty()) {
+        return {};
+    }
+    size_t valueStart = equals + 1;
+    while (valueStart < text.size() && kBlanks.find(text[valueStart]) != std::string_view::npos) {
+        ++valueStart;
+    }
+    return {ParsedLine::Key, name, valueStart};
+}
+
+// Where a key stands in the file, or where it would be added.
+struct KeyPlace {
+    std::optional<size_t> keyLine;     // the first line holding the key in a section of that name
+    size_t valueStart = 0;             // in keyLine
+    std::optional<size_t> sectionLine; // the first header of the section
+    size_t insertAfter = 0;            // that section's last key line, or its header
+};
+
+template <typename Lines>
+KeyPlace FindKey(const Lines& lines, std::string_view section, std::string_view key) {
+    KeyPlace place;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view text = lines[i].text;
+        if (i == 0 && text.starts_with(kUtf8Mark)) {
+            text.remove_prefix(kUtf8Mark.size());
+        }
+        const ParsedLine parsed = ParseLine(text);
+        if (parsed.kind == ParsedLine::Section) {
+            inSection = SameName(parsed.name, section);
+            inFirstSection = inSection && !place.sectionLine;
+            if (inFirstSection) {
+                place.sectionLine = i;
+                place.insertAfter = i;
+            }
+        } else if (parsed.kind == ParsedLine::Key && inSection) {
+            if (SameName(parsed.name, key)) {
+                place.keyLine = i;
+                place.valueStart = parsed.valueStart + (lines[i].text.size() - text.size());
+                return place;
+            }
+            if (inFirstSection) {
+                place.insertAfter = i;
+            }
+        }
+    }
+    return place;
+}
+
+// A value cannot span lines; what follows a line break is dropped rather than written as lines
+// of its own.
+std::string_view OneLine(std::string_view value) {
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path fileName)
+    : fileName_(std::move(fileName)), lines_(Load(fileName_)) {}
+
+std::vector<IniFile::Line> IniFile::Load(const std::filesystem::path& fileName) {
+    std::vector<Line> lines;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        return lines;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t newline = bytes.find('\n', start);
+        if (newline == std::string::npos) {
+            lines.push_back({bytes.substr(start), ""});
+            break;
+        }
+        size_t textEnd = newline;
+        if (textEnd > start && bytes[textEnd - 1] == '\r') {
+            --textEnd;
+        }
+        lines.push_back(
+            {bytes.substr(start, textEnd - start), bytes.substr(textEnd, newline + 1 - textEnd)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+void IniFile::Save(const std::vector<Line>& lines) const {
+    std::string bytes;
+    for (const Line& line : lines) {
+        bytes += line.text;
+        bytes += line.end;
+    }
+    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+    }
+    if (!out) {
+        throw std::runtime_error("Unable to write to " + fileName_.string());
+    }
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    const KeyPlace place = FindKey(lines_, section, key);
+    if (!place.keyLine) {
+        return std::string(defaultValue);
+    }
+    const std::string_view value =
+        Trim(std::string_view(lines_[*place.keyLine].text).substr(place.valueStart));
+    return std::string(value.substr(0, kMaxValueLength));
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t defaultValue) const {
+    return ParseInteger(ReadString(section, key, ""), defaultValue);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ParseBool(ReadString(section, key, ""), defaultValue);
+}
+
+double IniFile::ReadFloat(std::string_view section, std::string_view key,
+                          double defaultValue) const {
+    return ParseNumber(ReadString(section, key, ""), defaultValue);
+}
+
+Color IniFile::ReadColor(std::string_view section, std::string_view key,
+                         const Color& defaultColor) const {
+    return ParseColor(ReadString(section, key, ""), defaultColor);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // Work on the file as it is now, so that another owner's writes since this object was made
+    // are kept.
+    std::vector<Line> lines = Load(fileName_);
+    const KeyPlace place = FindKey(lines, section, key);
+    value = OneLine(value);
+
+    std::string lineEnd = "\n";
+    for (const Line& line : lines) {
+        if (!line.end.empty()) {
+            lineEnd = line.end;
+            break;
+        }
+    }
+    auto terminate = [&](size_t index) {
+        if (lines[index].end.empty()) {
+            lines[index].end = lineEnd;
+        }
+    };
+    const Line keyLine{std::string(key) + "=" + std::string(value), lineEnd};
+
+    if (place.keyLine) {
+        std::string& text = lines[*place.keyLine].text;
+        text.replace(place.valueStart, std::string::npos, value);
+    } else if (place.sectionLine) {
+        terminate(place.insertAfter);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.insertAfter + 1), keyLine);
+    } else {
+        if (!lines.empty()) {
+            terminate(lines.size() - 1);
+            if (!Trim(lines.back().text).empty()) {
+                lines.push_back({"", lineEnd});
+            }
+        }
+        lines.push_back({"[" + std::string(section) + "]", lineEnd});
+        lines.push_back(keyLine);
+    }
+    Save(lines);
+    lines_ = std::move(lines);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, FormatInteger(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, FormatBool(value));
+}
+
+void IniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+    WriteString(section, key, FormatNumber(value));
+}
+
+void IniFile::WriteColor(std::string_view section, std::string_view key, const Color& color) {
+    WriteString(section, key, FormatColor(color));
+}
+
+} // namespace orvelle

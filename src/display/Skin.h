@@ -1,0 +1,72 @@
+#pragma once
+
+#include "GLUtils.h"
+#include "settings/Color.h"
+#include "settings/IniFile.h"
+
+#include <GL/gl.h>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Everything about the look of the map that is not the map itself: colours, line widths, the
+// reference location size, the skin directory, and the textures and font loaded from it. Colours,
+// widths and the directory come from the settings file; textures and the font are loaded later
+// into the map surface's GL context, to which they belong (the skin never deletes them).
+namespace orvelle {
+
+class Skin {
+public:
+    // Reads the skin's settings from the file; a missing file, key or malformed value gives the
+    // defaults.
+    explicit Skin(const std::filesystem::path& settingsFileName);
+
+    // Writes the directory, the colours (all but "minimap-portal") and the four numbers.
+    void SaveSettings(const std::filesystem::path& settingsFileName);
+
+    // Both need a current GL context; a missing or undecodable file leaves its slot at 0.
+    void LoadTextures();
+    void LoadFont();
+
+    // The texture of a building kind -2..5; 0 for any other kind.
+    GLuint BuildingTexture(int kind) const;
+
+    Color LockedColor;
+    Color ProtectedColor;
+    Color SelectedPathColor;
+    float LocationSize = 32;
+    GLuint TpkSignTexture = 0;
+    GLuint UniqueSignTexture = 0;
+    Color ExportColor;
+    float ExportLineWidth = 2;
+    Color MinimapPortalColor;
+    std::array<GLuint, 9> GroundTextures{};   // by ground code 0..8
+    std::array<Color, 9> GroundColors{};      // by ground code 0..8
+    std::array<GLuint, 8> BuildingTextures{}; // by building kind + 2
+    std::array<GLuint, 3> RoadTextures{};     // by road type 0..2
+    std::array<Color, 3> RoadColors{};        // by road type 0..2; none for 0
+    std::array<GLuint, 9> SignTextures{};     // by sign 0..8; none for 0
+    std::string SkinDir = "skin";
+    GLFont Font;
+    Color GridColor;
+    Color LinerColor;
+    Color SelectionColor;
+    Color DomeColor;
+    Color MonsterColor;
+    Color RadiationColor;
+    Color ClearColor;
+    float SelectionLineWidth = 2;
+    float GridLineWidth = 1;
+
+private:
+    Color ReadColor(std::string_view section, std::string_view key, const Color& defaultColor);
+    void WriteColor(std::string_view section, std::string_view key, const Color& color);
+    GLuint LoadSkinTexture(std::string_view fileName) const;
+
+    // Open only while the skin reads or writes its settings.
+    std::unique_ptr<IniFile> Settings;
+};
+
+} // namespace orvelle

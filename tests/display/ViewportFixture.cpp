@@ -1,0 +1,82 @@
+#include "ViewportFixture.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace orvelle::test {
+
+namespace {
+
+void SolidImage(const std::filesystem::path& file, const QColor& color) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(QString::fromStdString(file.string()), nullptr, 100);
+}
+
+} // namespace
+
+ViewportTest::ViewportTest() {
+    const auto skinDir = dir / "skin";
+    std::filesystem::create_directory(skinDir);
+    SolidImage(skinDir / "e.jpg", kWaterTexture);
+    SolidImage(skinDir / "a.jpg", kGrassTexture);
+    SolidImage(skinDir / "road.jpg", kHighwayTexture);
+    SolidImage(skinDir / "tropa.jpg", kTrailTexture);
+    SolidImage(skinDir / "b_portal.png", kPortalTexture);
+    SolidImage(skinDir / "tpk-sign.png", kTpkSign);
+    SolidImage(skinDir / "unique-sign.png", kUniqueSign);
+    SolidImage(skinDir / "sign1.png", kSign1);
+    // Every glyph a solid block, so a label shows as a rectangle in its colour.
+    QImage font(128, 256, QImage::Format_RGBA8888);
+    font.fill(Qt::white);
+    font.save(QString::fromStdString((skinDir / "font.png").string()));
+
+    WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() +
+                                            "\n[map-view]\ngrid=0\nliner=0\npaths=0\n");
+    skin = std::make_unique<Skin>(dir / "orvelle.ini");
+    view = std::make_unique<ZoneView>(dir / "orvelle.ini");
+    miniMap = &window.AddSurface(kMiniMapSize, kMiniMapSize);
+    map = &window.AddSurface(kMapWidth, kMapHeight);
+    port = std::make_unique<ZoneViewport>(*view, *map, *miniMap, *skin);
+    window.Show();
+    view->SetZone(&zone);
+}
+
+ViewportTest::~ViewportTest() {
+    port.reset();
+    view->SetZone(nullptr);
+}
+
+QImage ViewportTest::MapFrame() {
+    return map->grabFramebuffer();
+}
+
+QImage ViewportTest::MiniMapFrame() {
+    return miniMap->grabFramebuffer();
+}
+
+QPoint ViewportTest::MapPixel(int x, int y, double fx, double fy) {
+    return {static_cast<int>(std::floor(160 + 32 * (x + fx))),
+            static_cast<int>(std::floor(88 + 32 * (y + fy)))};
+}
+
+QColor ViewportTest::MapColor(const QImage& frame, int x, int y, double fx, double fy) {
+    const QPoint p = MapPixel(x, y, fx, fy);
+    return PixelAt(frame, p.x(), p.y());
+}
+
+QColor ViewportTest::Blend(const QColor& under, const Color& over) {
+    const auto mix = [&](int u, float o) {
+        return static_cast<int>(std::lround(o * 255 * over.Alpha + u * (1 - over.Alpha)));
+    };
+    return QColor(mix(under.red(), over.Red), mix(under.green(), over.Green),
+                  mix(under.blue(), over.Blue));
+}
+
+QColor ViewportTest::Opaque(const Color& color) {
+    return QColor(static_cast<int>(std::lround(color.Red * 255)),
+                  static_cast<int>(std::lround(color.Green * 255)),
+                  static_cast<int>(std::lround(color.Blue * 255)));
+}
+
+} // namespace orvelle::test
