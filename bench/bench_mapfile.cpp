@@ -71,7 +71,7 @@ int ReportMemory(const char* file) {
     auto map = std::make_unique<Map>();
     LoadMapFile(file, *map);
     const std::size_t after = ResidentBytes();
-    const double locations = double(map->Zones().Count()) * Zone::LocationCount;
+    const double locations = double(map->Zones().Count()) * Zone::kLocationCount;
     std::printf("resident memory per location: %.1f bytes (of them texts held: %.1f)\n",
                 double(after - before) / locations, double(TextBytes(*map)) / locations);
     return 0;

@@ -76,7 +76,7 @@ namespace {
 
 using namespace orvelle;
 
-constexpr int ZonesPerMap = 16;
+constexpr int kZonesPerMap = 16;
 
 // Resident bytes per location of zones holding default locations, everything included.
 void BM_ZoneBytesPerLocation(benchmark::State& state) {
@@ -84,11 +84,11 @@ void BM_ZoneBytesPerLocation(benchmark::State& state) {
     for (auto _ : state) {
         Map map;
         const long long before = liveBytes.load();
-        for (int i = 0; i < ZonesPerMap; ++i) {
+        for (int i = 0; i < kZonesPerMap; ++i) {
             map.Zones().Add(std::make_unique<Zone>(&map));
         }
         const long long used = liveBytes.load() - before;
-        perLocation = static_cast<double>(used) / (double{ZonesPerMap} * Zone::LocationCount);
+        perLocation = static_cast<double>(used) / (double{kZonesPerMap} * Zone::kLocationCount);
         benchmark::DoNotOptimize(map.Zones().Count());
     }
     state.counters["bytes_per_location"] = perLocation;
@@ -100,7 +100,7 @@ BENCHMARK(BM_ZoneBytesPerLocation)->Iterations(1)->Unit(benchmark::kMillisecond)
 void BM_CreateAndDestroy16Zones(benchmark::State& state) {
     Map map;
     for (auto _ : state) {
-        for (int i = 0; i < ZonesPerMap; ++i) {
+        for (int i = 0; i < kZonesPerMap; ++i) {
             map.Zones().Add(std::make_unique<Zone>(&map));
         }
         map.Zones().Clear();
@@ -113,15 +113,15 @@ void BM_ScanZoneThroughLocationAt(benchmark::State& state) {
     Zone zone(nullptr);
     for (auto _ : state) {
         long long sum = 0;
-        for (int x = Zone::MinCoord; x <= Zone::MaxCoord; ++x) {
-            for (int y = Zone::MinCoord; y <= Zone::MaxCoord; ++y) {
+        for (int x = Zone::kMinCoord; x <= Zone::kMaxCoord; ++x) {
+            for (int y = Zone::kMinCoord; y <= Zone::kMaxCoord; ++y) {
                 const Location* l = zone.LocationAt(x, y);
                 sum += l->Ground() + l->RoadForm() + l->Buildings().Count();
             }
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * Zone::LocationCount);
+    state.SetItemsProcessed(state.iterations() * Zone::kLocationCount);
 }
 BENCHMARK(BM_ScanZoneThroughLocationAt)->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +138,7 @@ void BM_SetFieldsOfEveryLocation(benchmark::State& state) {
             l.SetUpdated(level);
         }
     }
-    state.SetItemsProcessed(state.iterations() * Zone::LocationCount * 3);
+    state.SetItemsProcessed(state.iterations() * Zone::kLocationCount * 3);
 }
 BENCHMARK(BM_SetFieldsOfEveryLocation)->Unit(benchmark::kMillisecond);
 

@@ -31,12 +31,12 @@ constexpr int32_t kMax = 360;
 constexpr int32_t kSide = kMax + 1;
 
 struct ZoneCosts {
-    std::vector<int32_t> Costs; // per cell, row by row; -1 blocked
-    GridPoint From;
-    GridPoint To;
+    std::vector<int32_t> costs; // per cell, row by row; -1 blocked
+    GridPoint from;
+    GridPoint to;
 
     int32_t operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const {
-        return Costs[static_cast<size_t>(gy * kSide + gx)];
+        return costs[static_cast<size_t>(gy * kSide + gx)];
     }
 };
 
@@ -78,8 +78,8 @@ std::unique_ptr<Zone> RealisticZone(uint32_t seed) {
             if (uniform(0, 9) == 0) {
                 dir = (dir + uniform(-1, 1) + 8) % 8;
             }
-            x = std::clamp(x + DirDX[dir], 0, kMax);
-            y = std::clamp(y + DirDY[dir], 0, kMax);
+            x = std::clamp(x + kDirDx[dir], 0, kMax);
+            y = std::clamp(y + kDirDy[dir], 0, kMax);
         }
     };
 
@@ -129,17 +129,17 @@ std::unique_ptr<Zone> RealisticZone(uint32_t seed) {
 ZoneCosts CostTable(const Zone& source) {
     ZoneCosts zone;
     const LocationCostGrid cost(&source, AutopilotWeights{});
-    zone.Costs.resize(kSide * kSide);
+    zone.costs.resize(kSide * kSide);
     for (int32_t y = 0; y <= kMax; ++y) {
         for (int32_t x = 0; x <= kMax; ++x) {
-            zone.Costs[static_cast<size_t>(y * kSide + x)] = cost(x, y, 0);
+            zone.costs[static_cast<size_t>(y * kSide + x)] = cost(x, y, 0);
         }
     }
     auto nearestOpen = [&](int32_t cx, int32_t cy) {
         for (int32_t r = 0; r <= kMax; ++r) {
             for (int32_t y = std::max(0, cy - r); y <= std::min(kMax, cy + r); ++y) {
                 for (int32_t x = std::max(0, cx - r); x <= std::min(kMax, cx + r); ++x) {
-                    if (zone.Costs[static_cast<size_t>(y * kSide + x)] >= 0) {
+                    if (zone.costs[static_cast<size_t>(y * kSide + x)] >= 0) {
                         return GridPoint{x, y};
                     }
                 }
@@ -147,8 +147,8 @@ ZoneCosts CostTable(const Zone& source) {
         }
         throw std::runtime_error("no open cell");
     };
-    zone.From = nearestOpen(0, 0);
-    zone.To = nearestOpen(kMax, kMax);
+    zone.from = nearestOpen(0, 0);
+    zone.to = nearestOpen(kMax, kMax);
     return zone;
 }
 
@@ -165,8 +165,8 @@ public:
         dist_.assign(kSide * kSide, unreached);
         dir_.assign(kSide * kSide, 0);
         heap_.clear();
-        const int32_t from = start.Y * kSide + start.X;
-        const int32_t goal = target.Y * kSide + target.X;
+        const int32_t from = start.y * kSide + start.x;
+        const int32_t goal = target.y * kSide + target.x;
         dist_[static_cast<size_t>(from)] = 0;
         heap_.push_back({0, from});
         while (!heap_.empty()) {
@@ -182,8 +182,8 @@ public:
             const int32_t x = cell % kSide;
             const int32_t y = cell / kSide;
             for (int32_t dir = 0; dir < 8; ++dir) {
-                const int32_t nx = x + DirDX[dir];
-                const int32_t ny = y + DirDY[dir];
+                const int32_t nx = x + kDirDx[dir];
+                const int32_t ny = y + kDirDy[dir];
                 if (nx < 0 || nx > kMax || ny < 0 || ny > kMax) {
                     continue;
                 }
@@ -202,8 +202,8 @@ public:
         if (dist_[static_cast<size_t>(goal)] == unreached) {
             return path;
         }
-        for (int32_t cell = goal;; cell -= DirDY[dir_[static_cast<size_t>(cell)]] * kSide +
-                                           DirDX[dir_[static_cast<size_t>(cell)]]) {
+        for (int32_t cell = goal;; cell -= kDirDy[dir_[static_cast<size_t>(cell)]] * kSide +
+                                           kDirDx[dir_[static_cast<size_t>(cell)]]) {
             path.push_back({cell % kSide, cell / kSide});
             if (cell == from) {
                 break;
@@ -222,46 +222,46 @@ private:
 // One corner-to-corner search: the costs from a table, or from the zone's locations when the
 // zone is given.
 struct Scenario {
-    const char* Name;
-    ZoneCosts Table;
+    const char* name;
+    ZoneCosts table;
     std::shared_ptr<const Zone> zone;
 
     template <class Run> GridRoute WithCosts(Run&& run) const {
         if (zone) {
             return run(LocationCostGrid(zone.get(), AutopilotWeights{}));
         }
-        return run(Table);
+        return run(table);
     }
     GridRoute Production(WaveSearch& search) const {
         return WithCosts([&](const auto& cost) {
-            return search.FindPath(RouteGrid(kMax, kMax, cost), Table.From, Table.To);
+            return search.FindPath(RouteGrid(kMax, kMax, cost), table.from, table.to);
         });
     }
     GridRoute Fresh() const {
         return WithCosts(
-            [&](const auto& cost) { return FindPath(kMax, kMax, Table.From, Table.To, cost); });
+            [&](const auto& cost) { return FindPath(kMax, kMax, table.from, table.to, cost); });
     }
     GridRoute Literal() const {
         return WithCosts([&](const auto& cost) {
-            return test::LiteralFindPath(RouteGrid(kMax, kMax, cost), Table.From, Table.To);
+            return test::LiteralFindPath(RouteGrid(kMax, kMax, cost), table.from, table.to);
         });
     }
     GridRoute Textbook(TextbookDijkstra& search) const {
         return WithCosts(
-            [&](const auto& cost) { return search.FindPath(cost, Table.From, Table.To); });
+            [&](const auto& cost) { return search.FindPath(cost, table.from, table.to); });
     }
 };
 
 int64_t RouteCost(const ZoneCosts& zone, const GridRoute& path) {
     int64_t total = 0;
     for (size_t i = 1; i < path.size(); ++i) {
-        total += zone(path[i].X, path[i].Y, 0);
+        total += zone(path[i].x, path[i].y, 0);
     }
     return total;
 }
 
 const std::vector<Scenario>& Scenarios() {
-    static const std::vector<Scenario> scenarios = [] {
+    static const std::vector<Scenario> kScenarios = [] {
         std::shared_ptr<const Zone> first = RealisticZone(1);
         std::vector<Scenario> all;
         all.push_back({"realistic zone 1", CostTable(*first), nullptr});
@@ -275,14 +275,14 @@ const std::vector<Scenario>& Scenarios() {
         for (const auto& scenario : all) {
             const GridRoute fast = scenario.Production(search);
             if (fast.empty() || fast != scenario.Literal() ||
-                RouteCost(scenario.Table, fast) !=
-                    RouteCost(scenario.Table, scenario.Textbook(textbook))) {
+                RouteCost(scenario.table, fast) !=
+                    RouteCost(scenario.table, scenario.Textbook(textbook))) {
                 throw std::runtime_error("the searches disagree");
             }
         }
         return all;
     }();
-    return scenarios;
+    return kScenarios;
 }
 
 const Scenario& ScenarioOf(const benchmark::State& state) {
@@ -354,7 +354,7 @@ void PrintRatios() {
         }
         std::printf("  %-19s production %6.2f ms  literal %8.2f ms  textbook %6.2f ms  "
                     "literal/production %5.1f  production/textbook %.2f\n",
-                    scenario.Name, fast * 1e3, literal * 1e3, heap * 1e3, literal / fast,
+                    scenario.name, fast * 1e3, literal * 1e3, heap * 1e3, literal / fast,
                     fast / heap);
     }
 }

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     Zone zone(nullptr);
     FillDemoZone(zone, LocalWallClockSeconds(), DemoDensity::Busy);
     Skin skin(settings);
-    skin.SkinDir = ORVELLE_BENCH_SKIN_DIR;
+    skin.skinDir = ORVELLE_BENCH_SKIN_DIR;
     ZoneView view(settings); // every persisted switch on by default
 
     QWidget window;

@@ -160,34 +160,34 @@ private:
         for (Location& location : zone_.Locations()) {
             const double e = Elevation(location.X(), location.Y());
             const double m = moisture_.At(location.X() - 900, location.Y() + 300) - plan_.dryness;
-            uint8_t ground = GroundCode::Grass;
+            uint8_t ground = GroundCode::kGrass;
             if (e < plan_.sea) {
-                ground = GroundCode::Water;
+                ground = GroundCode::kWater;
             } else if (e < plan_.sea + 0.025) {
-                ground = GroundCode::Sand;
+                ground = GroundCode::kSand;
             } else if (e > plan_.snowLine) {
-                ground = GroundCode::Snow;
+                ground = GroundCode::kSnow;
             } else if (e > plan_.snowLine - 0.08) {
-                ground = GroundCode::Stone;
+                ground = GroundCode::kStone;
             } else if (m < 0.42) {
-                ground = GroundCode::Sand;
+                ground = GroundCode::kSand;
             } else if (m < 0.5) {
-                ground = GroundCode::Loam;
+                ground = GroundCode::kLoam;
             }
             location.SetGround(ground);
-            if (ground == GroundCode::Snow && e > plan_.snowLine + 0.04) {
+            if (ground == GroundCode::kSnow && e > plan_.snowLine + 0.04) {
                 location.SetLocked(true); // impassable peaks
             }
             if (plan_.unexplored && location.X() > 150 + (location.Y() * location.Y()) % 7) {
-                location.SetGround(GroundCode::Unknown);
+                location.SetGround(GroundCode::kUnknown);
             }
         }
     }
 
     bool GoodTownSite(Point p) const {
         const uint8_t ground = At(p).Ground();
-        if (ground != GroundCode::Grass && ground != GroundCode::Loam &&
-            ground != GroundCode::Sand) {
+        if (ground != GroundCode::kGrass && ground != GroundCode::kLoam &&
+            ground != GroundCode::kSand) {
             return false;
         }
         for (Point town : towns_) {
@@ -228,8 +228,8 @@ private:
                 if (location == nullptr) {
                     continue;
                 }
-                if (location->Ground() == GroundCode::Water) {
-                    location->SetGround(GroundCode::Sand);
+                if (location->Ground() == GroundCode::kWater) {
+                    location->SetGround(GroundCode::kSand);
                 }
                 location->SetLocked(false);
                 location->SetDome(index % 3 != 2);
@@ -287,11 +287,11 @@ private:
     void Pave(const std::vector<Point>& points, uint8_t roadType) {
         for (Point p : points) {
             Location& location = At(p);
-            if (location.Ground() == GroundCode::Water) {
-                location.SetGround(GroundCode::Sand);
+            if (location.Ground() == GroundCode::kWater) {
+                location.SetGround(GroundCode::kSand);
             }
             location.SetLocked(false);
-            if (location.RoadType() != RoadTypeHighway) {
+            if (location.RoadType() != kRoadTypeHighway) {
                 location.SetRoadType(roadType);
             }
         }
@@ -301,21 +301,21 @@ private:
         // Highways join the towns in a chain; trails lead from each town to a mine and ruins.
         for (std::size_t i = 1; i < towns_.size(); ++i) {
             const auto line = Line(towns_[i - 1], towns_[i]);
-            Pave(line, RoadTypeHighway);
+            Pave(line, kRoadTypeHighway);
             highways_.push_back(line);
         }
         for (std::size_t i = 0; i < towns_.size(); ++i) {
             const Point town = towns_[i];
             const Point mine{std::clamp(town.x + random_.Between(-30, 30), -175, 175),
                              std::clamp(town.y + random_.Between(15, 35), -175, 175)};
-            Pave(Line(town, mine), RoadTypePath);
-            At(mine).SetGround(GroundCode::Stone);
+            Pave(Line(town, mine), kRoadTypePath);
+            At(mine).SetGround(GroundCode::kStone);
             AddBuilding(mine, 17, Text("Рудник"));
             At(mine).SetName(Text("Рудник у ") + Text(plan_.towns[i]));
 
             const Point ruins{std::clamp(town.x + random_.Between(-40, 40), -175, 175),
                               std::clamp(town.y - random_.Between(20, 45), -175, 175)};
-            Pave(Line(town, ruins), RoadTypePath);
+            Pave(Line(town, ruins), kRoadTypePath);
             AddBuilding(ruins, 161 + static_cast<int32_t>(i), Text("Развалины"));
             At(ruins).SetSign(7);
             trailEnds_.push_back(ruins);
@@ -360,7 +360,7 @@ private:
                 for (int dx = -radius; dx <= radius; ++dx) {
                     Location* location = zone_.LocationAt(centre.x + dx, centre.y + dy);
                     if (location == nullptr || dx * dx + dy * dy > radius * radius ||
-                        location->Ground() == GroundCode::Water || !random_.ChancePercent(80)) {
+                        location->Ground() == GroundCode::kWater || !random_.ChancePercent(80)) {
                         continue;
                     }
                     location->SetMonsterLevel(static_cast<int16_t>(level));
@@ -409,7 +409,7 @@ private:
                 if (location == nullptr || d2 > 100) {
                     continue;
                 }
-                location->SetGround(d2 <= 16 ? GroundCode::Lava : GroundCode::Stone);
+                location->SetGround(d2 <= 16 ? GroundCode::kLava : GroundCode::kStone);
                 location->SetLocked(d2 <= 9);
             }
         }
@@ -447,7 +447,7 @@ private:
     void SetUpdateTimes() {
         // Towns are visited often, roads now and then, the wilds rarely or never.
         for (Location& location : zone_.Locations()) {
-            if (location.Ground() == GroundCode::Unknown) {
+            if (location.Ground() == GroundCode::kUnknown) {
                 continue;
             }
             const Point p{location.X(), location.Y()};
@@ -455,7 +455,7 @@ private:
             int days;
             if (town <= 4) {
                 days = random_.Between(0, 3);
-            } else if (location.RoadType() != RoadTypeNone) {
+            } else if (location.RoadType() != kRoadTypeNone) {
                 days = random_.Between(5, 60);
             } else if (town <= 40) {
                 days = random_.Between(20, 400);

@@ -79,7 +79,7 @@ void DrawRoads(Zone& zone, Random& random) {
         const int dx = random.Between(-1, 1);
         const int dy = dx == 0 ? (random.ChancePerMille(500) ? 1 : -1) : random.Between(-1, 1);
         const auto type =
-            static_cast<uint8_t>(random.ChancePerMille(300) ? RoadTypeHighway : RoadTypePath);
+            static_cast<uint8_t>(random.ChancePerMille(300) ? kRoadTypeHighway : kRoadTypePath);
         for (int step = random.Between(20, 200); step > 0; --step) {
             Location* location = zone.LocationAt(x, y);
             if (location == nullptr) {
@@ -93,7 +93,7 @@ void DrawRoads(Zone& zone, Random& random) {
     // A few hand-drawn road forms.
     for (int i = 0; i < 40; ++i) {
         Location* location = zone.LocationAt(random.Between(-180, 180), random.Between(-180, 180));
-        if (location->RoadType() != RoadTypeNone) {
+        if (location->RoadType() != kRoadTypeNone) {
             location->SetAutoRoadForm(false);
             location->SetRoadForm(static_cast<uint8_t>(random.Below(256)));
         }

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
-    : QDialog(parent), MakersAddress(makersAddress) {
+    : QDialog(parent), makersAddress_(makersAddress) {
     setWindowTitle("О программе...");
     setModal(true);
     // A dialog is a window of its own and does not take the main window's font.
@@ -20,62 +20,62 @@ AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
     font.setPixelSize(11);
     setFont(font);
 
-    auto* Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
+    auto* frame = new QFrame(this);
+    frame->setObjectName("frame");
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
 
-    auto* ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName("ProgramIcon");
-    ProgramIcon->setFixedSize(100, 90);
-    ProgramIcon->setPixmap(MakeProgramIcon().pixmap(100, 90));
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->setAccessibleName("Orvelle");
+    auto* programIcon = new QLabel(frame);
+    programIcon->setObjectName("programIcon");
+    programIcon->setFixedSize(100, 90);
+    programIcon->setPixmap(MakeProgramIcon().pixmap(100, 90));
+    programIcon->setScaledContents(true);
+    programIcon->setAccessibleName("Orvelle");
 
-    auto* ProductName = new QLabel("Orvelle - карта Sarvent", Panel1);
-    ProductName->setObjectName("ProductName");
-    auto* Version = new QLabel("Версия 2.х.з.beta", Panel1);
-    Version->setObjectName("Version");
-    auto* Copyright = new QLabel("Сделано небольшой командой любителей карт.\n"
+    auto* productName = new QLabel("Orvelle - карта Sarvent", frame);
+    productName->setObjectName("productName");
+    auto* version = new QLabel("Версия 2.х.з.beta", frame);
+    version->setObjectName("version");
+    auto* copyright = new QLabel("Сделано небольшой командой любителей карт.\n"
                                  "Программа бесплатна и даётся как есть.",
-                                 Panel1);
-    Copyright->setObjectName("Copyright");
-    auto* Comments = new QLabel("Благодарности:", Panel1);
-    Comments->setObjectName("Comments");
-    auto* Label1 =
-        new QLabel("Информация для всех, даром \nи пусть никто не уйдёт\nобиженный..", Panel1);
-    Label1->setObjectName("Label1");
-    auto* Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->viewport()->setBackgroundRole(QPalette::Window);
-    Memo1->setAccessibleName("Благодарности");
-    Memo1->setPlainText("Спасибо всем игрокам, что присылали описания локаций, отмечали порталы "
-                        "и заслоны, делились маршрутами автопилота и находили ошибки на карте.");
-    Comments->setBuddy(Memo1);
-    auto* Label2 = new QLabel(Panel1);
-    Label2->setObjectName("Label2");
-    Label2->setText(QString("<a href=\"%1\">%1</a>").arg(makersAddress.toHtmlEscaped()));
-    Label2->setTextFormat(Qt::RichText);
-    Label2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    Label2->setCursor(Qt::PointingHandCursor);
-    connect(Label2, &QLabel::linkActivated, this, [this] { Label2Click(); });
+                                 frame);
+    copyright->setObjectName("copyright");
+    auto* thanksCaption = new QLabel("Благодарности:", frame);
+    thanksCaption->setObjectName("thanksCaption");
+    auto* motto =
+        new QLabel("Информация для всех, даром \nи пусть никто не уйдёт\nобиженный..", frame);
+    motto->setObjectName("motto");
+    auto* thanks = new QPlainTextEdit(frame);
+    thanks->setObjectName("thanks");
+    thanks->setReadOnly(true);
+    thanks->setFrameShape(QFrame::NoFrame);
+    thanks->viewport()->setBackgroundRole(QPalette::Window);
+    thanks->setAccessibleName("Благодарности");
+    thanks->setPlainText("Спасибо всем игрокам, что присылали описания локаций, отмечали порталы "
+                         "и заслоны, делились маршрутами автопилота и находили ошибки на карте.");
+    thanksCaption->setBuddy(thanks);
+    auto* makersLink = new QLabel(frame);
+    makersLink->setObjectName("makersLink");
+    makersLink->setText(QString("<a href=\"%1\">%1</a>").arg(makersAddress.toHtmlEscaped()));
+    makersLink->setTextFormat(Qt::RichText);
+    makersLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    makersLink->setCursor(Qt::PointingHandCursor);
+    connect(makersLink, &QLabel::linkActivated, this, [this] { OpenMakersSite(); });
 
     auto* heading = new QVBoxLayout;
-    heading->addWidget(ProductName);
-    heading->addWidget(Version);
+    heading->addWidget(productName);
+    heading->addWidget(version);
     heading->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(ProgramIcon);
+    top->addWidget(programIcon);
     top->addLayout(heading, 1);
-    auto* panel = new QVBoxLayout(Panel1);
-    panel->addLayout(top);
-    panel->addWidget(Copyright);
-    panel->addWidget(Comments);
-    panel->addWidget(Label1);
-    panel->addWidget(Memo1, 1);
-    panel->addWidget(Label2);
+    auto* panelLayout = new QVBoxLayout(frame);
+    panelLayout->addLayout(top);
+    panelLayout->addWidget(copyright);
+    panelLayout->addWidget(thanksCaption);
+    panelLayout->addWidget(motto);
+    panelLayout->addWidget(thanks, 1);
+    panelLayout->addWidget(makersLink);
 
     auto* OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
@@ -84,7 +84,7 @@ AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(8, 8, 8, 8);
-    box->addWidget(Panel1, 1);
+    box->addWidget(frame, 1);
     box->addWidget(OKButton, 0, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(298, 366)));
 }
@@ -98,6 +98,6 @@ void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void AboutBox::Label2Click() {
-    QDesktopServices::openUrl(QUrl(MakersAddress));
+void AboutBox::OpenMakersSite() {
+    QDesktopServices::openUrl(QUrl(makersAddress_));
 }

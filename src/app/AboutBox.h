@@ -11,12 +11,12 @@ public:
     explicit AboutBox(const QString& makersAddress, QWidget* parent = nullptr);
 
     // Opens the makers' web address through the desktop.
-    void Label2Click();
+    void OpenMakersSite();
 
 protected:
     // Centres the box on the screen, not over the main window.
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString MakersAddress;
+    QString makersAddress_;
 };

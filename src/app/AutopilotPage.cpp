@@ -48,144 +48,143 @@ void SyncList(QListWidget& list, const std::vector<QString>& lines, int current)
 
 } // namespace
 
-AutopilotPage::AutopilotPage(ZoneView& view, QWidget* parent) : QWidget(parent), View(view) {
-    Label4 = new QLabel("Пути автопилота:", this);
-    Label4->move(0, 4);
-    lbPaths = new QListWidget(this);
-    lbPaths->setObjectName("lbPaths");
-    lbPaths->setGeometry(0, 20, 265, 247);
-    Label4->setBuddy(lbPaths);
-    lbPaths->setAccessibleName("Пути автопилота");
-    Label5 = new QLabel("Локации:", this);
-    Label5->move(268, 4);
-    lbPoints = new QListWidget(this);
-    lbPoints->setObjectName("lbPoints");
-    lbPoints->setGeometry(268, 20, 89, 247);
-    Label5->setBuddy(lbPoints);
-    lbPoints->setAccessibleName("Локации пути");
+AutopilotPage::AutopilotPage(ZoneView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    pathListLabel_ = new QLabel("Пути автопилота:", this);
+    pathListLabel_->move(0, 4);
+    pathList_ = new QListWidget(this);
+    pathList_->setObjectName("pathList");
+    pathList_->setGeometry(0, 20, 265, 247);
+    pathListLabel_->setBuddy(pathList_);
+    pathList_->setAccessibleName("Пути автопилота");
+    pointListLabel_ = new QLabel("Локации:", this);
+    pointListLabel_->move(268, 4);
+    pointList_ = new QListWidget(this);
+    pointList_->setObjectName("pointList");
+    pointList_->setGeometry(268, 20, 89, 247);
+    pointListLabel_->setBuddy(pointList_);
+    pointList_->setAccessibleName("Локации пути");
     setMinimumSize(357, 267);
 
-    mnuPaths = new QMenu(this);
-    mnuPaths->setObjectName("mnuPaths");
-    mnuPathsAdd = mnuPaths->addAction("Добавить путь", this, &AutopilotPage::mnuPathsAddClick);
-    mnuPathsDel = mnuPaths->addAction("Удалить путь", this, &AutopilotPage::mnuPathsDelClick);
-    mnuPathsClear = mnuPaths->addAction("Очистить путь", this, &AutopilotPage::mnuPathsClearClick);
+    pathMenu_ = new QMenu(this);
+    pathMenu_->setObjectName("pathMenu");
+    addPathAction_ = pathMenu_->addAction("Добавить путь", this, &AutopilotPage::AddPath);
+    deletePathAction_ = pathMenu_->addAction("Удалить путь", this, &AutopilotPage::DeletePath);
+    clearPathAction_ = pathMenu_->addAction("Очистить путь", this, &AutopilotPage::ClearPath);
     // Path properties have nothing to edit yet; the item is kept for its familiar place.
-    mnuPathsProp = mnuPaths->addAction("Свойства");
-    mnuPaths->addSeparator();
-    mnuPathsCopyToClipboard = mnuPaths->addAction("Скопировать в буфер", this,
-                                                  &AutopilotPage::mnuPathsCopyToClipboardClick);
-    mnuPathPoints = new QMenu(this);
-    mnuPathPoints->setObjectName("mnuPathPoints");
-    mnuPathPointsDel =
-        mnuPathPoints->addAction("Удалить", this, &AutopilotPage::mnuPathPointsDelClick);
+    renamePathAction_ = pathMenu_->addAction("Свойства");
+    pathMenu_->addSeparator();
+    copyPathAction_ =
+        pathMenu_->addAction("Скопировать в буфер", this, &AutopilotPage::CopyPathToClipboard);
+    pointMenu_ = new QMenu(this);
+    pointMenu_->setObjectName("pointMenu");
+    deletePointAction_ = pointMenu_->addAction("Удалить", this, &AutopilotPage::DeletePoint);
 
-    for (QListWidget* list : {lbPaths, lbPoints}) {
+    for (QListWidget* list : {pathList_, pointList_}) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
     }
-    connect(lbPaths, &QListWidget::currentRowChanged, this, [this] {
-        if (!Refreshing) {
-            lbPathsClick();
+    connect(pathList_, &QListWidget::currentRowChanged, this, [this] {
+        if (!refreshing_) {
+            PathClicked();
         }
     });
-    connect(lbPaths, &QListWidget::itemDoubleClicked, this, [this] { lbPathsDblClick(); });
-    connect(lbPaths, &QWidget::customContextMenuRequested, this,
-            &AutopilotPage::lbPathsContextPopup);
-    connect(lbPoints, &QListWidget::currentRowChanged, this, [this] {
-        if (!Refreshing) {
-            lbPointsClick();
+    connect(pathList_, &QListWidget::itemDoubleClicked, this, [this] { PathDoubleClicked(); });
+    connect(pathList_, &QWidget::customContextMenuRequested, this,
+            &AutopilotPage::PathMenuRequested);
+    connect(pointList_, &QListWidget::currentRowChanged, this, [this] {
+        if (!refreshing_) {
+            PointClicked();
         }
     });
-    connect(lbPoints, &QListWidget::itemDoubleClicked, this, [this] { lbPointsDblClick(); });
-    connect(lbPoints, &QWidget::customContextMenuRequested, this,
-            &AutopilotPage::lbPointsContextPopup);
+    connect(pointList_, &QListWidget::itemDoubleClicked, this, [this] { PointDoubleClicked(); });
+    connect(pointList_, &QWidget::customContextMenuRequested, this,
+            &AutopilotPage::PointMenuRequested);
 }
 
 AutopilotPage::~AutopilotPage() = default;
 
 void AutopilotPage::RefreshAutopilotLists() {
-    const bool wasRefreshing = Refreshing;
-    Refreshing = true;
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;
     std::vector<QString> pathLines;
     std::vector<QString> pointLines;
     int pathRow = -1;
     int pointRow = -1;
-    if (const Zone* zone = View.CurrentZone()) {
+    if (const Zone* zone = view_.CurrentZone()) {
         for (const AutopilotPath& path : zone->Paths()) {
             pathLines.push_back(UiText(PathSummary(path)));
         }
-        if (const AutopilotPath* selected = View.SelectedPath()) {
+        if (const AutopilotPath* selected = view_.SelectedPath()) {
             pathRow = zone->Paths().IndexOf(selected);
             for (const PathPoint& point : selected->Points()) {
                 pointLines.push_back(PointLine(point));
             }
-            pointRow = selected->Points().IndexOf(View.SelectedPathPoint());
+            pointRow = selected->Points().IndexOf(view_.SelectedPathPoint());
         }
     }
-    SyncList(*lbPaths, pathLines, pathRow);
-    SyncList(*lbPoints, pointLines, pointRow);
-    Refreshing = wasRefreshing;
+    SyncList(*pathList_, pathLines, pathRow);
+    SyncList(*pointList_, pointLines, pointRow);
+    refreshing_ = wasRefreshing;
 }
 
 void AutopilotPage::EditorPageChanged(bool entered) {
-    View.SetHoverTracking(entered);
+    view_.SetHoverTracking(entered);
     if (entered) {
-        View.SetPaths(true);
+        view_.SetPaths(true);
     } else {
-        View.SetSelectedPath(nullptr);
+        view_.SetSelectedPath(nullptr);
     }
 }
 
-void AutopilotPage::lbPathsClick() {
-    const Zone* zone = View.CurrentZone();
-    const int row = lbPaths->currentRow();
+void AutopilotPage::PathClicked() {
+    const Zone* zone = view_.CurrentZone();
+    const int row = pathList_->currentRow();
     if (zone != nullptr && row >= 0 && row < zone->Paths().Count()) {
-        View.SetSelectedPath(&zone->Paths()[row]);
+        view_.SetSelectedPath(&zone->Paths()[row]);
     }
 }
 
-void AutopilotPage::lbPathsDblClick() {
-    const Zone* zone = View.CurrentZone();
-    const int row = lbPaths->currentRow();
+void AutopilotPage::PathDoubleClicked() {
+    const Zone* zone = view_.CurrentZone();
+    const int row = pathList_->currentRow();
     if (zone == nullptr || row < 0 || row >= zone->Paths().Count()) {
         return;
     }
     AutopilotPath& path = zone->Paths()[row];
-    View.SetSelectedPath(&path);
+    view_.SetSelectedPath(&path);
     if (path.Points().Count() > 0) {
         PathPoint& first = path.Points()[0];
         const Location& location = first.Place();
-        View.SetSelectedPathPoint(&first);
-        View.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
-        View.SetSelected(zone->LocationAt(location.X(), location.Y()));
+        view_.SetSelectedPathPoint(&first);
+        view_.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
+        view_.SetSelected(zone->LocationAt(location.X(), location.Y()));
     }
 }
 
-void AutopilotPage::lbPathsContextPopup(QPoint at) {
-    const Zone* zone = View.CurrentZone();
+void AutopilotPage::PathMenuRequested(QPoint at) {
+    const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
         return;
     }
-    Refreshing = true;
-    const QListWidgetItem* item = lbPaths->itemAt(at);
-    const int row = item != nullptr ? lbPaths->row(item) : -1;
-    lbPaths->setCurrentRow(row);
+    refreshing_ = true;
+    const QListWidgetItem* item = pathList_->itemAt(at);
+    const int row = item != nullptr ? pathList_->row(item) : -1;
+    pathList_->setCurrentRow(row);
     if (row < 0) {
-        lbPaths->clearSelection();
+        pathList_->clearSelection();
     }
-    Refreshing = false;
+    refreshing_ = false;
     const bool selected = row >= 0 && row < zone->Paths().Count();
-    mnuPathsDel->setEnabled(selected);
-    mnuPathsProp->setEnabled(selected);
-    mnuPathsCopyToClipboard->setEnabled(selected);
+    deletePathAction_->setEnabled(selected);
+    renamePathAction_->setEnabled(selected);
+    copyPathAction_->setEnabled(selected);
     if (selected) {
-        View.SetSelectedPath(&zone->Paths()[row]);
+        view_.SetSelectedPath(&zone->Paths()[row]);
     }
-    mnuPaths->popup(QCursor::pos());
+    pathMenu_->popup(QCursor::pos());
 }
 
-void AutopilotPage::mnuPathsAddClick() {
-    Zone* zone = View.CurrentZone();
+void AutopilotPage::AddPath() {
+    Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
         return;
     }
@@ -196,38 +195,38 @@ void AutopilotPage::mnuPathsAddClick() {
     }
     auto created = std::make_unique<AutopilotPath>(ModelText(name));
     AutopilotPath* path = created.get();
-    const int row = lbPaths->currentRow();
+    const int row = pathList_->currentRow();
     if (row < 0 || row >= zone->Paths().Count()) {
         zone->Paths().Add(std::move(created));
     } else {
         zone->Paths().Insert(row + 1, std::move(created));
     }
-    View.SetSelectedPath(path);
+    view_.SetSelectedPath(path);
 }
 
-void AutopilotPage::mnuPathsDelClick() {
-    Zone* zone = View.CurrentZone();
-    AutopilotPath* path = View.SelectedPath();
+void AutopilotPage::DeletePath() {
+    Zone* zone = view_.CurrentZone();
+    AutopilotPath* path = view_.SelectedPath();
     if (zone == nullptr || path == nullptr) {
         return;
     }
-    View.SetSelectedPath(nullptr);
+    view_.SetSelectedPath(nullptr);
     zone->Paths().Remove(path);
 }
 
-void AutopilotPage::mnuPathsClearClick() {
-    AutopilotPath* path = View.SelectedPath();
+void AutopilotPage::ClearPath() {
+    AutopilotPath* path = view_.SelectedPath();
     if (path == nullptr) {
         return;
     }
-    View.BeginUpdate();
+    view_.BeginUpdate();
     path->Points().Clear();
-    View.EndUpdate();
+    view_.EndUpdate();
 }
 
-void AutopilotPage::mnuPathsCopyToClipboardClick() {
-    const Zone* zone = View.CurrentZone();
-    const int row = lbPaths->currentRow();
+void AutopilotPage::CopyPathToClipboard() {
+    const Zone* zone = view_.CurrentZone();
+    const int row = pathList_->currentRow();
     if (zone == nullptr || row < 0 || row >= zone->Paths().Count()) {
         return;
     }
@@ -236,40 +235,40 @@ void AutopilotPage::mnuPathsCopyToClipboardClick() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
-void AutopilotPage::lbPointsClick() {
-    AutopilotPath* path = View.SelectedPath();
-    const int row = lbPoints->currentRow();
+void AutopilotPage::PointClicked() {
+    AutopilotPath* path = view_.SelectedPath();
+    const int row = pointList_->currentRow();
     if (path != nullptr && row >= 0 && row < path->Points().Count()) {
-        View.SetSelectedPathPoint(&path->Points()[row]);
+        view_.SetSelectedPathPoint(&path->Points()[row]);
     }
 }
 
-void AutopilotPage::lbPointsDblClick() {
-    const AutopilotPath* path = View.SelectedPath();
-    const int row = lbPoints->currentRow();
+void AutopilotPage::PointDoubleClicked() {
+    const AutopilotPath* path = view_.SelectedPath();
+    const int row = pointList_->currentRow();
     if (path != nullptr && row >= 0 && row < path->Points().Count()) {
         const Location& location = path->Points()[row].Place();
-        View.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
+        view_.SetCenter(static_cast<float>(location.X()), static_cast<float>(location.Y()));
     }
 }
 
-void AutopilotPage::lbPointsContextPopup(QPoint at) {
-    Refreshing = true;
-    const QListWidgetItem* item = lbPoints->itemAt(at);
-    const int row = item != nullptr ? lbPoints->row(item) : -1;
-    lbPoints->setCurrentRow(row);
+void AutopilotPage::PointMenuRequested(QPoint at) {
+    refreshing_ = true;
+    const QListWidgetItem* item = pointList_->itemAt(at);
+    const int row = item != nullptr ? pointList_->row(item) : -1;
+    pointList_->setCurrentRow(row);
     if (row < 0) {
-        lbPoints->clearSelection();
+        pointList_->clearSelection();
     }
-    Refreshing = false;
-    lbPointsClick();
-    mnuPathPointsDel->setEnabled(row >= 0);
-    mnuPathPoints->popup(QCursor::pos());
+    refreshing_ = false;
+    PointClicked();
+    deletePointAction_->setEnabled(row >= 0);
+    pointMenu_->popup(QCursor::pos());
 }
 
-void AutopilotPage::mnuPathPointsDelClick() {
-    AutopilotPath* path = View.SelectedPath();
-    PathPoint* point = View.SelectedPathPoint();
+void AutopilotPage::DeletePoint() {
+    AutopilotPath* path = view_.SelectedPath();
+    PathPoint* point = view_.SelectedPathPoint();
     if (path == nullptr || point == nullptr) {
         return;
     }
@@ -281,6 +280,6 @@ void AutopilotPage::mnuPathPointsDelClick() {
     const int next = index == count - 1 ? count - 2 : index;
     path->Points().Remove(point);
     if (next >= 0 && next < path->Points().Count()) {
-        View.SetSelectedPathPoint(&path->Points()[next]);
+        view_.SetSelectedPathPoint(&path->Points()[next]);
     }
 }

@@ -29,34 +29,34 @@ public:
 
     // List and menu handlers; public so that they can be driven without a pointer. The popups
     // take the point in the list's viewport.
-    void lbPathsClick();
-    void lbPathsDblClick();
-    void lbPathsContextPopup(QPoint at);
-    void lbPointsClick();
-    void lbPointsDblClick();
-    void lbPointsContextPopup(QPoint at);
-    void mnuPathsAddClick();
-    void mnuPathsDelClick();
-    void mnuPathsClearClick();
-    void mnuPathsCopyToClipboardClick();
-    void mnuPathPointsDelClick();
+    void PathClicked();
+    void PathDoubleClicked();
+    void PathMenuRequested(QPoint at);
+    void PointClicked();
+    void PointDoubleClicked();
+    void PointMenuRequested(QPoint at);
+    void AddPath();
+    void DeletePath();
+    void ClearPath();
+    void CopyPathToClipboard();
+    void DeletePoint();
 
 private:
-    orvelle::ZoneView& View;
+    orvelle::ZoneView& view_;
     // True while the lists are brought in line with the view: their selection signals then do not
     // count as the user's clicks.
-    bool Refreshing = false;
+    bool refreshing_ = false;
 
-    QLabel* Label4;
-    QListWidget* lbPaths;
-    QLabel* Label5;
-    QListWidget* lbPoints;
-    QMenu* mnuPaths;
-    QAction* mnuPathsAdd;
-    QAction* mnuPathsDel;
-    QAction* mnuPathsClear;
-    QAction* mnuPathsProp;
-    QAction* mnuPathsCopyToClipboard;
-    QMenu* mnuPathPoints;
-    QAction* mnuPathPointsDel;
+    QLabel* pathListLabel_;
+    QListWidget* pathList_;
+    QLabel* pointListLabel_;
+    QListWidget* pointList_;
+    QMenu* pathMenu_;
+    QAction* addPathAction_;
+    QAction* deletePathAction_;
+    QAction* clearPathAction_;
+    QAction* renamePathAction_;
+    QAction* copyPathAction_;
+    QMenu* pointMenu_;
+    QAction* deletePointAction_;
 };

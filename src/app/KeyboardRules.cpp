@@ -42,6 +42,13 @@ bool IsLatinKey(int key) {
            key == Qt::Key_Backslash || key == Qt::Key_Plus || key == Qt::Key_Underscore;
 }
 
+// A list whose items the user ticks rather than picks, like the monster kinds.
+bool IsCheckList(const QAbstractItemView& list) {
+    const QAbstractItemModel* model = list.model();
+    return model != nullptr && model->rowCount() > 0 &&
+           model->flags(model->index(0, 0)).testFlag(Qt::ItemIsUserCheckable);
+}
+
 bool ScanCodesArePositions() {
     const QString platform = QGuiApplication::platformName();
     return platform == "xcb" || platform.startsWith("wayland");
@@ -71,8 +78,8 @@ bool FocusTakesKeys(const QWidget* focus) {
         qobject_cast<const QComboBox*>(focus)) {
         return true;
     }
-    if (qobject_cast<const QAbstractItemView*>(focus)) {
-        return !focus->objectName().startsWith("clb");
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(focus)) {
+        return !IsCheckList(*list);
     }
     return false;
 }

@@ -25,7 +25,7 @@ using namespace orvelle;
 namespace {
 
 QColor ToQColor(const Color& color) {
-    return QColor::fromRgbF(color.Red, color.Green, color.Blue, color.Alpha);
+    return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
 }
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -44,89 +44,89 @@ QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* pare
 } // namespace
 
 LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget* parent)
-    : QWidget(parent), View(view), skin_(skin) {
-    clbMonsterVid = new QListWidget(this);
-    clbMonsterVid->setObjectName("clbMonsterVid");
-    clbMonsterVid->setFixedSize(121, 165);
-    ebRadiation = new UpDownEdit(0, 1000, this);
-    ebRadiation->setObjectName("ebRadiation");
-    ebMonsterLevel = new UpDownEdit(0, 100, this);
-    ebMonsterLevel->setObjectName("ebMonsterLevel");
-    for (UpDownEdit* edit : {ebRadiation, ebMonsterLevel}) {
+    : QWidget(parent), view_(view), skin_(skin) {
+    monsterKindList_ = new QListWidget(this);
+    monsterKindList_->setObjectName("monsterKindList");
+    monsterKindList_->setFixedSize(121, 165);
+    radiationEdit_ = new UpDownEdit(0, 1000, this);
+    radiationEdit_->setObjectName("radiationEdit");
+    monsterLevelEdit_ = new UpDownEdit(0, 100, this);
+    monsterLevelEdit_->setObjectName("monsterLevelEdit");
+    for (UpDownEdit* edit : {radiationEdit_, monsterLevelEdit_}) {
         edit->setFixedWidth(54); // four digits and the arrows
     }
 
-    gbRoadForm = new QGroupBox("Дороги:", this);
-    gbRoadForm->setObjectName("gbRoadForm");
-    gbRoadForm->setFixedSize(165, 89);
-    rbRoadTypeHighway = new QRadioButton("Шоссе", gbRoadForm);
-    rbRoadTypeHighway->setObjectName("rbRoadTypeHighway");
-    rbRoadTypePath = new QRadioButton("Тропа", gbRoadForm);
-    rbRoadTypePath->setObjectName("rbRoadTypePath");
-    rbRoadTypeNone = new QRadioButton("Нет", gbRoadForm);
-    rbRoadTypeNone->setObjectName("rbRoadTypeNone");
-    rbRoadType = new QButtonGroup(this);
-    rbRoadType->addButton(rbRoadTypeHighway, RoadTypeHighway);
-    rbRoadType->addButton(rbRoadTypePath, RoadTypePath);
-    rbRoadType->addButton(rbRoadTypeNone, RoadTypeNone);
-    pbRoadForm = new RoadFormWidget(gbRoadForm);
-    pbRoadForm->setObjectName("pbRoadForm");
-    cbAutoRoadForm = NamedCheckBox("cbAutoRoadForm", "Автоформа", gbRoadForm);
+    roadFormGroup_ = new QGroupBox("Дороги:", this);
+    roadFormGroup_->setObjectName("roadFormGroup");
+    roadFormGroup_->setFixedSize(165, 89);
+    highwayRadio_ = new QRadioButton("Шоссе", roadFormGroup_);
+    highwayRadio_->setObjectName("highwayRadio");
+    trailRadio_ = new QRadioButton("Тропа", roadFormGroup_);
+    trailRadio_->setObjectName("trailRadio");
+    noRoadRadio_ = new QRadioButton("Нет", roadFormGroup_);
+    noRoadRadio_->setObjectName("noRoadRadio");
+    roadTypeGroup_ = new QButtonGroup(this);
+    roadTypeGroup_->addButton(highwayRadio_, kRoadTypeHighway);
+    roadTypeGroup_->addButton(trailRadio_, kRoadTypePath);
+    roadTypeGroup_->addButton(noRoadRadio_, kRoadTypeNone);
+    roadFormSquare_ = new RoadFormWidget(roadFormGroup_);
+    roadFormSquare_->setObjectName("roadFormSquare");
+    autoRoadFormCheck_ = NamedCheckBox("autoRoadFormCheck", "Автоформа", roadFormGroup_);
     auto* roadTypes = new QVBoxLayout;
-    roadTypes->addWidget(rbRoadTypeHighway);
-    roadTypes->addWidget(rbRoadTypePath);
-    roadTypes->addWidget(rbRoadTypeNone);
+    roadTypes->addWidget(highwayRadio_);
+    roadTypes->addWidget(trailRadio_);
+    roadTypes->addWidget(noRoadRadio_);
     auto* roadForm = new QVBoxLayout;
-    roadForm->addWidget(pbRoadForm, 0, Qt::AlignHCenter);
-    roadForm->addWidget(cbAutoRoadForm);
-    auto* roadBox = new QHBoxLayout(gbRoadForm);
+    roadForm->addWidget(roadFormSquare_, 0, Qt::AlignHCenter);
+    roadForm->addWidget(autoRoadFormCheck_);
+    auto* roadBox = new QHBoxLayout(roadFormGroup_);
     roadBox->setContentsMargins(4, 2, 4, 2);
     roadBox->addLayout(roadTypes);
     roadBox->addLayout(roadForm);
 
-    cbDome = NamedCheckBox("cbDome", "Купол", this);
-    cbQuestLocation = NamedCheckBox("cbQuestLocation", "Квестовая", this);
-    cbLocationHasTPK = NamedCheckBox("cbLocationHasTPK", "Клановая(ТПК)", this);
-    cbLockedLocation = NamedCheckBox("cbLockedLocation", "Непроходимая", this);
-    cbUniqueLocation = NamedCheckBox("cbUniqueLocation", "Уникальная", this);
-    cbProtected = NamedCheckBox("cbProtected", "Защищённая", this);
-    cbLocationSign = new QComboBox(this);
-    cbLocationSign->setObjectName("cbLocationSign");
-    ebLocationClan = new QLineEdit(this);
-    ebLocationClan->setObjectName("ebLocationClan");
-    lbLocationBuildings = new QListWidget(this);
-    lbLocationBuildings->setObjectName("lbLocationBuildings");
-    lbLocationBuildings->setFixedHeight(71);
-    lbLocationBuildings->setSelectionMode(QAbstractItemView::NoSelection);
-    lbLocationBuildings->setContextMenuPolicy(Qt::CustomContextMenu);
+    domeCheck_ = NamedCheckBox("domeCheck", "Купол", this);
+    questCheck_ = NamedCheckBox("questCheck", "Квестовая", this);
+    tpkCheck_ = NamedCheckBox("tpkCheck", "Клановая(ТПК)", this);
+    lockedCheck_ = NamedCheckBox("lockedCheck", "Непроходимая", this);
+    uniqueCheck_ = NamedCheckBox("uniqueCheck", "Уникальная", this);
+    protectedCheck_ = NamedCheckBox("protectedCheck", "Защищённая", this);
+    signCombo_ = new QComboBox(this);
+    signCombo_->setObjectName("signCombo");
+    clanEdit_ = new QLineEdit(this);
+    clanEdit_->setObjectName("clanEdit");
+    buildingList_ = new QListWidget(this);
+    buildingList_->setObjectName("buildingList");
+    buildingList_->setFixedHeight(71);
+    buildingList_->setSelectionMode(QAbstractItemView::NoSelection);
+    buildingList_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* monsters = new QVBoxLayout;
-    monsters->addWidget(BuddyLabel("Виды монстров:", clbMonsterVid, this));
-    monsters->addWidget(clbMonsterVid);
+    monsters->addWidget(BuddyLabel("Виды монстров:", monsterKindList_, this));
+    monsters->addWidget(monsterKindList_);
     monsters->addStretch();
     auto* levels = new QVBoxLayout;
-    levels->addWidget(BuddyLabel("Уровень\nрадиации:", ebRadiation, this));
-    levels->addWidget(ebRadiation);
-    levels->addWidget(BuddyLabel("Уровень\nмонстров:", ebMonsterLevel, this));
-    levels->addWidget(ebMonsterLevel);
+    levels->addWidget(BuddyLabel("Уровень\nрадиации:", radiationEdit_, this));
+    levels->addWidget(radiationEdit_);
+    levels->addWidget(BuddyLabel("Уровень\nмонстров:", monsterLevelEdit_, this));
+    levels->addWidget(monsterLevelEdit_);
     levels->addStretch();
     auto* flagsLeft = new QVBoxLayout;
-    flagsLeft->addWidget(cbQuestLocation);
-    flagsLeft->addWidget(cbLocationHasTPK);
+    flagsLeft->addWidget(questCheck_);
+    flagsLeft->addWidget(tpkCheck_);
     flagsLeft->addStretch();
     auto* flagsRight = new QVBoxLayout;
-    flagsRight->addWidget(cbLockedLocation);
-    flagsRight->addWidget(cbUniqueLocation);
-    flagsRight->addWidget(cbProtected);
+    flagsRight->addWidget(lockedCheck_);
+    flagsRight->addWidget(uniqueCheck_);
+    flagsRight->addWidget(protectedCheck_);
     auto* flags = new QHBoxLayout;
     flags->addLayout(flagsLeft);
     flags->addLayout(flagsRight);
     auto* sign = new QVBoxLayout;
-    sign->addWidget(BuddyLabel("Значок:", cbLocationSign, this));
-    sign->addWidget(cbLocationSign);
+    sign->addWidget(BuddyLabel("Значок:", signCombo_, this));
+    sign->addWidget(signCombo_);
     auto* clan = new QVBoxLayout;
-    clan->addWidget(BuddyLabel("Клан:", ebLocationClan, this));
-    clan->addWidget(ebLocationClan);
+    clan->addWidget(BuddyLabel("Клан:", clanEdit_, this));
+    clan->addWidget(clanEdit_);
     auto* signAndClan = new QHBoxLayout;
     signAndClan->addLayout(sign);
     signAndClan->addLayout(clan);
@@ -135,10 +135,10 @@ LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget
     auto* levelsAndRoads = new QHBoxLayout;
     levelsAndRoads->setSpacing(4);
     levelsAndRoads->addLayout(levels);
-    levelsAndRoads->addWidget(gbRoadForm, 0, Qt::AlignTop);
+    levelsAndRoads->addWidget(roadFormGroup_, 0, Qt::AlignTop);
     auto* right = new QVBoxLayout;
     right->addLayout(levelsAndRoads);
-    right->addWidget(cbDome);
+    right->addWidget(domeCheck_);
     right->addLayout(flags);
     right->addLayout(signAndClan);
     right->addStretch();
@@ -149,45 +149,42 @@ LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(top);
-    page->addWidget(BuddyLabel("Здания:", lbLocationBuildings, this));
-    page->addWidget(lbLocationBuildings);
+    page->addWidget(BuddyLabel("Здания:", buildingList_, this));
+    page->addWidget(buildingList_);
 
     FillMonsterKinds();
     FillSigns();
 
-    connect(clbMonsterVid, &QListWidget::itemChanged, this, [this] { clbMonsterVidClickCheck(); });
-    connect(ebMonsterLevel, &QSpinBox::valueChanged, this,
-            &LocationEditorPage::ebMonsterLevelChange);
-    connect(ebRadiation, &QSpinBox::valueChanged, this, &LocationEditorPage::ebRadiationChange);
-    connect(rbRoadType, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    connect(monsterKindList_, &QListWidget::itemChanged, this, [this] { MonsterKindToggled(); });
+    connect(monsterLevelEdit_, &QSpinBox::valueChanged, this,
+            &LocationEditorPage::MonsterLevelEdited);
+    connect(radiationEdit_, &QSpinBox::valueChanged, this, &LocationEditorPage::RadiationEdited);
+    connect(roadTypeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked) {
-            rbRoadTypeGroupClick(id);
+            RoadTypeClicked(id);
         }
     });
-    connect(pbRoadForm, &RoadFormWidget::MouseDown, this, &LocationEditorPage::pbRoadFormMouseDown);
-    connect(cbAutoRoadForm, &QCheckBox::toggled, this, &LocationEditorPage::cbAutoRoadFormClick);
+    connect(roadFormSquare_, &RoadFormWidget::MouseDown, this,
+            &LocationEditorPage::RoadFormClicked);
+    connect(autoRoadFormCheck_, &QCheckBox::toggled, this,
+            &LocationEditorPage::AutoRoadFormClicked);
     const struct {
         QCheckBox* box;
         void (Location::*setter)(bool);
     } flagBoxes[] = {
-        {cbDome, &Location::SetDome},
-        {cbLockedLocation, &Location::SetLocked},
-        {cbUniqueLocation, &Location::SetUnique},
-        {cbQuestLocation, &Location::SetQuest},
-        {cbLocationHasTPK, &Location::SetHasTpk},
-        {cbProtected, &Location::SetProtected},
+        {domeCheck_, &Location::SetDome},     {lockedCheck_, &Location::SetLocked},
+        {uniqueCheck_, &Location::SetUnique}, {questCheck_, &Location::SetQuest},
+        {tpkCheck_, &Location::SetHasTpk},    {protectedCheck_, &Location::SetProtected},
     };
     for (const auto& flag : flagBoxes) {
         connect(flag.box, &QCheckBox::toggled, this, [this, setter = flag.setter](bool checked) {
             Edit([&](Location& location) { (location.*setter)(checked); });
         });
     }
-    connect(cbLocationSign, &QComboBox::currentIndexChanged, this,
-            &LocationEditorPage::cbLocationSignClick);
-    connect(ebLocationClan, &QLineEdit::textChanged, this,
-            &LocationEditorPage::ebLocationClanChange);
-    connect(lbLocationBuildings, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        lbLocationBuildingsContextPopup(lbLocationBuildings->viewport()->mapToGlobal(at));
+    connect(signCombo_, &QComboBox::currentIndexChanged, this, &LocationEditorPage::SignChosen);
+    connect(clanEdit_, &QLineEdit::textChanged, this, &LocationEditorPage::ClanEdited);
+    connect(buildingList_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        BuildingMenuRequested(buildingList_->viewport()->mapToGlobal(at));
     });
 
     DrawRoadForm();
@@ -196,11 +193,11 @@ LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget
 LocationEditorPage::~LocationEditorPage() = default;
 
 Location* LocationEditorPage::Selected() const {
-    return View.Selected();
+    return view_.Selected();
 }
 
 template <typename Write> void LocationEditorPage::Edit(Write write) {
-    if (Refilling) {
+    if (refilling_) {
         return;
     }
     if (Location* location = Selected()) {
@@ -209,17 +206,17 @@ template <typename Write> void LocationEditorPage::Edit(Write write) {
 }
 
 void LocationEditorPage::FillMonsterKinds() {
-    for (int kind = 1; kind <= MonsterKindCount; ++kind) {
-        auto* item = new QListWidgetItem(UiText(MonsterNames[static_cast<size_t>(kind)]));
+    for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
+        auto* item = new QListWidgetItem(UiText(kMonsterNames[static_cast<size_t>(kind)]));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        clbMonsterVid->addItem(item);
+        monsterKindList_->addItem(item);
     }
 }
 
 void LocationEditorPage::FillSigns() {
-    for (std::string_view name : SignNames) {
-        cbLocationSign->addItem(UiText(name));
+    for (std::string_view name : kSignNames) {
+        signCombo_->addItem(UiText(name));
     }
 }
 
@@ -231,44 +228,44 @@ void LocationEditorPage::RefreshLocationEditor() {
         return;
     }
     SetEditorsEnabled(true);
-    const bool wasRefilling = Refilling;
-    Refilling = true;
+    const bool wasRefilling = refilling_;
+    refilling_ = true;
     switch (location->RoadType()) {
-    case RoadTypeHighway:
-        rbRoadTypeHighway->setChecked(true);
+    case kRoadTypeHighway:
+        highwayRadio_->setChecked(true);
         break;
-    case RoadTypePath:
-        rbRoadTypePath->setChecked(true);
+    case kRoadTypePath:
+        trailRadio_->setChecked(true);
         break;
     default:
-        rbRoadTypeNone->setChecked(true);
+        noRoadRadio_->setChecked(true);
         break;
     }
-    cbAutoRoadForm->setChecked(location->AutoRoadForm());
+    autoRoadFormCheck_->setChecked(location->AutoRoadForm());
     // The level's change handler keeps its one rule during a refill: a level that turns 0 clears
     // the monster kinds and refills everything once more.
-    ebMonsterLevel->setValue(location->MonsterLevel());
-    ebRadiation->setValue(location->Radiation());
-    cbDome->setChecked(location->Dome());
-    cbUniqueLocation->setChecked(location->Unique());
-    cbLockedLocation->setChecked(location->Locked());
-    cbLocationHasTPK->setChecked(location->HasTpk());
-    cbQuestLocation->setChecked(location->Quest());
-    cbProtected->setChecked(location->Protected());
-    ebLocationClan->setText(UiText(location->Clan()));
-    lbLocationBuildings->clear();
+    monsterLevelEdit_->setValue(location->MonsterLevel());
+    radiationEdit_->setValue(location->Radiation());
+    domeCheck_->setChecked(location->Dome());
+    uniqueCheck_->setChecked(location->Unique());
+    lockedCheck_->setChecked(location->Locked());
+    tpkCheck_->setChecked(location->HasTpk());
+    questCheck_->setChecked(location->Quest());
+    protectedCheck_->setChecked(location->Protected());
+    clanEdit_->setText(UiText(location->Clan()));
+    buildingList_->clear();
     for (const Building& building : location->Buildings()) {
         auto* item =
             new QListWidgetItem(UiText(KindName(building)) + ' ' + UiText(building.Name()));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<const void*>(&building)));
-        lbLocationBuildings->addItem(item);
+        buildingList_->addItem(item);
     }
-    for (int i = 0; i < MonsterKindCount; ++i) {
+    for (int i = 0; i < kMonsterKindCount; ++i) {
         const bool present = location->Monsters() & (1u << (i + 1));
-        clbMonsterVid->item(i)->setCheckState(present ? Qt::Checked : Qt::Unchecked);
+        monsterKindList_->item(i)->setCheckState(present ? Qt::Checked : Qt::Unchecked);
     }
-    cbLocationSign->setCurrentIndex(location->Sign() < SignCount ? location->Sign() : -1);
-    Refilling = wasRefilling;
+    signCombo_->setCurrentIndex(location->Sign() < kSignCount ? location->Sign() : -1);
+    refilling_ = wasRefilling;
 }
 
 void LocationEditorPage::SetEditorsEnabled(bool enabled) {
@@ -283,29 +280,29 @@ void LocationEditorPage::DrawRoadForm() {
     RoadFormWidget::Picture picture;
     const Location* location = Selected();
     if (location == nullptr) {
-        picture.Ground = ToQColor(skin_.GroundColors[GroundCode::Unknown]);
-        pbRoadForm->SetPicture(picture);
+        picture.ground = ToQColor(skin_.groundColors[GroundCode::kUnknown]);
+        roadFormSquare_->SetPicture(picture);
         return;
     }
     const uint8_t ground =
-        location->Ground() < GroundCount ? location->Ground() : GroundCode::Unknown;
-    picture.Ground = ToQColor(skin_.GroundColors[ground]);
+        location->Ground() < kGroundCount ? location->Ground() : GroundCode::kUnknown;
+    picture.ground = ToQColor(skin_.groundColors[ground]);
     const uint8_t road = location->RoadType();
-    if (road == RoadTypePath || road == RoadTypeHighway) {
-        picture.Road = ToQColor(skin_.RoadColors[road]);
-        picture.Form = location->RoadForm();
-        picture.Diagonals = location->AutoRoadForm();
+    if (road == kRoadTypePath || road == kRoadTypeHighway) {
+        picture.road = ToQColor(skin_.roadColors[road]);
+        picture.form = location->RoadForm();
+        picture.diagonals = location->AutoRoadForm();
     }
-    pbRoadForm->SetPicture(picture);
+    roadFormSquare_->SetPicture(picture);
 }
 
-void LocationEditorPage::pbRoadFormMouseDown(QPoint position) {
+void LocationEditorPage::RoadFormClicked(QPoint position) {
     Location* location = Selected();
     if (location == nullptr) {
         return;
     }
-    const uint8_t bits =
-        RoadFormBitsAt(pbRoadForm->width(), pbRoadForm->height(), position.x(), position.y());
+    const uint8_t bits = RoadFormBitsAt(roadFormSquare_->width(), roadFormSquare_->height(),
+                                        position.x(), position.y());
     for (int bit = 0; bit < 8; ++bit) {
         if (bits & (1u << bit)) {
             location->SetRoadForm(static_cast<uint8_t>(location->RoadForm() ^ (1u << bit)));
@@ -314,68 +311,68 @@ void LocationEditorPage::pbRoadFormMouseDown(QPoint position) {
     DrawRoadForm();
 }
 
-void LocationEditorPage::lbLocationBuildingsContextPopup(QPoint globalPosition) {
+void LocationEditorPage::BuildingMenuRequested(QPoint globalPosition) {
     const Location* location = Selected();
-    if (location != nullptr && location->HasPortal() && Portals != nullptr) {
-        Portals->popup(globalPosition);
+    if (location != nullptr && location->HasPortal() && portals_ != nullptr) {
+        portals_->popup(globalPosition);
     }
 }
 
-void LocationEditorPage::clbMonsterVidClickCheck() {
+void LocationEditorPage::MonsterKindToggled() {
     Edit([this](Location& location) {
-        for (int i = 0; i < MonsterKindCount; ++i) {
+        for (int i = 0; i < kMonsterKindCount; ++i) {
             const unsigned bit = 1u << (i + 1);
-            const bool checked = clbMonsterVid->item(i)->checkState() == Qt::Checked;
+            const bool checked = monsterKindList_->item(i)->checkState() == Qt::Checked;
             location.SetMonsters(static_cast<uint16_t>(checked ? location.Monsters() | bit
                                                                : location.Monsters() & ~bit));
         }
     });
 }
 
-void LocationEditorPage::ebMonsterLevelChange(int value) {
+void LocationEditorPage::MonsterLevelEdited(int value) {
     Location* location = Selected();
     if (location == nullptr) {
         return;
     }
-    if (!Refilling) {
+    if (!refilling_) {
         location->SetMonsterLevel(static_cast<int16_t>(value));
     }
     if (location->MonsterLevel() == 0) {
         location->SetMonsters(0);
-        if (OnRefreshRequest) {
-            OnRefreshRequest();
+        if (onRefreshRequest) {
+            onRefreshRequest();
         } else {
             RefreshLocationEditor();
         }
     }
 }
 
-void LocationEditorPage::ebRadiationChange(int value) {
+void LocationEditorPage::RadiationEdited(int value) {
     Edit([value](Location& location) { location.SetRadiation(static_cast<int16_t>(value)); });
 }
 
-void LocationEditorPage::rbRoadTypeGroupClick(int roadType) {
-    if (Refilling) {
+void LocationEditorPage::RoadTypeClicked(int roadType) {
+    if (refilling_) {
         return;
     }
     Edit([roadType](Location& location) { location.SetRoadType(static_cast<uint8_t>(roadType)); });
     DrawRoadForm();
 }
 
-void LocationEditorPage::cbAutoRoadFormClick(bool checked) {
-    if (Refilling) {
+void LocationEditorPage::AutoRoadFormClicked(bool checked) {
+    if (refilling_) {
         return;
     }
     Edit([checked](Location& location) { location.SetAutoRoadForm(checked); });
     DrawRoadForm();
 }
 
-void LocationEditorPage::cbLocationSignClick(int index) {
+void LocationEditorPage::SignChosen(int index) {
     if (index >= 0) {
         Edit([index](Location& location) { location.SetSign(static_cast<uint8_t>(index)); });
     }
 }
 
-void LocationEditorPage::ebLocationClanChange(const QString& text) {
+void LocationEditorPage::ClanEdited(const QString& text) {
     Edit([&text](Location& location) { location.SetClan(ModelText(text)); });
 }

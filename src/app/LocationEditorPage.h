@@ -42,15 +42,15 @@ public:
 
     // The menu that the buildings list opens for a location with a portal; MainWindow passes the
     // main page's portal menu. None: the list opens no menu.
-    void SetPortalMenu(PortalMenu* menu) { Portals = menu; }
+    void SetPortalMenu(PortalMenu* menu) { portals_ = menu; }
 
     // Run when the monster level becomes 0 and the whole editor must be refilled; MainWindow binds
     // it to its own RefreshLocationEditor. Unbound, the page refills itself only.
-    std::function<void()> OnRefreshRequest;
+    std::function<void()> onRefreshRequest;
 
     // Handlers of user changes; public so that they can be driven without a pointer.
-    void pbRoadFormMouseDown(QPoint position);
-    void lbLocationBuildingsContextPopup(QPoint globalPosition);
+    void RoadFormClicked(QPoint position);
+    void BuildingMenuRequested(QPoint globalPosition);
 
 private:
     orvelle::Location* Selected() const;
@@ -60,38 +60,38 @@ private:
     void FillMonsterKinds();
     void FillSigns();
 
-    void clbMonsterVidClickCheck();
-    void ebMonsterLevelChange(int value);
-    void ebRadiationChange(int value);
-    void rbRoadTypeGroupClick(int roadType);
-    void cbAutoRoadFormClick(bool checked);
-    void cbLocationSignClick(int index);
-    void ebLocationClanChange(const QString& text);
+    void MonsterKindToggled();
+    void MonsterLevelEdited(int value);
+    void RadiationEdited(int value);
+    void RoadTypeClicked(int roadType);
+    void AutoRoadFormClicked(bool checked);
+    void SignChosen(int index);
+    void ClanEdited(const QString& text);
 
-    orvelle::ZoneView& View;
+    orvelle::ZoneView& view_;
     const orvelle::Skin& skin_;
-    PortalMenu* Portals = nullptr;
+    PortalMenu* portals_ = nullptr;
     // True while RefreshLocationEditor writes into the controls: their change handlers then write
     // nothing back.
-    bool Refilling = false;
+    bool refilling_ = false;
 
-    QListWidget* clbMonsterVid;
-    UpDownEdit* ebMonsterLevel;
-    UpDownEdit* ebRadiation;
-    QGroupBox* gbRoadForm;
-    QButtonGroup* rbRoadType;
-    QRadioButton* rbRoadTypeHighway;
-    QRadioButton* rbRoadTypePath;
-    QRadioButton* rbRoadTypeNone;
-    RoadFormWidget* pbRoadForm;
-    QCheckBox* cbAutoRoadForm;
-    QCheckBox* cbDome;
-    QCheckBox* cbQuestLocation;
-    QCheckBox* cbLocationHasTPK;
-    QCheckBox* cbLockedLocation;
-    QCheckBox* cbUniqueLocation;
-    QCheckBox* cbProtected;
-    QComboBox* cbLocationSign;
-    QLineEdit* ebLocationClan;
-    QListWidget* lbLocationBuildings;
+    QListWidget* monsterKindList_;
+    UpDownEdit* monsterLevelEdit_;
+    UpDownEdit* radiationEdit_;
+    QGroupBox* roadFormGroup_;
+    QButtonGroup* roadTypeGroup_;
+    QRadioButton* highwayRadio_;
+    QRadioButton* trailRadio_;
+    QRadioButton* noRoadRadio_;
+    RoadFormWidget* roadFormSquare_;
+    QCheckBox* autoRoadFormCheck_;
+    QCheckBox* domeCheck_;
+    QCheckBox* questCheck_;
+    QCheckBox* tpkCheck_;
+    QCheckBox* lockedCheck_;
+    QCheckBox* uniqueCheck_;
+    QCheckBox* protectedCheck_;
+    QComboBox* signCombo_;
+    QLineEdit* clanEdit_;
+    QListWidget* buildingList_;
 };

@@ -57,11 +57,11 @@ QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
-    : AppDir(options.AppDir), StartMapFile(options.StartMapFile),
-      Dialogs(std::move(options.Dialogs)) {
-    setObjectName("fMain");
-    if (!Dialogs) {
-        Dialogs = std::make_unique<StandardUserDialogs>(this);
+    : appDir_(options.appDir), startMapFile_(options.startMapFile),
+      dialogs_(std::move(options.dialogs)) {
+    setObjectName("mainWindow");
+    if (!dialogs_) {
+        dialogs_ = std::make_unique<StandardUserDialogs>(this);
     }
     QFont font("Tahoma");
     font.setPixelSize(11);
@@ -69,13 +69,13 @@ MainWindow::MainWindow(MainWindowOptions options)
     setWindowIcon(MakeProgramIcon());
     CreateLayout();
     CreateMenus();
-    FormCreate();
+    CreateModel();
     qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    FormDestroy();
+    SaveSettingsAndRelease();
 }
 
 void MainWindow::CreateLayout() {
@@ -90,231 +90,229 @@ void MainWindow::CreateLayout() {
     mainLayout->setSpacing(0);
     setCentralWidget(central);
 
-    auto* pnlLeft = new QWidget(central);
-    pnlLeft->setObjectName("pnlLeft");
-    pnlLeft->setFixedWidth(370);
-    auto* leftLayout = new QVBoxLayout(pnlLeft);
+    auto* leftPanel = new QWidget(central);
+    leftPanel->setObjectName("leftPanel");
+    leftPanel->setFixedWidth(370);
+    auto* leftLayout = new QVBoxLayout(leftPanel);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    mainLayout->addWidget(pnlLeft);
+    mainLayout->addWidget(leftPanel);
 
-    pnlMiniMap = new QWidget(pnlLeft);
-    pnlMiniMap->setObjectName("pnlMiniMap");
-    pnlMiniMap->setFixedHeight(370);
-    auto* miniMapLayout = new QVBoxLayout(pnlMiniMap);
+    minimapPanel_ = new QWidget(leftPanel);
+    minimapPanel_->setObjectName("minimapPanel");
+    minimapPanel_->setFixedHeight(370);
+    auto* miniMapLayout = new QVBoxLayout(minimapPanel_);
     miniMapLayout->setContentsMargins(5, 5, 5, 5);
-    leftLayout->addWidget(pnlMiniMap);
+    leftLayout->addWidget(minimapPanel_);
 
-    auto* pnlCoords = new QWidget(pnlLeft);
-    pnlCoords->setObjectName("pnlCoords");
-    pnlCoords->setFixedHeight(31);
-    auto* coordsLayout = new QHBoxLayout(pnlCoords);
+    auto* coordinatesBar = new QWidget(leftPanel);
+    coordinatesBar->setObjectName("coordinatesBar");
+    coordinatesBar->setFixedHeight(31);
+    auto* coordsLayout = new QHBoxLayout(coordinatesBar);
     coordsLayout->setContentsMargins(5, 2, 5, 2);
-    ebLocationTxt = new QLineEdit(pnlCoords);
-    ebLocationTxt->setObjectName("ebLocationTxt");
-    ebLocationTxt->setFixedWidth(197);
-    ebLocationX = new QLineEdit(pnlCoords);
-    ebLocationX->setObjectName("ebLocationX");
-    ebLocationX->setFixedWidth(33);
-    ebLocationY = new QLineEdit(pnlCoords);
-    ebLocationY->setObjectName("ebLocationY");
-    ebLocationY->setFixedWidth(33);
-    AddLabel(coordsLayout, "Название:", ebLocationTxt);
-    coordsLayout->addWidget(ebLocationTxt);
-    AddLabel(coordsLayout, "X:", ebLocationX);
-    coordsLayout->addWidget(ebLocationX);
-    AddLabel(coordsLayout, "Y:", ebLocationY);
-    coordsLayout->addWidget(ebLocationY);
+    nameEdit_ = new QLineEdit(coordinatesBar);
+    nameEdit_->setObjectName("nameEdit");
+    nameEdit_->setFixedWidth(197);
+    xEdit_ = new QLineEdit(coordinatesBar);
+    xEdit_->setObjectName("xEdit");
+    xEdit_->setFixedWidth(33);
+    yEdit_ = new QLineEdit(coordinatesBar);
+    yEdit_->setObjectName("yEdit");
+    yEdit_->setFixedWidth(33);
+    AddLabel(coordsLayout, "Название:", nameEdit_);
+    coordsLayout->addWidget(nameEdit_);
+    AddLabel(coordsLayout, "X:", xEdit_);
+    coordsLayout->addWidget(xEdit_);
+    AddLabel(coordsLayout, "Y:", yEdit_);
+    coordsLayout->addWidget(yEdit_);
     coordsLayout->addStretch(1);
-    leftLayout->addWidget(pnlCoords);
-    connect(ebLocationTxt, &QLineEdit::textChanged, this, [this] { ebLocationTxtChange(); });
-    connect(ebLocationX, &QLineEdit::textChanged, this, [this] { ebLocationCoordChange(); });
-    connect(ebLocationY, &QLineEdit::textChanged, this, [this] { ebLocationCoordChange(); });
+    leftLayout->addWidget(coordinatesBar);
+    connect(nameEdit_, &QLineEdit::textChanged, this, [this] { NameEdited(); });
+    connect(xEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
+    connect(yEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
 
-    pcEdit = new QTabWidget(pnlLeft);
-    pcEdit->setObjectName("pcEdit");
-    pcEdit->setDocumentMode(true);
-    leftLayout->addWidget(pcEdit, 1);
+    pages_ = new QTabWidget(leftPanel);
+    pages_->setObjectName("pages");
+    pages_->setDocumentMode(true);
+    leftLayout->addWidget(pages_, 1);
 
-    auto* pnlContent = new QWidget(central);
-    pnlContent->setObjectName("pnlContent");
-    auto* contentLayout = new QVBoxLayout(pnlContent);
+    auto* contentPanel = new QWidget(central);
+    contentPanel->setObjectName("contentPanel");
+    auto* contentLayout = new QVBoxLayout(contentPanel);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    mainLayout->addWidget(pnlContent, 1);
+    mainLayout->addWidget(contentPanel, 1);
 
-    auto* pnlToolbox = new QWidget(pnlContent);
-    pnlToolbox->setObjectName("pnlToolbox");
-    pnlToolbox->setFixedHeight(37);
-    auto* toolboxLayout = new QHBoxLayout(pnlToolbox);
+    auto* toolbox = new QWidget(contentPanel);
+    toolbox->setObjectName("toolbox");
+    toolbox->setFixedHeight(37);
+    auto* toolboxLayout = new QHBoxLayout(toolbox);
     toolboxLayout->setContentsMargins(5, 4, 5, 4);
-    cbZones = new QComboBox(pnlToolbox);
-    cbZones->setObjectName("cbZones");
-    cbZones->setFixedWidth(185);
-    AddLabel(toolboxLayout, "Зона:", cbZones);
-    toolboxLayout->addWidget(cbZones);
+    zoneCombo_ = new QComboBox(toolbox);
+    zoneCombo_->setObjectName("zoneCombo");
+    zoneCombo_->setFixedWidth(185);
+    AddLabel(toolboxLayout, "Зона:", zoneCombo_);
+    toolboxLayout->addWidget(zoneCombo_);
     toolboxLayout->addStretch(1);
-    contentLayout->addWidget(pnlToolbox);
-    connect(cbZones, &QComboBox::activated, this, [this](int index) { cbZonesClick(index); });
+    contentLayout->addWidget(toolbox);
+    connect(zoneCombo_, &QComboBox::activated, this, [this](int index) { ZoneChosen(index); });
 
-    CreateSurfaces(pnlMiniMap, pnlContent);
-    miniMapLayout->addWidget(pbMiniMap);
-    contentLayout->addWidget(pbMap, 1);
-    for (QWidget* surface : {pbMap, pbMiniMap}) {
+    CreateSurfaces(minimapPanel_, contentPanel);
+    miniMapLayout->addWidget(minimapSurface_);
+    contentLayout->addWidget(mapSurface_, 1);
+    for (QWidget* surface : {mapSurface_, minimapSurface_}) {
         surface->setMouseTracking(true);
     }
 
-    StatusPanel0 = new QLabel(this);
-    StatusPanel0->setObjectName("StatusPanel0");
-    StatusPanel0->setFixedWidth(250);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel1->setObjectName("StatusPanel1");
-    StatusPanel1->setMinimumWidth(50);
-    statusBar()->setObjectName("StatusBar");
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
+    hoverStatus_ = new QLabel(this);
+    hoverStatus_->setObjectName("hoverStatus");
+    hoverStatus_->setFixedWidth(250);
+    mapStatus_ = new QLabel(this);
+    mapStatus_->setObjectName("mapStatus");
+    mapStatus_->setMinimumWidth(50);
+    statusBar()->setObjectName("statusBar");
+    statusBar()->addWidget(hoverStatus_);
+    statusBar()->addWidget(mapStatus_, 1);
 
-    TrayIcon = new QSystemTrayIcon(MakeProgramIcon(), this);
-    TrayIcon->setObjectName("TrayIcon");
-    connect(TrayIcon, &QSystemTrayIcon::activated, this,
+    trayIcon_ = new QSystemTrayIcon(MakeProgramIcon(), this);
+    trayIcon_->setObjectName("trayIcon");
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 // Trays that speak the desktop's status-notifier protocol report a click as
                 // Trigger and never a double click; the window must come back on those too.
                 if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
-                    TrayIconDblClick();
+                    RestoreFromTray();
                 }
             });
 }
 
 void MainWindow::CreateMenus() {
-    auto addItem = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto addItem = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         return item;
     };
 
-    QMenu* mnuFile = menuBar()->addMenu("Файл");
-    mnuFile->setObjectName("mnuFile");
-    QAction* mnuFileOpen = addItem(mnuFile, "mnuFileOpen", "Открыть...");
-    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QAction* mnuFileSave = addItem(mnuFile, "mnuFileSave", "Сохранить...");
-    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuFile->addSeparator();
-    QAction* mnuFileSaveForExport =
-        addItem(mnuFile, "mnuFileSaveForExport", "Выгрузка отмеченных локаций...");
-    mnuFile->addSeparator();
-    QAction* mnuFileExit = addItem(mnuFile, "mnuFileExit", "Выход");
-    mnuFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpenClick(); });
-    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSaveClick(); });
-    connect(mnuFileSaveForExport, &QAction::triggered, this,
-            [this] { mnuFileSaveForExportClick(); });
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExitClick(); });
+    QMenu* fileMenu = menuBar()->addMenu("Файл");
+    fileMenu->setObjectName("fileMenu");
+    QAction* openAction = addItem(fileMenu, "openAction", "Открыть...");
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* saveAction = addItem(fileMenu, "saveAction", "Сохранить...");
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileMenu->addSeparator();
+    QAction* exportAction = addItem(fileMenu, "exportAction", "Выгрузка отмеченных локаций...");
+    fileMenu->addSeparator();
+    QAction* exitAction = addItem(fileMenu, "exitAction", "Выход");
+    exitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(openAction, &QAction::triggered, this, [this] { OpenCommand(); });
+    connect(saveAction, &QAction::triggered, this, [this] { SaveCommand(); });
+    connect(exportAction, &QAction::triggered, this, [this] { ExportCommand(); });
+    connect(exitAction, &QAction::triggered, this, [this] { ExitCommand(); });
 
-    QMenu* mnuView = menuBar()->addMenu("Вид");
-    mnuView->setObjectName("mnuView");
-    mnuViewSimple = addItem(mnuView, "mnuViewSimple", "Простой");
-    mnuViewLiner = addItem(mnuView, "mnuViewLiner", "Линейка");
-    mnuViewGrid = addItem(mnuView, "mnuViewGrid", "Сетка");
-    mnuView->addSeparator();
-    mnuViewBarrier = addItem(mnuView, "mnuViewBarrier", "Заслоны");
-    mnuViewRadiation = addItem(mnuView, "mnuViewRadiation", "Радиация");
-    mnuViewKupol = addItem(mnuView, "mnuViewKupol", "Купол");
-    mnuViewSings = addItem(mnuView, "mnuViewSings", "Значки");
-    mnuViewTPK = addItem(mnuView, "mnuViewTPK", "ТПК");
-    mnuViewPaths = addItem(mnuView, "mnuViewPaths", "Пути");
-    mnuViewRoads = addItem(mnuView, "mnuViewRoads", "Дороги");
-    mnuViewBuildings = addItem(mnuView, "mnuViewBuildings", "Здания");
-    mnuView->addSeparator();
-    mnuViewFogOfWar = addItem(mnuView, "mnuViewFogOfWar", "Туман войны");
-    for (QAction* item : mnuView->actions()) {
+    QMenu* viewMenu = menuBar()->addMenu("Вид");
+    viewMenu->setObjectName("viewMenu");
+    simpleAction_ = addItem(viewMenu, "simpleAction", "Простой");
+    rulerAction_ = addItem(viewMenu, "rulerAction", "Линейка");
+    gridAction_ = addItem(viewMenu, "gridAction", "Сетка");
+    viewMenu->addSeparator();
+    monstersAction_ = addItem(viewMenu, "monstersAction", "Заслоны");
+    radiationAction_ = addItem(viewMenu, "radiationAction", "Радиация");
+    domesAction_ = addItem(viewMenu, "domesAction", "Купол");
+    signsAction_ = addItem(viewMenu, "signsAction", "Значки");
+    tpkAction_ = addItem(viewMenu, "tpkAction", "ТПК");
+    pathsAction_ = addItem(viewMenu, "pathsAction", "Пути");
+    roadsAction_ = addItem(viewMenu, "roadsAction", "Дороги");
+    buildingsAction_ = addItem(viewMenu, "buildingsAction", "Здания");
+    viewMenu->addSeparator();
+    fogAction_ = addItem(viewMenu, "fogAction", "Туман войны");
+    for (QAction* item : viewMenu->actions()) {
         if (!item->isSeparator()) {
             item->setCheckable(true);
-            connect(item, &QAction::triggered, this, [this, item] { mnuViewClick(item); });
+            connect(item, &QAction::triggered, this, [this, item] { ViewMenuClicked(item); });
         }
     }
 
-    QMenu* mnuHelp = menuBar()->addMenu("Справка");
-    mnuHelp->setObjectName("mnuHelp");
-    QAction* mnuHelpShort = addItem(mnuHelp, "mnuHelpShort", "Краткая справка");
-    mnuHelp->addSeparator();
-    QAction* mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout", "О программе...");
-    connect(mnuHelpShort, &QAction::triggered, this, [this] { OpenShortHelp(AppDir); });
-    connect(mnuHelpAbout, &QAction::triggered, this, [this] { mnuHelpAboutClick(); });
+    QMenu* helpMenu = menuBar()->addMenu("Справка");
+    helpMenu->setObjectName("helpMenu");
+    QAction* shortHelpAction = addItem(helpMenu, "shortHelpAction", "Краткая справка");
+    helpMenu->addSeparator();
+    QAction* aboutAction = addItem(helpMenu, "aboutAction", "О программе...");
+    connect(shortHelpAction, &QAction::triggered, this, [this] { OpenShortHelp(appDir_); });
+    connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
 
-    mnuMiniMap = new QMenu(this);
-    mnuMiniMap->setObjectName("mnuMiniMap");
-    mnuMiniMapMonsters = addItem(mnuMiniMap, "mnuMiniMapMonsters", "Заслоны");
-    mnuMiniMapRadiation = addItem(mnuMiniMap, "mnuMiniMapRadiation", "Радиация");
-    mnuMiniMapPortals = addItem(mnuMiniMap, "mnuMiniMapPortals", "Порталы");
-    for (QAction* item : mnuMiniMap->actions()) {
+    minimapMenu_ = new QMenu(this);
+    minimapMenu_->setObjectName("minimapMenu");
+    minimapMonstersAction_ = addItem(minimapMenu_, "minimapMonstersAction", "Заслоны");
+    minimapRadiationAction_ = addItem(minimapMenu_, "minimapRadiationAction", "Радиация");
+    minimapPortalsAction_ = addItem(minimapMenu_, "minimapPortalsAction", "Порталы");
+    for (QAction* item : minimapMenu_->actions()) {
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { mnuViewClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { ViewMenuClicked(item); });
     }
 }
 
 void MainWindow::CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent) {
     auto* miniMap = new GLSurface(miniMapParent);
-    miniMap->setObjectName("pbMiniMap");
+    miniMap->setObjectName("minimapSurface");
     auto* map = new GLSurface(mapParent);
-    map->setObjectName("pbMap");
-    pbMiniMap = miniMap;
-    pbMap = map;
+    map->setObjectName("mapSurface");
+    minimapSurface_ = miniMap;
+    mapSurface_ = map;
 }
 
-void MainWindow::FormCreate() {
-    if (AppDir.isEmpty()) {
-        AppDir = QCoreApplication::applicationDirPath();
+void MainWindow::CreateModel() {
+    if (appDir_.isEmpty()) {
+        appDir_ = QCoreApplication::applicationDirPath();
     }
-    if (!AppDir.endsWith('/')) {
-        AppDir += '/';
+    if (!appDir_.endsWith('/')) {
+        appDir_ += '/';
     }
-    IniFileName = AppDir + "orvelle.ini";
-    ReadWindowSettings(IniFileName);
+    iniFileName_ = appDir_ + "orvelle.ini";
+    ReadWindowSettings(iniFileName_);
     map_ = std::make_unique<Map>();
-    skin_ = std::make_unique<Skin>(ToPath(IniFileName));
-    View = std::make_unique<ZoneView>(ToPath(IniFileName));
+    skin_ = std::make_unique<Skin>(ToPath(iniFileName_));
+    view_ = std::make_unique<ZoneView>(ToPath(iniFileName_));
     BindViewEvents();
 
     // The pages hold references to the map, the skin and the view, so they come after them.
-    tsMain = new SummaryPage(*map_, *View, pcEdit);
-    tsMain->setObjectName("tsMain");
-    tsMain->SetPhotoRoot(QString::fromStdString(Links.PhotoRoot));
-    tsEdit = new LocationEditorPage(*View, *skin_, pcEdit);
-    tsEdit->setObjectName("tsEdit");
-    tsEdit->OnRefreshRequest = [this] { RefreshLocationEditor(); };
-    tsAutoPilot = new AutopilotPage(*View, pcEdit);
-    tsAutoPilot->setObjectName("tsAutoPilot");
-    pcEdit->addTab(tsMain, "Основная");
-    pcEdit->addTab(tsEdit, "Редактирование");
-    pcEdit->addTab(tsAutoPilot, "Автопилот");
-    tsEdit->SetPortalMenu(&tsMain->Portals());
-    connect(pcEdit, &QTabWidget::currentChanged, this, [this] { pcEditChange(); });
+    summaryPage_ = new SummaryPage(*map_, *view_, pages_);
+    summaryPage_->setObjectName("summaryPage");
+    summaryPage_->SetPhotoRoot(QString::fromStdString(links_.photoRoot));
+    editorPage_ = new LocationEditorPage(*view_, *skin_, pages_);
+    editorPage_->setObjectName("editorPage");
+    editorPage_->onRefreshRequest = [this] { RefreshLocationEditor(); };
+    autopilotPage_ = new AutopilotPage(*view_, pages_);
+    autopilotPage_->setObjectName("autopilotPage");
+    pages_->addTab(summaryPage_, "Основная");
+    pages_->addTab(editorPage_, "Редактирование");
+    pages_->addTab(autopilotPage_, "Автопилот");
+    editorPage_->SetPortalMenu(&summaryPage_->Portals());
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
     SyncViewMenu();
-    Port = std::make_unique<ZoneViewport>(*View, *static_cast<GLSurface*>(pbMap),
-                                          *static_cast<GLSurface*>(pbMiniMap), *skin_);
+    port_ = std::make_unique<ZoneViewport>(*view_, *static_cast<GLSurface*>(mapSurface_),
+                                           *static_cast<GLSurface*>(minimapSurface_), *skin_);
     // The viewport owns the view's location-change slot; chain behind it to keep the caption's
     // modified mark current.
-    PortLocationChange = View->OnLocationChange;
-    View->OnLocationChange = Event<Location&>::Bind<&MainWindow::ViewLocationChanged>(this);
-    ShowActivePageQuietly(tsMain);
+    portLocationChange_ = view_->onLocationChange;
+    view_->onLocationChange = Event<Location&>::Bind<&MainWindow::ViewLocationChanged>(this);
+    ShowActivePageQuietly(summaryPage_);
     DropFocus();
     UpdateCaption();
-    if (!QFileInfo::exists(IniFileName)) {
-        OpenShortHelp(AppDir);
+    if (!QFileInfo::exists(iniFileName_)) {
+        OpenShortHelp(appDir_);
     }
 }
 
 void MainWindow::BindViewEvents() {
-    View->OnSelect = Event<ZoneView&>::Bind<&MainWindow::RefreshLocationEditor>(this);
-    View->OnZoneChange = Event<ZoneView&>::Bind<&MainWindow::RefillZoneList>(this);
-    View->OnSettingsChange = Event<ZoneView&>::Bind<&MainWindow::SyncViewMenu>(this);
-    View->OnPathChange = Event<ZoneView::PathsSender>::Bind<&MainWindow::ViewPathChanged>(this);
+    view_->onSelect = Event<ZoneView&>::Bind<&MainWindow::RefreshLocationEditor>(this);
+    view_->onZoneChange = Event<ZoneView&>::Bind<&MainWindow::RefillZoneList>(this);
+    view_->onSettingsChange = Event<ZoneView&>::Bind<&MainWindow::SyncViewMenu>(this);
+    view_->onPathChange = Event<ZoneView::PathsSender>::Bind<&MainWindow::ViewPathChanged>(this);
 }
 
 void MainWindow::ViewLocationChanged(Location& location) {
-    PortLocationChange(location);
+    portLocationChange_(location);
     MarkCaptionModified();
 }
 
@@ -329,51 +327,51 @@ void MainWindow::ViewPathChanged(ZoneView::PathsSender sender) {
 void MainWindow::MarkCaptionModified() {
     // The zone reports a change first and marks the map right afterwards; marking it here already
     // lets the caption show the change now.
-    if (!CaptionShowsModified && !View->Updating()) {
+    if (!captionShowsModified_ && !view_->Updating()) {
         map_->SetModified(true);
         UpdateCaption();
     }
 }
 
-void MainWindow::FormShow() {
-    OpenMapFile(StartMapFile.isEmpty() ? LastMapFile : StartMapFile);
+void MainWindow::OpenStartMap() {
+    OpenMapFile(startMapFile_.isEmpty() ? lastMapFile_ : startMapFile_);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Spontaneous shows come from the window system (a restore from minimized), not from the
     // program making the window visible.
-    if (!event->spontaneous() && FormShowAttached) {
-        FormShow();
+    if (!event->spontaneous() && openStartMapOnShow_) {
+        OpenStartMap();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery()) {
+    if (CanClose()) {
         event->accept();
     } else {
         event->ignore();
     }
 }
 
-bool MainWindow::FormCloseQuery() {
+bool MainWindow::CanClose() {
     return SaveChangesFirst();
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::SaveSettingsAndRelease() {
     if (!map_) {
         return;
     }
     try {
-        WriteWindowSettings(IniFileName);
-        skin_->SaveSettings(ToPath(IniFileName));
-        View->SaveSettings(ToPath(IniFileName));
+        WriteWindowSettings(iniFileName_);
+        skin_->SaveSettings(ToPath(iniFileName_));
+        view_->SaveSettings(ToPath(iniFileName_));
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
     }
-    View->OnLocationChange = PortLocationChange;
-    Port.reset();
-    View.reset();
+    view_->onLocationChange = portLocationChange_;
+    port_.reset();
+    view_.reset();
     skin_.reset();
     map_.reset();
 }
@@ -381,48 +379,48 @@ void MainWindow::FormDestroy() {
 void MainWindow::ReadWindowSettings(const QString& fileName) {
     const IniFile file(ToPath(fileName));
     // The path's own bytes: file names on this system need not fit any single-byte code page.
-    LastMapFile = QString::fromStdString(file.ReadString("interface", "lastmap", ""));
-    Weights = ReadAutopilotWeights(file);
-    Links = ReadLinkSettings(file);
+    lastMapFile_ = QString::fromStdString(file.ReadString("interface", "lastmap", ""));
+    weights_ = ReadAutopilotWeights(file);
+    links_ = ReadLinkSettings(file);
 }
 
 void MainWindow::WriteWindowSettings(const QString& fileName) {
     IniFile file(ToPath(fileName));
-    file.WriteString("interface", "lastmap", LastMapFile.toStdString());
-    WriteAutopilotWeights(file, Weights);
-    WriteLinkSettings(file, Links);
+    file.WriteString("interface", "lastmap", lastMapFile_.toStdString());
+    WriteAutopilotWeights(file, weights_);
+    WriteLinkSettings(file, links_);
 }
 
 void MainWindow::UpdateCaption() {
     QString caption = "Orvelle2";
-    if (const Location* selected = View ? View->Selected() : nullptr) {
+    if (const Location* selected = view_ ? view_->Selected() : nullptr) {
         caption += QString(" - [%1/%2]").arg(selected->X()).arg(selected->Y());
     }
-    AppTitle = caption;
-    TrayIcon->setToolTip(AppTitle);
-    if (!LastMapFile.isEmpty()) {
-        caption += " - " + QFileInfo(LastMapFile).fileName();
+    appTitle_ = caption;
+    trayIcon_->setToolTip(appTitle_);
+    if (!lastMapFile_.isEmpty()) {
+        caption += " - " + QFileInfo(lastMapFile_).fileName();
     }
-    CaptionShowsModified = map_ && map_->Modified();
-    if (CaptionShowsModified) {
+    captionShowsModified_ = map_ && map_->Modified();
+    if (captionShowsModified_) {
         caption += " *";
     }
     setWindowTitle(caption);
     if (map_ && !map_->Creator().empty()) {
-        StatusPanel1->setText(FromCp1251(map_->Creator()) + ", скачана " +
-                              QString::fromStdString(map_->Created().Text()));
+        mapStatus_->setText(FromCp1251(map_->Creator()) + ", скачана " +
+                            QString::fromStdString(map_->Created().Text()));
     }
 }
 
 QString MainWindow::StatusText(int panel) const {
-    return panel == 0 ? StatusPanel0->text() : StatusPanel1->text();
+    return panel == 0 ? hoverStatus_->text() : mapStatus_->text();
 }
 
-void MainWindow::mnuFileExitClick() {
+void MainWindow::ExitCommand() {
     close();
 }
 
-void MainWindow::mnuHelpAboutClick() {
+void MainWindow::ShowAbout() {
     if (aboutBox_ != nullptr) {
         aboutBox_->exec();
     }
@@ -430,7 +428,7 @@ void MainWindow::mnuHelpAboutClick() {
 
 void MainWindow::HideToTray() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        TrayIcon->show();
+        trayIcon_->show();
         hide();
     } else {
         // Without a notification area a hidden window could not be brought back.
@@ -438,22 +436,22 @@ void MainWindow::HideToTray() {
     }
 }
 
-void MainWindow::TrayIconDblClick() {
-    TrayIcon->hide();
-    FormShowAttached = false;
+void MainWindow::RestoreFromTray() {
+    trayIcon_->hide();
+    openStartMapOnShow_ = false;
     show();
-    FormShowAttached = true;
+    openStartMapOnShow_ = true;
     raise();
     activateWindow();
 }
 
 void MainWindow::ShowError(const QString& message) {
-    Dialogs->ShowError(message);
+    dialogs_->ShowError(message);
 }
 
 void MainWindow::ShowActivePageQuietly(QWidget* page) {
-    const QSignalBlocker quiet(pcEdit);
-    pcEdit->setCurrentWidget(page);
+    const QSignalBlocker quiet(pages_);
+    pages_->setCurrentWidget(page);
 }
 
 void MainWindow::DropFocus() {

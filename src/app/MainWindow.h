@@ -38,11 +38,11 @@ class ZoneViewport;
 // What the program hands the main window at start.
 struct MainWindowOptions {
     // Directory of the settings file and the short help, ending with a separator.
-    QString AppDir;
+    QString appDir;
     // Opened when the window is first shown, in place of the last map; empty for the last map.
-    QString StartMapFile;
+    QString startMapFile;
     // Replaces the standard dialogs (tests answer them); none means the standard ones.
-    std::unique_ptr<UserDialogs> Dialogs;
+    std::unique_ptr<UserDialogs> dialogs;
 };
 
 // The program's main window. Owns the map, the skin, the view state and the viewport for its whole
@@ -55,19 +55,19 @@ public:
     ~MainWindow() override;
 
     // The text of the taskbar entry: the caption without the file name and the modified mark.
-    const QString& ApplicationTitle() const { return AppTitle; }
+    const QString& ApplicationTitle() const { return appTitle_; }
     QString StatusText(int panel) const;
 
     // File commands.
     void OpenMapFile(const QString& path);
-    void mnuFileOpenClick();
-    void mnuFileSaveClick();
-    void mnuFileSaveForExportClick();
-    void mnuFileExitClick();
+    void OpenCommand();
+    void SaveCommand();
+    void ExportCommand();
+    void ExitCommand();
 
     void UpdateCaption();
     void HideToTray();
-    void TrayIconDblClick();
+    void RestoreFromTray();
 
     // Refills the coordinates bar and the pages from the selected location.
     void RefreshLocationEditor();
@@ -76,15 +76,15 @@ public:
     void RefreshAutopilotLists();
     void MoveSelection(int dx, int dy);
     // The window's own handling of a key, run before the focused control gets it.
-    void FormKeyDown(QKeyEvent& event);
+    void HandleKey(QKeyEvent& event);
 
     // The double-click action of the map surface, also run by the key A.
-    void pbMapDblClick();
+    void MapDoubleClick();
     // The user switched the editor pages (not run when the program switches them).
-    void pcEditChange();
-    void mnuHelpAboutClick();
+    void PageChanged();
+    void ShowAbout();
     // The makers' site from the settings, shown by the about box.
-    QString MakersAddress() const { return QString::fromStdString(Links.MakersAddress); }
+    QString MakersAddress() const { return QString::fromStdString(links_.makersAddress); }
     // The about box created at start; the window does not own it.
     void SetAboutBox(AboutBox* box) { aboutBox_ = box; }
 
@@ -96,10 +96,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    bool FormCloseQuery();
-    void FormDestroy();
+    void CreateModel();
+    void OpenStartMap();
+    bool CanClose();
+    void SaveSettingsAndRelease();
     void ReadWindowSettings(const QString& fileName);
     void WriteWindowSettings(const QString& fileName);
 
@@ -118,21 +118,21 @@ private:
     bool WriteMapFile(const QString& path, bool exportOnly);
     void ShowError(const QString& message);
 
-    void pbMapMouseDown(QMouseEvent& event);
-    void pbMapMouseMove(QMouseEvent& event);
-    void pbMapMouseUp(QMouseEvent& event);
-    void pbMapMouseLeave();
-    bool FormMouseWheel(QWheelEvent& event);
-    void pbMiniMapMouseDown(QMouseEvent& event);
-    void pbMiniMapMouseMove(QMouseEvent& event);
-    void pbMiniMapMouseUp();
-    void pbMiniMapMouseLeave();
-    void pnlMiniMapResize();
+    void MapMouseDown(QMouseEvent& event);
+    void MapMouseMove(QMouseEvent& event);
+    void MapMouseUp(QMouseEvent& event);
+    void MapMouseLeave();
+    bool MapWheel(QWheelEvent& event);
+    void MinimapMouseDown(QMouseEvent& event);
+    void MinimapMouseMove(QMouseEvent& event);
+    void MinimapMouseUp();
+    void MinimapMouseLeave();
+    void KeepMinimapSquare();
     void CenterFromMiniMap(const QPointF& position);
-    void mnuViewClick(QAction* item);
-    void cbZonesClick(int index);
-    void ebLocationCoordChange();
-    void ebLocationTxtChange();
+    void ViewMenuClicked(QAction* item);
+    void ZoneChosen(int index);
+    void CoordinatesEdited();
+    void NameEdited();
     void DropFocus();
     bool IsCtrlDown() const;
     bool IsAltDown() const;
@@ -142,60 +142,60 @@ private:
     // Owned objects, created in this order and freed in the reverse order.
     std::unique_ptr<orvelle::Map> map_;
     std::unique_ptr<orvelle::Skin> skin_;
-    std::unique_ptr<orvelle::ZoneView> View;
-    std::unique_ptr<orvelle::ZoneViewport> Port;
+    std::unique_ptr<orvelle::ZoneView> view_;
+    std::unique_ptr<orvelle::ZoneViewport> port_;
 
-    bool Panning = false;
-    bool MiniMapDragging = false;
-    QPoint PanLast;
-    QString LastMapFile;
-    QString IniFileName;
-    QString AppDir;
-    orvelle::AutopilotWeights Weights;
+    bool panning_ = false;
+    bool miniMapDragging_ = false;
+    QPoint panLast_;
+    QString lastMapFile_;
+    QString iniFileName_;
+    QString appDir_;
+    orvelle::AutopilotWeights weights_;
     // The photo service and the makers' site, kept beside the weights in the settings file.
-    orvelle::LinkSettings Links;
+    orvelle::LinkSettings links_;
 
-    QString StartMapFile;
-    QString AppTitle;
-    std::unique_ptr<UserDialogs> Dialogs;
+    QString startMapFile_;
+    QString appTitle_;
+    std::unique_ptr<UserDialogs> dialogs_;
     // Cleared while the window is restored from the notification area, so it does not reload.
-    bool FormShowAttached = true;
+    bool openStartMapOnShow_ = true;
     // Whether the caption carries the modified mark, so that edits refresh it only when it changes.
-    bool CaptionShowsModified = false;
+    bool captionShowsModified_ = false;
     // The viewport's handler of the view's location changes, called before the window's own.
-    orvelle::Event<orvelle::Location&> PortLocationChange;
+    orvelle::Event<orvelle::Location&> portLocationChange_;
     // Wheel rotation not yet turned into zoom steps (eighths of a degree).
-    int WheelRemainder = 0;
+    int wheelRemainder_ = 0;
 
-    QWidget* pnlMiniMap = nullptr;
-    QWidget* pbMap = nullptr;
-    QWidget* pbMiniMap = nullptr;
-    QLineEdit* ebLocationTxt = nullptr;
-    QLineEdit* ebLocationX = nullptr;
-    QLineEdit* ebLocationY = nullptr;
-    QTabWidget* pcEdit = nullptr;
-    SummaryPage* tsMain = nullptr;
-    LocationEditorPage* tsEdit = nullptr;
-    AutopilotPage* tsAutoPilot = nullptr;
-    QComboBox* cbZones = nullptr;
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-    QMenu* mnuMiniMap = nullptr;
-    QAction* mnuMiniMapMonsters = nullptr;
-    QAction* mnuMiniMapRadiation = nullptr;
-    QAction* mnuMiniMapPortals = nullptr;
-    QAction* mnuViewSimple = nullptr;
-    QAction* mnuViewLiner = nullptr;
-    QAction* mnuViewGrid = nullptr;
-    QAction* mnuViewBarrier = nullptr;
-    QAction* mnuViewRadiation = nullptr;
-    QAction* mnuViewKupol = nullptr;
-    QAction* mnuViewSings = nullptr;
-    QAction* mnuViewTPK = nullptr;
-    QAction* mnuViewPaths = nullptr;
-    QAction* mnuViewRoads = nullptr;
-    QAction* mnuViewBuildings = nullptr;
-    QAction* mnuViewFogOfWar = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
+    QWidget* minimapPanel_ = nullptr;
+    QWidget* mapSurface_ = nullptr;
+    QWidget* minimapSurface_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    QLineEdit* xEdit_ = nullptr;
+    QLineEdit* yEdit_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    SummaryPage* summaryPage_ = nullptr;
+    LocationEditorPage* editorPage_ = nullptr;
+    AutopilotPage* autopilotPage_ = nullptr;
+    QComboBox* zoneCombo_ = nullptr;
+    QLabel* hoverStatus_ = nullptr;
+    QLabel* mapStatus_ = nullptr;
+    QMenu* minimapMenu_ = nullptr;
+    QAction* minimapMonstersAction_ = nullptr;
+    QAction* minimapRadiationAction_ = nullptr;
+    QAction* minimapPortalsAction_ = nullptr;
+    QAction* simpleAction_ = nullptr;
+    QAction* rulerAction_ = nullptr;
+    QAction* gridAction_ = nullptr;
+    QAction* monstersAction_ = nullptr;
+    QAction* radiationAction_ = nullptr;
+    QAction* domesAction_ = nullptr;
+    QAction* signsAction_ = nullptr;
+    QAction* tpkAction_ = nullptr;
+    QAction* pathsAction_ = nullptr;
+    QAction* roadsAction_ = nullptr;
+    QAction* buildingsAction_ = nullptr;
+    QAction* fogAction_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };

@@ -30,27 +30,27 @@ void MainWindow::OpenMapFile(const QString& path) {
     }
     ShowProgressMessage("Идёт загрузка...");
     // Reading frees the old zones: nothing may point into them any more.
-    View->SetZone(nullptr);
-    View->BeginUpdate();
+    view_->SetZone(nullptr);
+    view_->BeginUpdate();
     try {
         LoadMapFile(ToPath(path), *map_, [this](std::string_view message) {
-            Dialogs->ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
+            dialogs_->ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
         });
     } catch (const std::exception& error) {
-        View->EndUpdate();
+        view_->EndUpdate();
         HideProgressMessage();
         RefillZoneList();
         ShowError(QString::fromUtf8(error.what()));
         return;
     }
-    View->EndUpdate();
+    view_->EndUpdate();
     HideProgressMessage();
     if (map_->Zones().Count() > 0) {
-        View->SetZone(&map_->Zones()[0]);
+        view_->SetZone(&map_->Zones()[0]);
     } else {
         RefillZoneList();
     }
-    LastMapFile = path;
+    lastMapFile_ = path;
     UpdateCaption();
 }
 
@@ -58,7 +58,7 @@ bool MainWindow::SaveChangesFirst() {
     if (!map_->Modified()) {
         return true;
     }
-    switch (Dialogs->AskSaveMap()) {
+    switch (dialogs_->AskSaveMap()) {
     case SaveAnswer::Cancel:
         return false;
     case SaveAnswer::No:
@@ -66,7 +66,7 @@ bool MainWindow::SaveChangesFirst() {
     case SaveAnswer::Yes:
         break;
     }
-    if (!WriteMapFile(LastMapFile, false)) {
+    if (!WriteMapFile(lastMapFile_, false)) {
         return false;
     }
     map_->SetModified(false);
@@ -87,25 +87,25 @@ bool MainWindow::WriteMapFile(const QString& path, bool exportOnly) {
     return true;
 }
 
-void MainWindow::mnuFileOpenClick() {
-    if (const auto path = Dialogs->ChooseFile(FileDialogKind::OpenMap)) {
+void MainWindow::OpenCommand() {
+    if (const auto path = dialogs_->ChooseFile(FileDialogKind::OpenMap)) {
         OpenMapFile(*path);
     }
 }
 
-void MainWindow::mnuFileSaveClick() {
-    const auto path = Dialogs->ChooseFile(FileDialogKind::SaveMap);
+void MainWindow::SaveCommand() {
+    const auto path = dialogs_->ChooseFile(FileDialogKind::SaveMap);
     if (!path || !WriteMapFile(*path, false)) {
         return;
     }
     // The file now holds every change; only an export leaves the mark alone.
     map_->SetModified(false);
-    LastMapFile = *path;
+    lastMapFile_ = *path;
     UpdateCaption();
 }
 
-void MainWindow::mnuFileSaveForExportClick() {
-    if (const auto path = Dialogs->ChooseFile(FileDialogKind::ExportMap)) {
+void MainWindow::ExportCommand() {
+    if (const auto path = dialogs_->ChooseFile(FileDialogKind::ExportMap)) {
         WriteMapFile(*path, true);
     }
 }

@@ -38,7 +38,7 @@ constexpr int kWheelNotch = 120;
 constexpr int kDefaultWheelLines = 3;
 
 int ClampCoord(int value) {
-    return std::clamp(value, Zone::MinCoord, Zone::MaxCoord);
+    return std::clamp(value, Zone::kMinCoord, Zone::kMaxCoord);
 }
 
 } // namespace
@@ -52,61 +52,61 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (widget != nullptr && widget->window() == this) {
             QWidget* focus = QApplication::focusWidget();
             if (widget == (focus != nullptr ? focus : this)) {
-                FormKeyDown(*static_cast<QKeyEvent*>(event));
+                HandleKey(*static_cast<QKeyEvent*>(event));
             }
         }
         return false;
     }
     case QEvent::Wheel:
-        if (watched == pbMap) {
-            return FormMouseWheel(*static_cast<QWheelEvent*>(event));
+        if (watched == mapSurface_) {
+            return MapWheel(*static_cast<QWheelEvent*>(event));
         }
         return false;
     case QEvent::MouseButtonPress:
-        if (watched == pbMap) {
-            pbMapMouseDown(*static_cast<QMouseEvent*>(event));
-        } else if (watched == pbMiniMap) {
-            pbMiniMapMouseDown(*static_cast<QMouseEvent*>(event));
+        if (watched == mapSurface_) {
+            MapMouseDown(*static_cast<QMouseEvent*>(event));
+        } else if (watched == minimapSurface_) {
+            MinimapMouseDown(*static_cast<QMouseEvent*>(event));
         }
         return false;
     case QEvent::MouseMove:
-        if (watched == pbMap) {
-            pbMapMouseMove(*static_cast<QMouseEvent*>(event));
-        } else if (watched == pbMiniMap) {
-            pbMiniMapMouseMove(*static_cast<QMouseEvent*>(event));
+        if (watched == mapSurface_) {
+            MapMouseMove(*static_cast<QMouseEvent*>(event));
+        } else if (watched == minimapSurface_) {
+            MinimapMouseMove(*static_cast<QMouseEvent*>(event));
         }
         return false;
     case QEvent::MouseButtonRelease:
-        if (watched == pbMap) {
-            pbMapMouseUp(*static_cast<QMouseEvent*>(event));
-        } else if (watched == pbMiniMap) {
-            pbMiniMapMouseUp();
+        if (watched == mapSurface_) {
+            MapMouseUp(*static_cast<QMouseEvent*>(event));
+        } else if (watched == minimapSurface_) {
+            MinimapMouseUp();
         }
         return false;
     case QEvent::MouseButtonDblClick: {
         // The toolkit delivers the second press of a double click as this event alone, so it is
         // a press as well; the autopilot only takes the left button's double click.
         auto& mouse = *static_cast<QMouseEvent*>(event);
-        if (watched == pbMap) {
-            pbMapMouseDown(mouse);
+        if (watched == mapSurface_) {
+            MapMouseDown(mouse);
             if (mouse.button() == Qt::LeftButton) {
-                pbMapDblClick();
+                MapDoubleClick();
             }
-        } else if (watched == pbMiniMap) {
-            pbMiniMapMouseDown(mouse);
+        } else if (watched == minimapSurface_) {
+            MinimapMouseDown(mouse);
         }
         return false;
     }
     case QEvent::Leave:
-        if (watched == pbMap) {
-            pbMapMouseLeave();
-        } else if (watched == pbMiniMap) {
-            pbMiniMapMouseLeave();
+        if (watched == mapSurface_) {
+            MapMouseLeave();
+        } else if (watched == minimapSurface_) {
+            MinimapMouseLeave();
         }
         return false;
     case QEvent::Resize:
-        if (watched == pnlMiniMap) {
-            pnlMiniMapResize();
+        if (watched == minimapPanel_) {
+            KeepMinimapSquare();
         }
         return false;
     default:
@@ -116,39 +116,40 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // Map surface.
 
-void MainWindow::pbMapMouseDown(QMouseEvent& event) {
+void MainWindow::MapMouseDown(QMouseEvent& event) {
     DropFocus();
     const QPoint position = event.position().toPoint();
     if (event.button() == Qt::RightButton) {
-        Panning = true;
-        PanLast = position;
-        pbMap->setCursor(Qt::SizeAllCursor);
-    } else if (event.button() == Qt::LeftButton && View->CurrentZone() != nullptr) {
-        View->SetSelected(Port->LocationAt(position.x(), position.y()));
+        panning_ = true;
+        panLast_ = position;
+        mapSurface_->setCursor(Qt::SizeAllCursor);
+    } else if (event.button() == Qt::LeftButton && view_->CurrentZone() != nullptr) {
+        view_->SetSelected(port_->LocationAt(position.x(), position.y()));
     }
 }
 
-void MainWindow::pbMapMouseMove(QMouseEvent& event) {
+void MainWindow::MapMouseMove(QMouseEvent& event) {
     const QPoint position = event.position().toPoint();
     // A held button keeps the pointer's events on the surface and holds its leave event back
     // until the release; leaving still ends the panning.
-    if (Panning && !pbMap->rect().contains(position)) {
-        pbMapMouseLeave();
+    if (panning_ && !mapSurface_->rect().contains(position)) {
+        MapMouseLeave();
         return;
     }
-    if (Panning) {
-        const double scale = View->Scale();
-        View->SetCenter(static_cast<float>(View->CenterX() - (position.x() - PanLast.x()) / scale),
-                        static_cast<float>(View->CenterY() - (position.y() - PanLast.y()) / scale));
-        PanLast = position;
+    if (panning_) {
+        const double scale = view_->Scale();
+        view_->SetCenter(
+            static_cast<float>(view_->CenterX() - (position.x() - panLast_.x()) / scale),
+            static_cast<float>(view_->CenterY() - (position.y() - panLast_.y()) / scale));
+        panLast_ = position;
         return;
     }
-    if (View->CurrentZone() == nullptr) {
+    if (view_->CurrentZone() == nullptr) {
         return;
     }
-    View->SetHover(Port->LocationAt(position.x(), position.y()));
-    const Location* hover = View->Hover();
-    StatusPanel0->setText(hover == nullptr
+    view_->SetHover(port_->LocationAt(position.x(), position.y()));
+    const Location* hover = view_->Hover();
+    hoverStatus_->setText(hover == nullptr
                               ? QString()
                               : QString("[%1/%2] %3")
                                     .arg(hover->X())
@@ -156,22 +157,22 @@ void MainWindow::pbMapMouseMove(QMouseEvent& event) {
                                     .arg(QString::fromStdString(Cp1251ToUtf8(hover->Name()))));
 }
 
-void MainWindow::pbMapMouseUp(QMouseEvent& event) {
+void MainWindow::MapMouseUp(QMouseEvent& event) {
     if (event.button() == Qt::RightButton) {
-        Panning = false;
-        pbMap->setCursor(Qt::ArrowCursor);
+        panning_ = false;
+        mapSurface_->setCursor(Qt::ArrowCursor);
     }
 }
 
-void MainWindow::pbMapMouseLeave() {
-    if (Panning) {
-        Panning = false;
-        pbMap->setCursor(Qt::ArrowCursor);
+void MainWindow::MapMouseLeave() {
+    if (panning_) {
+        panning_ = false;
+        mapSurface_->setCursor(Qt::ArrowCursor);
     }
-    View->SetHover(nullptr);
+    view_->SetHover(nullptr);
 }
 
-bool MainWindow::FormMouseWheel(QWheelEvent& event) {
+bool MainWindow::MapWheel(QWheelEvent& event) {
     int lines = QApplication::wheelScrollLines();
     if (lines <= 0) {
         lines = kDefaultWheelLines;
@@ -179,19 +180,19 @@ bool MainWindow::FormMouseWheel(QWheelEvent& event) {
     // A common wheel reports whole notches, one zoom step each; fine-grained wheels and touch pads
     // add up their small turns to a notch.
     const int delta = event.angleDelta().y();
-    if ((delta > 0 && WheelRemainder < 0) || (delta < 0 && WheelRemainder > 0)) {
-        WheelRemainder = 0; // a turn back starts a new notch
+    if ((delta > 0 && wheelRemainder_ < 0) || (delta < 0 && wheelRemainder_ > 0)) {
+        wheelRemainder_ = 0; // a turn back starts a new notch
     }
-    WheelRemainder += delta;
-    while (std::abs(WheelRemainder) >= kWheelNotch) {
-        const float scale = View->Scale();
+    wheelRemainder_ += delta;
+    while (std::abs(wheelRemainder_) >= kWheelNotch) {
+        const float scale = view_->Scale();
         const float step = scale * 0.2f / static_cast<float>(lines);
-        if (WheelRemainder > 0) {
-            View->SetScale(scale + step);
-            WheelRemainder -= kWheelNotch;
+        if (wheelRemainder_ > 0) {
+            view_->SetScale(scale + step);
+            wheelRemainder_ -= kWheelNotch;
         } else {
-            View->SetScale(scale - step);
-            WheelRemainder += kWheelNotch;
+            view_->SetScale(scale - step);
+            wheelRemainder_ += kWheelNotch;
         }
     }
     event.accept();
@@ -200,87 +201,87 @@ bool MainWindow::FormMouseWheel(QWheelEvent& event) {
 
 // Minimap.
 
-void MainWindow::pbMiniMapMouseDown(QMouseEvent& event) {
+void MainWindow::MinimapMouseDown(QMouseEvent& event) {
     if (event.button() == Qt::RightButton) {
-        mnuMiniMap->popup(QCursor::pos());
+        minimapMenu_->popup(QCursor::pos());
         return;
     }
-    MiniMapDragging = true;
+    miniMapDragging_ = true;
     CenterFromMiniMap(event.position());
 }
 
 void MainWindow::CenterFromMiniMap(const QPointF& position) {
-    const double width = pbMiniMap->width();
-    const double height = pbMiniMap->height();
-    View->SetCenter(static_cast<float>((position.x() - width / 2) / width * 360),
-                    static_cast<float>((position.y() - height / 2) / height * 360));
+    const double width = minimapSurface_->width();
+    const double height = minimapSurface_->height();
+    view_->SetCenter(static_cast<float>((position.x() - width / 2) / width * 360),
+                     static_cast<float>((position.y() - height / 2) / height * 360));
 }
 
-void MainWindow::pbMiniMapMouseMove(QMouseEvent& event) {
+void MainWindow::MinimapMouseMove(QMouseEvent& event) {
     const QPointF position = event.position();
-    if (MiniMapDragging && !pbMiniMap->rect().contains(position.toPoint())) {
-        pbMiniMapMouseLeave();
+    if (miniMapDragging_ && !minimapSurface_->rect().contains(position.toPoint())) {
+        MinimapMouseLeave();
         return;
     }
-    if (MiniMapDragging) {
+    if (miniMapDragging_) {
         CenterFromMiniMap(position);
     }
-    if (View->CurrentZone() != nullptr) {
-        const double width = pbMiniMap->width();
-        const double height = pbMiniMap->height();
+    if (view_->CurrentZone() != nullptr) {
+        const double width = minimapSurface_->width();
+        const double height = minimapSurface_->height();
         const int x = static_cast<int>(std::trunc((position.x() - width / 2) / width * 360));
         const int y = static_cast<int>(std::trunc((position.y() - height / 2) / height * 360));
-        StatusPanel0->setText(QString("[%1/%2]").arg(x).arg(y));
+        hoverStatus_->setText(QString("[%1/%2]").arg(x).arg(y));
     }
 }
 
-void MainWindow::pbMiniMapMouseUp() {
-    MiniMapDragging = false;
+void MainWindow::MinimapMouseUp() {
+    miniMapDragging_ = false;
 }
 
-void MainWindow::pbMiniMapMouseLeave() {
-    MiniMapDragging = false;
+void MainWindow::MinimapMouseLeave() {
+    miniMapDragging_ = false;
 }
 
-void MainWindow::pnlMiniMapResize() {
-    if (pnlMiniMap->width() != pnlMiniMap->height()) {
-        pnlMiniMap->setFixedHeight(pnlMiniMap->width());
+void MainWindow::KeepMinimapSquare() {
+    if (minimapPanel_->width() != minimapPanel_->height()) {
+        minimapPanel_->setFixedHeight(minimapPanel_->width());
     }
 }
 
 // View and minimap menus.
 
-void MainWindow::mnuViewClick(QAction* item) {
-    ZoneView& view = *View;
-    if (item == mnuViewSimple) {
+void MainWindow::ViewMenuClicked(QAction* item) {
+    ZoneView& view = *view_;
+    if (item == simpleAction_) {
         view.SetSimple(!view.Simple());
-    } else if (item == mnuViewLiner) {
+    } else if (item == rulerAction_) {
         view.SetLiner(!view.Liner());
-    } else if (item == mnuViewGrid) {
+    } else if (item == gridAction_) {
         view.SetGrid(!view.Grid());
-    } else if (item == mnuViewBarrier) {
+    } else if (item == monstersAction_) {
         view.SetMonsters(!view.Monsters());
-    } else if (item == mnuViewRadiation) {
+    } else if (item == radiationAction_) {
         view.SetRadiation(!view.Radiation());
-    } else if (item == mnuViewKupol) {
+    } else if (item == domesAction_) {
         view.SetKupol(!view.Kupol());
-    } else if (item == mnuViewSings) {
+    } else if (item == signsAction_) {
         view.SetSigns(!view.Signs());
-    } else if (item == mnuViewTPK) {
+    } else if (item == tpkAction_) {
         view.SetTpk(!view.Tpk());
-    } else if (item == mnuViewPaths) {
+    } else if (item == pathsAction_) {
         view.SetPaths(!view.Paths());
-    } else if (item == mnuViewRoads) {
+    } else if (item == roadsAction_) {
         view.SetRoads(!view.Roads());
-    } else if (item == mnuViewBuildings) {
+    } else if (item == buildingsAction_) {
         view.SetBuildings(!view.Buildings());
-    } else if (item == mnuViewFogOfWar) {
+    } else if (item == fogAction_) {
         view.SetFogOfWar(!view.FogOfWar());
-    } else if (item == mnuMiniMapMonsters) {
+    } else if (item == minimapMonstersAction_) {
         view.SetMinimapMonsters(!view.MinimapMonsters());
-    } else if (item == mnuMiniMapRadiation) {
+    } else if (item == minimapRadiationAction_) {
         view.SetMinimapRadiation(!view.MinimapRadiation());
-    } else if (item == mnuMiniMapPortals) {
+    } else if (item == minimapPortalsAction_) {
         view.SetMinimapPortals(!view.MinimapPortals());
     }
     // A menu item flips its own mark when clicked; the view's switch decides what it shows.
@@ -288,100 +289,100 @@ void MainWindow::mnuViewClick(QAction* item) {
 }
 
 void MainWindow::SyncViewMenu() {
-    const ZoneView& view = *View;
-    mnuViewSimple->setChecked(view.Simple());
-    mnuViewBarrier->setChecked(view.Monsters());
-    mnuViewRadiation->setChecked(view.Radiation());
-    mnuViewKupol->setChecked(view.Kupol());
-    mnuViewGrid->setChecked(view.Grid());
-    mnuViewLiner->setChecked(view.Liner());
-    mnuViewSings->setChecked(view.Signs());
-    mnuViewPaths->setChecked(view.Paths());
-    mnuViewRoads->setChecked(view.Roads());
-    mnuViewBuildings->setChecked(view.Buildings());
-    mnuViewTPK->setChecked(view.Tpk());
-    mnuMiniMapMonsters->setChecked(view.MinimapMonsters());
-    mnuMiniMapRadiation->setChecked(view.MinimapRadiation());
-    mnuViewFogOfWar->setChecked(view.FogOfWar());
-    mnuMiniMapPortals->setChecked(view.MinimapPortals());
+    const ZoneView& view = *view_;
+    simpleAction_->setChecked(view.Simple());
+    monstersAction_->setChecked(view.Monsters());
+    radiationAction_->setChecked(view.Radiation());
+    domesAction_->setChecked(view.Kupol());
+    gridAction_->setChecked(view.Grid());
+    rulerAction_->setChecked(view.Liner());
+    signsAction_->setChecked(view.Signs());
+    pathsAction_->setChecked(view.Paths());
+    roadsAction_->setChecked(view.Roads());
+    buildingsAction_->setChecked(view.Buildings());
+    tpkAction_->setChecked(view.Tpk());
+    minimapMonstersAction_->setChecked(view.MinimapMonsters());
+    minimapRadiationAction_->setChecked(view.MinimapRadiation());
+    fogAction_->setChecked(view.FogOfWar());
+    minimapPortalsAction_->setChecked(view.MinimapPortals());
 }
 
 // Zone list.
 
 void MainWindow::RefillZoneList() {
     {
-        const QSignalBlocker quiet(cbZones);
-        cbZones->clear();
+        const QSignalBlocker quiet(zoneCombo_);
+        zoneCombo_->clear();
         for (const Zone& zone : map_->Zones()) {
-            cbZones->addItem(QString::fromStdString(Cp1251ToUtf8(zone.Name())),
-                             QVariant::fromValue(reinterpret_cast<quintptr>(&zone)));
+            zoneCombo_->addItem(QString::fromStdString(Cp1251ToUtf8(zone.Name())),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(&zone)));
         }
-        cbZones->setCurrentIndex(
-            View->CurrentZone() != nullptr ? map_->Zones().IndexOf(View->CurrentZone()) : -1);
+        zoneCombo_->setCurrentIndex(
+            view_->CurrentZone() != nullptr ? map_->Zones().IndexOf(view_->CurrentZone()) : -1);
     }
     RefreshAutopilotLists();
 }
 
-void MainWindow::cbZonesClick(int index) {
-    if (View->CurrentZone() == nullptr) {
+void MainWindow::ZoneChosen(int index) {
+    if (view_->CurrentZone() == nullptr) {
         return;
     }
-    auto* zone = reinterpret_cast<Zone*>(cbZones->itemData(index).value<quintptr>());
+    auto* zone = reinterpret_cast<Zone*>(zoneCombo_->itemData(index).value<quintptr>());
     // The list is refilled whenever the zones change; an item the map no longer holds picks
     // nothing.
     if (zone == nullptr || map_->Zones().IndexOf(zone) < 0) {
         return;
     }
-    View->SetZone(zone);
-    pbMap->setFocus(Qt::OtherFocusReason);
+    view_->SetZone(zone);
+    mapSurface_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::RefreshAutopilotLists() {
-    tsAutoPilot->RefreshAutopilotLists();
+    autopilotPage_->RefreshAutopilotLists();
 }
 
 // Coordinates bar.
 
-void MainWindow::ebLocationCoordChange() {
-    const Location* selected = View->Selected();
+void MainWindow::CoordinatesEdited() {
+    const Location* selected = view_->Selected();
     const int x0 = selected != nullptr ? selected->X() : 0;
     const int y0 = selected != nullptr ? selected->Y() : 0;
     bool ok = false;
-    int x = ebLocationX->text().trimmed().toInt(&ok);
+    int x = xEdit_->text().trimmed().toInt(&ok);
     if (!ok) {
         x = x0;
     }
-    int y = ebLocationY->text().trimmed().toInt(&ok);
+    int y = yEdit_->text().trimmed().toInt(&ok);
     if (!ok) {
         y = y0;
     }
-    if ((x == x0 && y == y0) || View->CurrentZone() == nullptr) {
+    if ((x == x0 && y == y0) || view_->CurrentZone() == nullptr) {
         return;
     }
-    View->SetSelected(View->CurrentZone()->LocationAt(x, y));
-    if (const Location* now = View->Selected()) {
-        View->SetCenter(static_cast<float>(now->X()), static_cast<float>(now->Y()));
+    view_->SetSelected(view_->CurrentZone()->LocationAt(x, y));
+    if (const Location* now = view_->Selected()) {
+        view_->SetCenter(static_cast<float>(now->X()), static_cast<float>(now->Y()));
     }
 }
 
-void MainWindow::ebLocationTxtChange() {
-    if (Location* selected = View->Selected()) {
-        selected->SetName(Utf8ToCp1251(ebLocationTxt->text().toStdString()));
+void MainWindow::NameEdited() {
+    if (Location* selected = view_->Selected()) {
+        selected->SetName(Utf8ToCp1251(nameEdit_->text().toStdString()));
     }
 }
 
 void MainWindow::RefreshLocationEditor() {
-    tsEdit->RefreshLocationEditor();
-    if (const Location* selected = View->Selected()) {
-        const QSignalBlocker quietX(ebLocationX);
-        const QSignalBlocker quietY(ebLocationY);
-        ebLocationX->setText(QString::number(selected->X()));
-        ebLocationY->setText(QString::number(selected->Y()));
-        ebLocationTxt->setText(QString::fromStdString(Cp1251ToUtf8(selected->Name())));
+    editorPage_->RefreshLocationEditor();
+    if (const Location* selected = view_->Selected()) {
+        const QSignalBlocker quietX(xEdit_);
+        const QSignalBlocker quietY(yEdit_);
+        xEdit_->setText(QString::number(selected->X()));
+        yEdit_->setText(QString::number(selected->Y()));
+        nameEdit_->setText(QString::fromStdString(Cp1251ToUtf8(selected->Name())));
     }
     // Without a selection the summary and the caption drop the location rather than keep
     // showing one that is no longer selected.
-    tsMain->RefreshSummary();
+    summaryPage_->RefreshSummary();
     UpdateCaption();
 }
 
@@ -400,15 +401,15 @@ void MainWindow::NextZone() {
     if (zones.Count() == 0) {
         return;
     }
-    const int current = View->CurrentZone() != nullptr ? zones.IndexOf(View->CurrentZone()) : -1;
-    View->SetZone(&zones[(current + 1) % zones.Count()]);
+    const int current = view_->CurrentZone() != nullptr ? zones.IndexOf(view_->CurrentZone()) : -1;
+    view_->SetZone(&zones[(current + 1) % zones.Count()]);
 }
 
-void MainWindow::FormKeyDown(QKeyEvent& event) {
+void MainWindow::HandleKey(QKeyEvent& event) {
     const int key = LayoutIndependentKey(event);
     const bool keypad = IsKeypadKey(event);
     const bool mainRowDigit = !keypad && key >= Qt::Key_0 && key <= Qt::Key_9;
-    ZoneView& view = *View;
+    ZoneView& view = *view_;
 
     if (IsAltDown()) {
         if (mainRowDigit) {
@@ -461,7 +462,7 @@ void MainWindow::FormKeyDown(QKeyEvent& event) {
         return;
     }
     if ((keypad && key == Qt::Key_Asterisk) || key == Qt::Key_Backslash) {
-        view.SetScale(skin_->LocationSize);
+        view.SetScale(skin_->locationSize);
         return;
     }
     if ((keypad && key == Qt::Key_Plus) ||
@@ -488,8 +489,8 @@ void MainWindow::FormKeyDown(QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (IsCtrlDown()) {
-            ShowActivePageQuietly(tsMain);
-            tsMain->NotesMemo().setFocus(Qt::OtherFocusReason);
+            ShowActivePageQuietly(summaryPage_);
+            summaryPage_->NotesMemo().setFocus(Qt::OtherFocusReason);
         }
         break;
     case Qt::Key_Left:
@@ -505,7 +506,7 @@ void MainWindow::FormKeyDown(QKeyEvent& event) {
         MoveSelection(0, step);
         break;
     case Qt::Key_A:
-        pbMapDblClick();
+        MapDoubleClick();
         break;
     case Qt::Key_B:
         location->SetHasTpk(!location->HasTpk());
@@ -517,20 +518,21 @@ void MainWindow::FormKeyDown(QKeyEvent& event) {
         location->SetProtected(!location->Protected());
         break;
     case Qt::Key_H:
-        location->SetRoadType(location->RoadType() == RoadTypeHighway ? RoadTypeNone
-                                                                      : RoadTypeHighway);
+        location->SetRoadType(location->RoadType() == kRoadTypeHighway ? kRoadTypeNone
+                                                                       : kRoadTypeHighway);
         break;
     case Qt::Key_I:
         location->SetLocked(!location->Locked());
         break;
     case Qt::Key_P:
-        tsMain->btnFotoClick();
+        summaryPage_->OpenPhoto();
         break;
     case Qt::Key_Q:
         location->SetQuest(!location->Quest());
         break;
     case Qt::Key_R:
-        location->SetRoadType(location->RoadType() == RoadTypePath ? RoadTypeNone : RoadTypePath);
+        location->SetRoadType(location->RoadType() == kRoadTypePath ? kRoadTypeNone
+                                                                    : kRoadTypePath);
         break;
     case Qt::Key_U:
         location->SetUnique(!location->Unique());
@@ -548,33 +550,33 @@ void MainWindow::FormKeyDown(QKeyEvent& event) {
 }
 
 void MainWindow::MoveSelection(int dx, int dy) {
-    const Location* selected = View->Selected();
+    const Location* selected = view_->Selected();
     if (selected == nullptr || (dx == 0 && dy == 0)) {
         return;
     }
-    View->BeginUpdate();
+    view_->BeginUpdate();
     const int x = ClampCoord(selected->X() + dx);
     const int y = ClampCoord(selected->Y() + dy);
-    View->SetSelected(View->CurrentZone()->LocationAt(x, y));
-    if (View->Selected() != nullptr) {
-        const auto r = Port->VisibleRect();
+    view_->SetSelected(view_->CurrentZone()->LocationAt(x, y));
+    if (view_->Selected() != nullptr) {
+        const auto r = port_->VisibleRect();
         // The two axes treat their edges differently; both tests are kept as they are so that
         // the view scrolls exactly when it always has.
-        const bool outsideX = x < std::ceil(r.Left) || x >= std::floor(r.Left + r.Width);
-        const bool outsideY = y <= std::ceil(r.Top) || y > r.Top + r.Height;
-        View->SetCenter(outsideX ? View->CenterX() + static_cast<float>(dx) : View->CenterX(),
-                        outsideY ? View->CenterY() + static_cast<float>(dy) : View->CenterY());
+        const bool outsideX = x < std::ceil(r.left) || x >= std::floor(r.left + r.width);
+        const bool outsideY = y <= std::ceil(r.top) || y > r.top + r.height;
+        view_->SetCenter(outsideX ? view_->CenterX() + static_cast<float>(dx) : view_->CenterX(),
+                         outsideY ? view_->CenterY() + static_cast<float>(dy) : view_->CenterY());
     }
-    View->EndUpdate();
+    view_->EndUpdate();
 }
 
-void MainWindow::pbMapDblClick() {
-    const bool onAutopilot = pcEdit->currentWidget() == tsAutoPilot;
+void MainWindow::MapDoubleClick() {
+    const bool onAutopilot = pages_->currentWidget() == autopilotPage_;
     const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-    AddSelectedToPath(*View, Weights, onAutopilot ? ActivePage::Autopilot : ActivePage::Other,
+    AddSelectedToPath(*view_, weights_, onAutopilot ? ActivePage::Autopilot : ActivePage::Other,
                       shift ? PointMode::Route : PointMode::SinglePoint);
 }
 
-void MainWindow::pcEditChange() {
-    tsAutoPilot->EditorPageChanged(pcEdit->currentWidget() == tsAutoPilot);
+void MainWindow::PageChanged() {
+    autopilotPage_->EditorPageChanged(pages_->currentWidget() == autopilotPage_);
 }

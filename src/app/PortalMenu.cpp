@@ -7,12 +7,12 @@
 
 using namespace orvelle;
 
-PortalMenu::PortalMenu(ZoneView& view, QWidget* parent) : QMenu(parent), View(view) {
+PortalMenu::PortalMenu(ZoneView& view, QWidget* parent) : QMenu(parent), view_(view) {
     setObjectName("PortalMenu");
 }
 
 bool PortalMenu::Rebuild() {
-    const Location* selected = View.Selected();
+    const Location* selected = view_.Selected();
     if (selected == nullptr || !selected->HasPortal()) {
         return false;
     }
@@ -21,7 +21,7 @@ bool PortalMenu::Rebuild() {
         removeAction(item);
         item->deleteLater();
     }
-    const PortalWayList& ways = View.CurrentZone()->PortalWays();
+    const PortalWayList& ways = view_.CurrentZone()->PortalWays();
     for (int j = 0; j < ways.Count(); ++j) {
         const PortalWay& way = ways[j];
         if (way.Source() != selected || way.Target() == nullptr) {
@@ -37,7 +37,7 @@ bool PortalMenu::Rebuild() {
 }
 
 void PortalMenu::PortalItemClick(int index) {
-    Zone* zone = View.CurrentZone();
+    Zone* zone = view_.CurrentZone();
     if (zone == nullptr || index < 0 || index >= zone->PortalWays().Count()) {
         return;
     }
@@ -46,8 +46,8 @@ void PortalMenu::PortalItemClick(int index) {
         return;
     }
     if (&target->ParentZone() != zone) {
-        View.SetZone(&target->ParentZone());
+        view_.SetZone(&target->ParentZone());
     }
-    View.SetSelected(target);
-    View.SetCenter(static_cast<float>(target->X()), static_cast<float>(target->Y()));
+    view_.SetSelected(target);
+    view_.SetCenter(static_cast<float>(target->X()), static_cast<float>(target->Y()));
 }

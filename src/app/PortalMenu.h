@@ -21,5 +21,5 @@ public:
     void PortalItemClick(int index);
 
 private:
-    orvelle::ZoneView& View;
+    orvelle::ZoneView& view_;
 };

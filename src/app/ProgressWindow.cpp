@@ -11,23 +11,23 @@ ProgressWindow* CurrentWindow = nullptr;
 }
 
 ProgressWindow::ProgressWindow(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), Owner(owner) {
-    setObjectName("fMessageWindow");
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
+    setObjectName("progressWindow");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(309, 32);
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblMessage = new QLabel(panel);
-    lblMessage->setObjectName("lblMessage");
-    lblMessage->setAlignment(Qt::AlignCenter);
+    messageLabel_ = new QLabel(panel);
+    messageLabel_->setObjectName("messageLabel");
+    messageLabel_->setAlignment(Qt::AlignCenter);
     QFont font("Tahoma");
     font.setPixelSize(24);
-    lblMessage->setFont(font);
+    messageLabel_->setFont(font);
 
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(1, 1, 1, 1);
-    panelLayout->addWidget(lblMessage);
+    panelLayout->addWidget(messageLabel_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
@@ -46,14 +46,14 @@ ProgressWindow* ProgressWindow::Instance() {
 }
 
 QString ProgressWindow::Message() const {
-    return lblMessage->text();
+    return messageLabel_->text();
 }
 
 void ProgressWindow::ShowMessage(const QString& text) {
-    lblMessage->setText(text);
+    messageLabel_->setText(text);
     QRect area;
-    if (Owner != nullptr && Owner->isVisible()) {
-        area = Owner->frameGeometry();
+    if (owner_ != nullptr && owner_->isVisible()) {
+        area = owner_->frameGeometry();
     } else if (QScreen* screen = QApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }

@@ -19,8 +19,8 @@ public:
     void ShowMessage(const QString& text);
 
 private:
-    QWidget* Owner;
-    QLabel* lblMessage;
+    QWidget* owner_;
+    QLabel* messageLabel_;
 };
 
 // Shows the message and paints it before returning, so that it is visible during the blocking

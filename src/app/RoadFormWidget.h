@@ -11,12 +11,12 @@ class RoadFormWidget : public QWidget {
     Q_OBJECT
 public:
     struct Picture {
-        QColor Ground;
+        QColor ground;
         // Invalid when the location has no road: nothing is drawn over the ground.
-        QColor Road;
-        uint8_t Form = 0;
+        QColor road;
+        uint8_t form = 0;
         // The four diagonals stand for an automatic form that found no neighbouring road.
-        bool Diagonals = false;
+        bool diagonals = false;
     };
 
     explicit RoadFormWidget(QWidget* parent = nullptr);
@@ -32,5 +32,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    Picture Shown;
+    Picture shown_;
 };

@@ -16,69 +16,68 @@
 using namespace orvelle;
 
 SummaryPage::SummaryPage(Map& map, ZoneView& view, QWidget* parent)
-    : QWidget(parent), map_(map), View(view), Menu(new PortalMenu(view, this)) {
-    memoLocationSvod = new QPlainTextEdit(this);
-    memoLocationSvod->setObjectName("memoLocationSvod");
-    memoLocationSvod->setReadOnly(true);
-    memoLocationSvod->setFrameShape(QFrame::NoFrame);
-    memoLocationSvod->setBackgroundRole(QPalette::Window);
-    memoLocationSvod->viewport()->setBackgroundRole(QPalette::Window);
-    memoLocationSvod->setFixedHeight(137);
-    memoLocationDesc = new QPlainTextEdit(this);
-    memoLocationDesc->setObjectName("memoLocationDesc");
-    btnFoto = new QPushButton("Фото локации", this);
-    btnFoto->setObjectName("btnFoto");
-    btnPortals = new QPushButton("Ветки порталов", this);
-    btnPortals->setObjectName("btnPortals");
-    btnPortals->setEnabled(false);
+    : QWidget(parent), map_(map), view_(view), menu_(new PortalMenu(view, this)) {
+    summaryMemo_ = new QPlainTextEdit(this);
+    summaryMemo_->setObjectName("summaryMemo");
+    summaryMemo_->setReadOnly(true);
+    summaryMemo_->setFrameShape(QFrame::NoFrame);
+    summaryMemo_->setBackgroundRole(QPalette::Window);
+    summaryMemo_->viewport()->setBackgroundRole(QPalette::Window);
+    summaryMemo_->setFixedHeight(137);
+    notesMemo_ = new QPlainTextEdit(this);
+    notesMemo_->setObjectName("notesMemo");
+    photoButton_ = new QPushButton("Фото локации", this);
+    photoButton_->setObjectName("photoButton");
+    portalsButton_ = new QPushButton("Ветки порталов", this);
+    portalsButton_->setObjectName("portalsButton");
+    portalsButton_->setEnabled(false);
 
     auto* summaryLabel = new QLabel("Сводка по локации:", this);
-    summaryLabel->setBuddy(memoLocationSvod);
-    memoLocationSvod->setAccessibleName("Сводка по локации");
+    summaryLabel->setBuddy(summaryMemo_);
+    summaryMemo_->setAccessibleName("Сводка по локации");
     auto* notesLabel = new QLabel("Примечания:", this);
-    notesLabel->setBuddy(memoLocationDesc);
-    memoLocationDesc->setAccessibleName("Примечания");
+    notesLabel->setBuddy(notesMemo_);
+    notesMemo_->setAccessibleName("Примечания");
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnFoto);
+    buttons->addWidget(photoButton_);
     buttons->addStretch();
-    buttons->addWidget(btnPortals);
+    buttons->addWidget(portalsButton_);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(summaryLabel);
-    page->addWidget(memoLocationSvod);
+    page->addWidget(summaryMemo_);
     page->addWidget(notesLabel);
-    page->addWidget(memoLocationDesc, 1);
+    page->addWidget(notesMemo_, 1);
     page->addLayout(buttons);
 
-    connect(memoLocationDesc, &QPlainTextEdit::textChanged, this,
-            &SummaryPage::memoLocationDescChange);
-    connect(btnFoto, &QPushButton::clicked, this, &SummaryPage::btnFotoClick);
-    connect(btnPortals, &QPushButton::clicked, this, &SummaryPage::btnPortalsClick);
+    connect(notesMemo_, &QPlainTextEdit::textChanged, this, &SummaryPage::NotesEdited);
+    connect(photoButton_, &QPushButton::clicked, this, &SummaryPage::OpenPhoto);
+    connect(portalsButton_, &QPushButton::clicked, this, &SummaryPage::ShowPortalMenu);
 }
 
 SummaryPage::~SummaryPage() = default;
 
 void SummaryPage::RefreshSummary() {
-    const Location* location = View.Selected();
+    const Location* location = view_.Selected();
     if (location == nullptr) {
         SetEditorsEnabled(false);
         return;
     }
     SetEditorsEnabled(true);
-    const bool wasRefilling = Refilling;
-    Refilling = true;
+    const bool wasRefilling = refilling_;
+    refilling_ = true;
     // The memo breaks lines with LF; the notes keep the CR LF of the map file.
-    memoLocationDesc->setPlainText(UiText(location->Notes()).replace("\r\n", "\n"));
-    Refilling = wasRefilling;
+    notesMemo_->setPlainText(UiText(location->Notes()).replace("\r\n", "\n"));
+    refilling_ = wasRefilling;
 
     QStringList lines;
     for (const std::string& line : BuildSummary(*location)) {
         lines << UiText(line);
     }
-    memoLocationSvod->setPlainText(lines.join('\n'));
+    summaryMemo_->setPlainText(lines.join('\n'));
 
-    btnPortals->setEnabled(Menu->Rebuild());
+    portalsButton_->setEnabled(menu_->Rebuild());
 }
 
 void SummaryPage::SetEditorsEnabled(bool enabled) {
@@ -90,32 +89,32 @@ void SummaryPage::SetEditorsEnabled(bool enabled) {
 }
 
 void SummaryPage::SetPhotoRoot(const QString& root) {
-    PhotoRoot = root;
+    photoRoot_ = root;
 }
 
-void SummaryPage::btnFotoClick() {
-    OpenLocationPhoto(map_, View, PhotoRoot);
+void SummaryPage::OpenPhoto() {
+    OpenLocationPhoto(map_, view_, photoRoot_);
 }
 
-void SummaryPage::btnPortalsClick() {
-    if (View.Selected() != nullptr) {
-        Menu->popup(btnPortals->mapToGlobal(QPoint(0, 0)));
+void SummaryPage::ShowPortalMenu() {
+    if (view_.Selected() != nullptr) {
+        menu_->popup(portalsButton_->mapToGlobal(QPoint(0, 0)));
     }
 }
 
 PortalMenu& SummaryPage::Portals() {
-    return *Menu;
+    return *menu_;
 }
 
 QPlainTextEdit& SummaryPage::NotesMemo() {
-    return *memoLocationDesc;
+    return *notesMemo_;
 }
 
-void SummaryPage::memoLocationDescChange() {
-    if (Refilling) {
+void SummaryPage::NotesEdited() {
+    if (refilling_) {
         return;
     }
-    if (Location* location = View.Selected()) {
-        location->SetNotes(ModelText(memoLocationDesc->toPlainText().replace('\n', "\r\n")));
+    if (Location* location = view_.Selected()) {
+        location->SetNotes(ModelText(notesMemo_->toPlainText().replace('\n', "\r\n")));
     }
 }

@@ -33,9 +33,9 @@ public:
     void SetPhotoRoot(const QString& root);
     // The photo command (button "Фото локации", key P): opens the selected location's photo
     // page through the desktop; does nothing without a selection.
-    void btnFotoClick();
+    void OpenPhoto();
     // Opens the portal menu under the button "Ветки порталов" when a location is selected.
-    void btnPortalsClick();
+    void ShowPortalMenu();
 
     // The portal menu, also opened from the buildings list of the edit page.
     PortalMenu& Portals();
@@ -43,17 +43,17 @@ public:
     QPlainTextEdit& NotesMemo();
 
 private:
-    void memoLocationDescChange();
+    void NotesEdited();
 
     orvelle::Map& map_;
-    orvelle::ZoneView& View;
-    PortalMenu* Menu;
-    QString PhotoRoot;
+    orvelle::ZoneView& view_;
+    PortalMenu* menu_;
+    QString photoRoot_;
     // True while RefreshSummary writes the notes: the memo's change handler then writes nothing.
-    bool Refilling = false;
+    bool refilling_ = false;
 
-    QPlainTextEdit* memoLocationSvod;
-    QPlainTextEdit* memoLocationDesc;
-    QPushButton* btnFoto;
-    QPushButton* btnPortals;
+    QPlainTextEdit* summaryMemo_;
+    QPlainTextEdit* notesMemo_;
+    QPushButton* photoButton_;
+    QPushButton* portalsButton_;
 };

@@ -5,17 +5,17 @@
 #include <limits>
 
 UpDownEdit::UpDownEdit(int stepMinimum, int stepMaximum, QWidget* parent)
-    : QSpinBox(parent), StepMinimum(stepMinimum), StepMaximum(stepMaximum) {
+    : QSpinBox(parent), stepMinimum_(stepMinimum), stepMaximum_(stepMaximum) {
     setRange(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
 }
 
 void UpDownEdit::stepBy(int steps) {
     const int now = value();
     int next = now;
-    if (steps > 0 && now < StepMaximum) {
-        next = now < StepMinimum ? StepMinimum : std::min(now + steps, StepMaximum);
-    } else if (steps < 0 && now > StepMinimum) {
-        next = now > StepMaximum ? StepMaximum : std::max(now + steps, StepMinimum);
+    if (steps > 0 && now < stepMaximum_) {
+        next = now < stepMinimum_ ? stepMinimum_ : std::min(now + steps, stepMaximum_);
+    } else if (steps < 0 && now > stepMinimum_) {
+        next = now > stepMaximum_ ? stepMaximum_ : std::max(now + steps, stepMinimum_);
     }
     setValue(next);
 }
@@ -25,10 +25,10 @@ QAbstractSpinBox::StepEnabled UpDownEdit::stepEnabled() const {
     if (isReadOnly()) {
         return enabled;
     }
-    if (value() < StepMaximum) {
+    if (value() < stepMaximum_) {
         enabled |= StepUpEnabled;
     }
-    if (value() > StepMinimum) {
+    if (value() > stepMinimum_) {
         enabled |= StepDownEnabled;
     }
     return enabled;

@@ -16,6 +16,6 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
-    int StepMinimum;
-    int StepMaximum;
+    int stepMinimum_;
+    int stepMaximum_;
 };

@@ -31,15 +31,16 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title
 } // namespace
 
 StandardUserDialogs::StandardUserDialogs(QWidget* owner)
-    : Owner(owner), OpenDialog(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)",
-                                              "qmap", QFileDialog::AcceptOpen)),
-      SaveDialog(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
-                                QFileDialog::AcceptSave)),
-      SaveDialogExport(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",
-                                      "xmap", QFileDialog::AcceptSave)) {
-    OpenDialog->setObjectName("OpenDialog");
-    SaveDialog->setObjectName("SaveDialog");
-    SaveDialogExport->setObjectName("SaveDialogExport");
+    : owner_(owner),
+      openDialog_(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
+                                 QFileDialog::AcceptOpen)),
+      saveDialog_(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
+                                 QFileDialog::AcceptSave)),
+      saveDialogExport_(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",
+                                       "xmap", QFileDialog::AcceptSave)) {
+    openDialog_->setObjectName("OpenDialog");
+    saveDialog_->setObjectName("SaveDialog");
+    saveDialogExport_->setObjectName("SaveDialogExport");
 }
 
 StandardUserDialogs::~StandardUserDialogs() = default;
@@ -47,11 +48,11 @@ StandardUserDialogs::~StandardUserDialogs() = default;
 QFileDialog* StandardUserDialogs::Dialog(FileDialogKind kind) const {
     switch (kind) {
     case FileDialogKind::OpenMap:
-        return OpenDialog.get();
+        return openDialog_.get();
     case FileDialogKind::SaveMap:
-        return SaveDialog.get();
+        return saveDialog_.get();
     case FileDialogKind::ExportMap:
-        return SaveDialogExport.get();
+        return saveDialogExport_.get();
     }
     return nullptr;
 }
@@ -69,7 +70,7 @@ std::optional<QString> StandardUserDialogs::ChooseFile(FileDialogKind kind) {
 
 SaveAnswer StandardUserDialogs::AskSaveMap() {
     const auto answer = QMessageBox::question(
-        Owner, QApplication::applicationName(), "Сохранить карту?",
+        owner_, QApplication::applicationName(), "Сохранить карту?",
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         return SaveAnswer::Yes;
@@ -81,9 +82,9 @@ SaveAnswer StandardUserDialogs::AskSaveMap() {
 }
 
 void StandardUserDialogs::ShowError(const QString& message) {
-    QMessageBox::critical(Owner, QApplication::applicationName(), message);
+    QMessageBox::critical(owner_, QApplication::applicationName(), message);
 }
 
 void StandardUserDialogs::ShowMessage(const QString& message) {
-    QMessageBox::information(Owner, QApplication::applicationName(), message);
+    QMessageBox::information(owner_, QApplication::applicationName(), message);
 }

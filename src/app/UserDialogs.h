@@ -40,8 +40,8 @@ public:
     QFileDialog* Dialog(FileDialogKind kind) const;
 
 private:
-    QWidget* Owner;
-    std::unique_ptr<QFileDialog> OpenDialog;
-    std::unique_ptr<QFileDialog> SaveDialog;
-    std::unique_ptr<QFileDialog> SaveDialogExport;
+    QWidget* owner_;
+    std::unique_ptr<QFileDialog> openDialog_;
+    std::unique_ptr<QFileDialog> saveDialog_;
+    std::unique_ptr<QFileDialog> saveDialogExport_;
 };

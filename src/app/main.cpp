@@ -67,18 +67,18 @@ int main(int argc, char** argv) {
     }
 
     MainWindowOptions options;
-    options.AppDir = QApplication::applicationDirPath() + '/';
+    options.appDir = QApplication::applicationDirPath() + '/';
     if (!arguments.isEmpty()) {
-        options.StartMapFile = QFileInfo(arguments[0]).absoluteFilePath();
-        if (!QFileInfo(options.StartMapFile).isFile()) {
-            std::fprintf(stderr, "orvelle: %s: файл не найден\n", qPrintable(options.StartMapFile));
+        options.startMapFile = QFileInfo(arguments[0]).absoluteFilePath();
+        if (!QFileInfo(options.startMapFile).isFile()) {
+            std::fprintf(stderr, "orvelle: %s: файл не найден\n", qPrintable(options.startMapFile));
         }
     }
 
-    MainWindow fMain(std::move(options));
-    ProgressWindow fMessageWindow(&fMain);
-    AboutBox fAboutBox(fMain.MakersAddress(), &fMain);
-    fMain.SetAboutBox(&fAboutBox);
-    fMain.show();
+    MainWindow mainWindow(std::move(options));
+    ProgressWindow progressWindow(&mainWindow);
+    AboutBox aboutBox(mainWindow.MakersAddress(), &mainWindow);
+    mainWindow.SetAboutBox(&aboutBox);
+    mainWindow.show();
     return QApplication::exec();
 }

@@ -16,18 +16,18 @@ class Map;
 
 namespace orvelle::cli {
 
-inline constexpr int ExitSuccess = 0;
-inline constexpr int ExitFailure = 1;
-inline constexpr int ExitUsage = 2;
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
 
 using Arguments = std::span<const std::string_view>;
 using CommandFunction = int (*)(Arguments arguments, std::ostream& out, std::ostream& err);
 
 struct Command {
-    std::string_view Name;
-    std::string_view Synopsis; // the arguments, as shown in the usage text
-    std::string_view Summary;
-    CommandFunction Run;
+    std::string_view name;
+    std::string_view synopsis; // the arguments, as shown in the usage text
+    std::string_view summary;
+    CommandFunction run;
 };
 
 // Wrong arguments: main prints the message and the usage text and exits with ExitUsage.

@@ -10,7 +10,7 @@ int ConvertCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     Map map;
     LoadMapForCommand(arguments[0], map, err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::Full);
-    return ExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -10,7 +10,7 @@ int ExportCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     Map map;
     LoadMapForCommand(arguments[0], map, err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::ExportOnly);
-    return ExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -10,7 +10,7 @@ namespace {
 bool HoldsDefaults(const Location& l) {
     return !l.Unique() && l.Radiation() == 0 && !l.Locked() && l.Monsters() == 0 &&
            l.MonsterLevel() == 0 && l.Buildings().Empty() && l.Notes().empty() &&
-           l.Ground() == GroundCode::Water && l.RoadType() == RoadTypeNone && l.RoadForm() == 0 &&
+           l.Ground() == GroundCode::kWater && l.RoadType() == kRoadTypeNone && l.RoadForm() == 0 &&
            l.AutoRoadForm() && l.Sign() == 0 && !l.Dome() && !l.Quest() && !l.Protected() &&
            l.Name().empty() && l.Clan().empty() && !l.HasTpk() && !l.ExportMark() &&
            l.Updated() == -1;
@@ -38,7 +38,7 @@ int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
             << locations << '\t' << buildings << '\t' << zone.Paths().Count() << '\t'
             << zone.PortalWays().Count() << '\n';
     }
-    return ExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -17,15 +17,15 @@ namespace orvelle::cli {
 namespace {
 
 // The target cannot be reached from the start.
-constexpr int ExitUnreachable = 3;
+constexpr int kExitUnreachable = 3;
 
 struct RouteOptions {
-    std::optional<std::string_view> Map;
-    std::optional<int> Zone;
-    std::optional<GridPoint> From; // location coordinates
-    std::optional<GridPoint> To;
-    std::optional<std::string_view> Settings;
-    bool Corners = false;
+    std::optional<std::string_view> map;
+    std::optional<int> zone;
+    std::optional<GridPoint> from; // location coordinates
+    std::optional<GridPoint> to;
+    std::optional<std::string_view> settings;
+    bool corners = false;
 };
 
 std::optional<int> ParseInteger(std::string_view text) {
@@ -54,15 +54,15 @@ RouteOptions ParseRouteOptions(Arguments arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (argument == "--corners") {
-            options.Corners = true;
+            options.corners = true;
             continue;
         }
         if (!argument.starts_with("--")) {
-            if (options.Map) {
-                throw UsageError("route takes one map file, got '" + std::string(*options.Map) +
+            if (options.map) {
+                throw UsageError("route takes one map file, got '" + std::string(*options.map) +
                                  "' and '" + std::string(argument) + "'");
             }
-            options.Map = argument;
+            options.map = argument;
             continue;
         }
         // "--name value" or "--name=value".
@@ -78,22 +78,22 @@ RouteOptions ParseRouteOptions(Arguments arguments) {
             value = arguments[++i];
         }
         if (name == "--zone") {
-            options.Zone = ParseInteger(value);
-            if (!options.Zone || *options.Zone < 1) {
+            options.zone = ParseInteger(value);
+            if (!options.zone || *options.zone < 1) {
                 throw UsageError("--zone takes the zone's position in the map, from 1, got '" +
                                  std::string(value) + "'");
             }
         } else if (name == "--from") {
-            options.From = ParseLocation(name, value);
+            options.from = ParseLocation(name, value);
         } else if (name == "--to") {
-            options.To = ParseLocation(name, value);
+            options.to = ParseLocation(name, value);
         } else if (name == "--settings") {
-            options.Settings = value;
+            options.settings = value;
         } else {
             throw UsageError("route has no option '" + std::string(argument) + "'");
         }
     }
-    if (!options.Map || !options.Zone || !options.From || !options.To) {
+    if (!options.map || !options.zone || !options.from || !options.to) {
         throw UsageError("route needs a map file, --zone, --from and --to");
     }
     return options;
@@ -108,33 +108,33 @@ RouteOptions ParseRouteOptions(Arguments arguments) {
 int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     const RouteOptions options = ParseRouteOptions(arguments);
     AutopilotWeights weights;
-    if (options.Settings) {
-        const std::filesystem::path settings(*options.Settings);
+    if (options.settings) {
+        const std::filesystem::path settings(*options.settings);
         if (!std::filesystem::is_regular_file(settings)) {
             throw std::runtime_error("cannot read the settings file " + settings.string());
         }
         weights = ReadAutopilotWeights(IniFile(settings));
     }
     Map map;
-    LoadMapForCommand(*options.Map, map, err);
-    if (*options.Zone > map.Zones().Count()) {
+    LoadMapForCommand(*options.map, map, err);
+    if (*options.zone > map.Zones().Count()) {
         throw UsageError("the map has " + std::to_string(map.Zones().Count()) +
-                         " zones, there is no zone " + std::to_string(*options.Zone));
+                         " zones, there is no zone " + std::to_string(*options.zone));
     }
-    const Zone& zone = map.Zones()[*options.Zone - 1];
+    const Zone& zone = map.Zones()[*options.zone - 1];
     const auto cell = [&zone](GridPoint location) {
-        return ZoneCell(*zone.LocationAt(location.X, location.Y));
+        return ZoneCell(*zone.LocationAt(location.x, location.y));
     };
-    const GridRoute route = FindPath(ZoneGridMax, ZoneGridMax, cell(*options.From),
-                                     cell(*options.To), LocationCostGrid(&zone, weights));
+    const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, cell(*options.from),
+                                     cell(*options.to), LocationCostGrid(&zone, weights));
     if (route.empty()) {
-        return ExitUnreachable;
+        return kExitUnreachable;
     }
-    for (const GridPoint point : options.Corners ? RouteCorners(route) : route) {
+    for (const GridPoint point : options.corners ? RouteCorners(route) : route) {
         const Location& location = *ZoneLocation(zone, point);
         out << location.X() << ',' << location.Y() << '\n';
     }
-    return ExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -24,9 +24,9 @@ const Command kCommands[] = {
 void PrintUsage(std::ostream& out) {
     out << "usage: orvelle-cli COMMAND ARGUMENTS...\n\ncommands:\n";
     for (const Command& command : kCommands) {
-        std::string head = "  " + std::string(command.Name) + " " + std::string(command.Synopsis);
+        std::string head = "  " + std::string(command.name) + " " + std::string(command.synopsis);
         head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
-        out << head << command.Summary << '\n';
+        out << head << command.summary << '\n';
     }
     out << "  -h, --help        show this text\n";
 }
@@ -34,11 +34,11 @@ void PrintUsage(std::ostream& out) {
 int Run(const std::vector<std::string_view>& arguments) {
     if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
         PrintUsage(std::cout);
-        return ExitSuccess;
+        return kExitSuccess;
     }
     const Command* chosen = nullptr;
     for (const Command& command : kCommands) {
-        if (!arguments.empty() && arguments[0] == command.Name) {
+        if (!arguments.empty() && arguments[0] == command.name) {
             chosen = &command;
         }
     }
@@ -48,15 +48,15 @@ int Run(const std::vector<std::string_view>& arguments) {
                                  ? "no command given"
                                  : "unknown command '" + std::string(arguments[0]) + "'");
         }
-        return chosen->Run(Arguments(arguments).subspan(1), std::cout, std::cerr);
+        return chosen->run(Arguments(arguments).subspan(1), std::cout, std::cerr);
     } catch (const UsageError& error) {
         std::cerr << "orvelle-cli: " << error.what() << "\n\n";
         PrintUsage(std::cerr);
-        return ExitUsage;
+        return kExitUsage;
     } catch (const std::exception& error) {
         std::cout.flush();
         std::cerr << "orvelle-cli: " << error.what() << '\n';
-        return ExitFailure;
+        return kExitFailure;
     }
 }
 

@@ -61,49 +61,49 @@ void GLSurface::initializeGL() {
     CheckPixelFormat(*this);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
             &GLSurface::ContextAboutToBeDestroyed, Qt::UniqueConnection);
-    OnInitialize(*this);
+    onInitialize(*this);
 }
 
 void GLSurface::ContextAboutToBeDestroyed() {
     makeCurrent();
-    OnRelease(*this);
+    onRelease(*this);
     doneCurrent();
 }
 
 void GLSurface::resizeGL(int width, int height) {
-    OnResize(*this, width, height);
+    onResize(*this, width, height);
 }
 
 void GLSurface::paintGL() {
-    OnPaint(*this);
+    onPaint(*this);
 }
 
 void GLSurface::mousePressEvent(QMouseEvent* event) {
-    OnMouseDown(*this, *event);
+    onMouseDown(*this, *event);
 }
 
 void GLSurface::mouseMoveEvent(QMouseEvent* event) {
-    OnMouseMove(*this, *event);
+    onMouseMove(*this, *event);
 }
 
 void GLSurface::mouseReleaseEvent(QMouseEvent* event) {
-    OnMouseUp(*this, *event);
+    onMouseUp(*this, *event);
 }
 
 void GLSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-    OnDoubleClick(*this, *event);
+    onDoubleClick(*this, *event);
 }
 
 void GLSurface::wheelEvent(QWheelEvent* event) {
-    OnWheel(*this, *event);
+    onWheel(*this, *event);
 }
 
 void GLSurface::enterEvent(QEnterEvent* /*event*/) {
-    OnMouseEnter(*this);
+    onMouseEnter(*this);
 }
 
 void GLSurface::leaveEvent(QEvent* /*event*/) {
-    OnMouseLeave(*this);
+    onMouseLeave(*this);
 }
 
 } // namespace orvelle

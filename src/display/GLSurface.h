@@ -28,20 +28,20 @@ public:
 
     // GL life cycle; the context is current while each runs. OnResize carries width and height in
     // device-independent pixels.
-    Event<GLSurface&> OnInitialize;
-    Event<GLSurface&, int, int> OnResize;
-    Event<GLSurface&> OnPaint;
+    Event<GLSurface&> onInitialize;
+    Event<GLSurface&, int, int> onResize;
+    Event<GLSurface&> onPaint;
     // Fired when the surface is about to lose its context (window closing, reparenting); GL
     // objects made in it go with it.
-    Event<GLSurface&> OnRelease;
+    Event<GLSurface&> onRelease;
 
-    Event<GLSurface&, QMouseEvent&> OnMouseDown;
-    Event<GLSurface&, QMouseEvent&> OnMouseMove;
-    Event<GLSurface&, QMouseEvent&> OnMouseUp;
-    Event<GLSurface&, QMouseEvent&> OnDoubleClick;
-    Event<GLSurface&, QWheelEvent&> OnWheel;
-    Event<GLSurface&> OnMouseEnter;
-    Event<GLSurface&> OnMouseLeave;
+    Event<GLSurface&, QMouseEvent&> onMouseDown;
+    Event<GLSurface&, QMouseEvent&> onMouseMove;
+    Event<GLSurface&, QMouseEvent&> onMouseUp;
+    Event<GLSurface&, QMouseEvent&> onDoubleClick;
+    Event<GLSurface&, QWheelEvent&> onWheel;
+    Event<GLSurface&> onMouseEnter;
+    Event<GLSurface&> onMouseLeave;
 
 protected:
     void initializeGL() override;

@@ -39,7 +39,7 @@ Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void SetGLColor(const Color& color) {
-    glColor4f(color.Red, color.Green, color.Blue, color.Alpha);
+    glColor4f(color.red, color.green, color.blue, color.alpha);
 }
 
 uint32_t ColorToRGB(const Color& color) {
@@ -50,7 +50,7 @@ uint32_t ColorToRGB(const Color& color) {
         }
         return static_cast<uint32_t>(scaled);
     };
-    return byte(color.Red) + byte(color.Green) * 256u + byte(color.Blue) * 65536u;
+    return byte(color.red) + byte(color.green) * 256u + byte(color.blue) * 65536u;
 }
 
 GLMessageHandler SetMessageHandler(GLMessageHandler handler) {
@@ -96,18 +96,18 @@ GLuint LoadTexture(const std::filesystem::path& fileName) {
 
 GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight) {
     GLFont font;
-    font.Texture = LoadTexture(fileName);
-    font.ListBase = glGenLists(256);
-    font.GlyphWidth = glyphWidth;
-    font.GlyphHeight = glyphHeight;
-    glBindTexture(GL_TEXTURE_2D, font.Texture);
+    font.texture = LoadTexture(fileName);
+    font.listBase = glGenLists(256);
+    font.glyphWidth = glyphWidth;
+    font.glyphHeight = glyphHeight;
+    glBindTexture(GL_TEXTURE_2D, font.texture);
     // Each glyph takes the middle half of its cell's width and the full cell height.
     constexpr float kCell = 1.0f / 16;
     constexpr float kMargin = 1.0f / 64;
     for (int c = 0; c < 256; ++c) {
         const float u = static_cast<float>(c % 16) / 16;
         const float v = static_cast<float>(c / 16) / 16;
-        glNewList(font.ListBase + static_cast<GLuint>(c), GL_COMPILE);
+        glNewList(font.listBase + static_cast<GLuint>(c), GL_COMPILE);
         glBegin(GL_QUADS);
         glTexCoord2f(u + kMargin, v);
         glVertex2f(0, 0);
@@ -126,7 +126,7 @@ GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float 
 
 void BeginText(const GLFont& font, float width, float height) {
     glPushAttrib(GL_ENABLE_BIT);
-    glBindTexture(GL_TEXTURE_2D, font.Texture);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -147,7 +147,7 @@ void EndText() {
 void PrintText(const GLFont& font, std::string_view text, float x, float y) {
     glLoadIdentity();
     glTranslatef(x, y, 0);
-    glListBase(font.ListBase);
+    glListBase(font.listBase);
     glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
 }
 
@@ -184,7 +184,7 @@ void RawBitmap::Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void RawBitmap::SetPixel(int x, int y, const Color& color) {
-    SetPixel(x, y, color.Red, color.Green, color.Blue, color.Alpha);
+    SetPixel(x, y, color.red, color.green, color.blue, color.alpha);
 }
 
 void RawBitmap::SetPixel(int x, int y, float red, float green, float blue, float alpha) {

@@ -37,10 +37,10 @@ GLuint LoadTexture(const std::filesystem::path& fileName);
 
 // 256 display lists that draw 8 x 16 glyphs of a 16 x 16 grid font image and move right by 8.
 struct GLFont {
-    GLuint Texture = 0;
-    GLuint ListBase = 0;
-    float GlyphWidth = 0;
-    float GlyphHeight = 0;
+    GLuint texture = 0;
+    GLuint listBase = 0;
+    float glyphWidth = 0;
+    float glyphHeight = 0;
 };
 
 // A missing font image still gives 256 lists; they then draw untextured quads.

@@ -16,8 +16,8 @@ uint8_t ColorByte(float channel) {
 
 void LayerBatch::Clear() {
     for (Group& group : groups_) {
-        group.Vertices.clear();
-        group.Run = kNoRun;
+        group.vertices.clear();
+        group.run = kNoRun;
     }
     current_ = nullptr;
 }
@@ -25,14 +25,14 @@ void LayerBatch::Clear() {
 void LayerBatch::BeginQuad(GLuint texture, const Color& color) {
     SelectGroup(texture);
     SetColor(color);
-    current_->Run = kNoRun;
+    current_->run = kNoRun;
 }
 
 void LayerBatch::SelectGroup(GLuint texture) {
-    if (current_ == nullptr || current_->Texture != texture) {
+    if (current_ == nullptr || current_->texture != texture) {
         current_ = nullptr;
         for (Group& group : groups_) {
-            if (group.Texture == texture) {
+            if (group.texture == texture) {
                 current_ = &group;
                 break;
             }
@@ -45,35 +45,35 @@ void LayerBatch::SelectGroup(GLuint texture) {
 }
 
 void LayerBatch::SetColor(const Color& color) {
-    color_[0] = ColorByte(color.Red);
-    color_[1] = ColorByte(color.Green);
-    color_[2] = ColorByte(color.Blue);
-    color_[3] = ColorByte(color.Alpha);
+    color_[0] = ColorByte(color.red);
+    color_[1] = ColorByte(color.green);
+    color_[2] = ColorByte(color.blue);
+    color_[3] = ColorByte(color.alpha);
 }
 
 void LayerBatch::Corner(float s, float t, float x, float y, float z) {
-    current_->Vertices.push_back({s, t, color_[0], color_[1], color_[2], color_[3], x, y, z});
+    current_->vertices.push_back({s, t, color_[0], color_[1], color_[2], color_[3], x, y, z});
 }
 
 bool LayerBatch::ExtendsRun(float x, float y, float z) const {
-    if (current_->Run == kNoRun) {
+    if (current_->run == kNoRun) {
         return false;
     }
-    const Vertex& lowerLeft = current_->Vertices[current_->Run + 3];
-    return lowerLeft.X == x && lowerLeft.Y == y + 1 && lowerLeft.Z == z &&
-           lowerLeft.R == color_[0] && lowerLeft.G == color_[1] && lowerLeft.B == color_[2] &&
-           lowerLeft.A == color_[3];
+    const Vertex& lowerLeft = current_->vertices[current_->run + 3];
+    return lowerLeft.x == x && lowerLeft.y == y + 1 && lowerLeft.z == z &&
+           lowerLeft.r == color_[0] && lowerLeft.g == color_[1] && lowerLeft.b == color_[2] &&
+           lowerLeft.a == color_[3];
 }
 
 void LayerBatch::CellQuad(GLuint texture, const Color& color, float x, float y, float z) {
     SelectGroup(texture);
     SetColor(color);
     if (texture == 0 && ExtendsRun(x, y, z)) {
-        current_->Vertices[current_->Run + 2].Y = y;
-        current_->Vertices[current_->Run + 3].Y = y;
+        current_->vertices[current_->run + 2].y = y;
+        current_->vertices[current_->run + 3].y = y;
         return;
     }
-    current_->Run = texture == 0 ? current_->Vertices.size() : kNoRun;
+    current_->run = texture == 0 ? current_->vertices.size() : kNoRun;
     Corner(0, 0, x, y + 1, z);
     Corner(1, 0, x + 1, y + 1, z);
     Corner(1, 1, x + 1, y, z);
@@ -82,12 +82,12 @@ void LayerBatch::CellQuad(GLuint texture, const Color& color, float x, float y, 
 
 void LayerBatch::Draw() const {
     for (const Group& group : groups_) {
-        if (group.Vertices.empty()) {
+        if (group.vertices.empty()) {
             continue;
         }
-        glBindTexture(GL_TEXTURE_2D, group.Texture);
-        glInterleavedArrays(GL_T2F_C4UB_V3F, 0, group.Vertices.data());
-        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(group.Vertices.size()));
+        glBindTexture(GL_TEXTURE_2D, group.texture);
+        glInterleavedArrays(GL_T2F_C4UB_V3F, 0, group.vertices.data());
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(group.vertices.size()));
     }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -97,8 +97,8 @@ void LayerBatch::Draw() const {
 const std::vector<LayerBatch::Vertex>& LayerBatch::Vertices(GLuint texture) const {
     static const std::vector<Vertex> kNone;
     for (const Group& group : groups_) {
-        if (group.Texture == texture) {
-            return group.Vertices;
+        if (group.texture == texture) {
+            return group.vertices;
         }
     }
     return kNone;
@@ -106,7 +106,7 @@ const std::vector<LayerBatch::Vertex>& LayerBatch::Vertices(GLuint texture) cons
 
 bool LayerBatch::Empty() const {
     return std::all_of(groups_.begin(), groups_.end(),
-                       [](const Group& g) { return g.Vertices.empty(); });
+                       [](const Group& g) { return g.vertices.empty(); });
 }
 
 } // namespace orvelle

@@ -18,9 +18,9 @@ class LayerBatch {
 public:
     // Texture coordinates, colour bytes and position: GL's T2F_C4UB_V3F interleaved layout.
     struct Vertex {
-        float S, T;
-        uint8_t R, G, B, A;
-        float X, Y, Z;
+        float s, t;
+        uint8_t r, g, b, a;
+        float x, y, z;
     };
     static_assert(sizeof(Vertex) == 24);
 
@@ -49,10 +49,10 @@ private:
     static constexpr size_t kNoRun = static_cast<size_t>(-1);
 
     struct Group {
-        GLuint Texture = 0;
-        std::vector<Vertex> Vertices;
+        GLuint texture = 0;
+        std::vector<Vertex> vertices;
         // First vertex of the cell quad the next cell below may stretch: always the group's last.
-        size_t Run = kNoRun;
+        size_t run = kNoRun;
     };
 
     void SelectGroup(GLuint texture);

@@ -7,10 +7,10 @@ namespace orvelle {
 void RotatePoint(MapPoint& point, double angle, float dx, float dy) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
-    const double x = point.X;
-    const double y = point.Y;
-    point.X = static_cast<float>(x * c - y * s + dx);
-    point.Y = static_cast<float>(x * s + y * c + dy);
+    const double x = point.x;
+    const double y = point.y;
+    point.x = static_cast<float>(x * c - y * s + dx);
+    point.y = static_cast<float>(x * s + y * c + dy);
 }
 
 Quad MakeSegmentQuad(float length, float width, float cx, float cy, double angleDegrees) {
@@ -33,17 +33,17 @@ RoadSegments MakeRoadSegments() {
 }
 
 MapRect VisibleRect(const MapFrame& frame) {
-    const float s = frame.Scale;
-    const float w = static_cast<float>(frame.Width);
-    const float h = static_cast<float>(frame.Height);
-    return {frame.CenterX - (w / 2) / s, frame.CenterY - (h / 2) / s, w / s, h / s};
+    const float s = frame.scale;
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    return {frame.centerX - (w / 2) / s, frame.centerY - (h / 2) / s, w / s, h / s};
 }
 
 MapPoint ScreenToMap(const MapFrame& frame, float px, float py) {
-    const float s = frame.Scale;
-    const float w = static_cast<float>(frame.Width);
-    const float h = static_cast<float>(frame.Height);
-    return {frame.CenterX - (w / 2 - px) / s, frame.CenterY - (h / 2 - py) / s};
+    const float s = frame.scale;
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    return {frame.centerX - (w / 2 - px) / s, frame.centerY - (h / 2 - py) / s};
 }
 
 std::optional<CellCoord> CellAtMapPoint(float x, float y) {
@@ -57,10 +57,10 @@ std::optional<CellCoord> CellAtMapPoint(float x, float y) {
 
 ZoneBounds ClipToZone(const MapRect& visible) {
     ZoneBounds b;
-    b.Left = std::max(visible.Left, static_cast<float>(kZoneMin));
-    b.Top = std::max(visible.Top, static_cast<float>(kZoneMin));
-    b.Right = std::min(b.Left + visible.Width, static_cast<float>(kZoneMax));
-    b.Bottom = std::min(b.Top + visible.Height, static_cast<float>(kZoneMax));
+    b.left = std::max(visible.left, static_cast<float>(kZoneMin));
+    b.top = std::max(visible.top, static_cast<float>(kZoneMin));
+    b.right = std::min(b.left + visible.width, static_cast<float>(kZoneMax));
+    b.bottom = std::min(b.top + visible.height, static_cast<float>(kZoneMax));
     return b;
 }
 

@@ -17,8 +17,8 @@ inline constexpr int kZoneMin = -180;
 inline constexpr int kZoneMax = 180;
 
 struct MapPoint {
-    float X = 0;
-    float Y = 0;
+    float x = 0;
+    float y = 0;
 };
 
 // Four corners P0..P3 of a rectangle.
@@ -26,36 +26,36 @@ using Quad = std::array<MapPoint, 4>;
 
 // Left, Top, Width, Height of the part of the map plane a surface shows, in map units.
 struct MapRect {
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
 };
 
 // What the map surface needs to know to place the map: pixels per location, the map point at its
 // middle and its size in pixels.
 struct MapFrame {
-    float Scale = 32;
-    float CenterX = 0;
-    float CenterY = 0;
-    uint32_t Width = 0;
-    uint32_t Height = 0;
+    float scale = 32;
+    float centerX = 0;
+    float centerY = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
 };
 
 // Integer coordinates of a location.
 struct CellCoord {
-    int X = 0;
-    int Y = 0;
+    int x = 0;
+    int y = 0;
     bool operator==(const CellCoord&) const = default;
 };
 
 // The visible rectangle clipped to the zone; Right and Bottom add the size to the clipped Left and
 // Top, so a rectangle reaching past the left or top edge visits a few columns or rows beyond view.
 struct ZoneBounds {
-    float Left = 0;
-    float Top = 0;
-    float Right = 0;
-    float Bottom = 0;
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
 };
 
 // x' = x cos a - y sin a + dx; y' = x sin a + y cos a + dy, with a in radians.
@@ -105,8 +105,8 @@ inline int RoundHalfEven(double value) {
 // stepping n = max(|dx|, |dy|) times; nothing at all when the two are the same location. (Not
 // "emit": Qt defines that word away.)
 template <class Visit> void ForEachCellOnLine(CellCoord a, CellCoord b, Visit&& visit) {
-    const int dx = b.X - a.X;
-    const int dy = b.Y - a.Y;
+    const int dx = b.x - a.x;
+    const int dy = b.y - a.y;
     const int n = std::max(std::abs(dx), std::abs(dy));
     if (n == 0) {
         return;
@@ -114,7 +114,7 @@ template <class Visit> void ForEachCellOnLine(CellCoord a, CellCoord b, Visit&& 
     const double sx = static_cast<double>(dx) / n;
     const double sy = static_cast<double>(dy) / n;
     for (int i = 0; i <= n; ++i) {
-        visit(RoundHalfEven(a.X + i * sx), RoundHalfEven(a.Y + i * sy));
+        visit(RoundHalfEven(a.x + i * sx), RoundHalfEven(a.y + i * sy));
     }
 }
 

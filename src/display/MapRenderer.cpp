@@ -53,7 +53,7 @@ void MarkerQuad(LayerBatch& layer, GLuint texture, const MapPoint (&corners)[4])
     static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
-        layer.Corner(kTex[i][0], kTex[i][1], corners[i].X, corners[i].Y, kMarkerDepth);
+        layer.Corner(kTex[i][0], kTex[i][1], corners[i].x, corners[i].y, kMarkerDepth);
     }
 }
 
@@ -62,7 +62,7 @@ void RoadSegment(LayerBatch& layer, GLuint texture, const Quad& quad, float x, f
     static constexpr float kTex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     layer.BeginQuad(texture, kOpaqueWhite);
     for (int i = 0; i < 4; ++i) {
-        layer.Corner(kTex[i][0], kTex[i][1], quad[i].X + x, quad[i].Y + y, kRoadDepth);
+        layer.Corner(kTex[i][0], kTex[i][1], quad[i].x + x, quad[i].y + y, kRoadDepth);
     }
 }
 
@@ -92,7 +92,7 @@ void ZoneViewport::RenderMap() {
         return;
     }
     const MapRect visible = VisibleRect();
-    const float markerSize = MarkerSize(view_.Scale(), skin_.LocationSize);
+    const float markerSize = MarkerSize(view_.Scale(), skin_.locationSize);
     MakeMapCurrent();
     SetMapViewport();
     glClearColor(0, 0, 0, 1);
@@ -145,10 +145,10 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
 
     const float m = markerSize;
     const int64_t now = LocalWallClockSeconds();
-    const int x0 = static_cast<int>(std::floor(bounds.Left));
-    const int x1 = static_cast<int>(std::ceil(bounds.Right));
-    const int y0 = static_cast<int>(std::floor(bounds.Top));
-    const int y1 = static_cast<int>(std::ceil(bounds.Bottom));
+    const int x0 = static_cast<int>(std::floor(bounds.left));
+    const int x1 = static_cast<int>(std::ceil(bounds.right));
+    const int y0 = static_cast<int>(std::floor(bounds.top));
+    const int y1 = static_cast<int>(std::ceil(bounds.bottom));
     const bool simple = view_.Simple();
     const bool roads = view_.Roads();
     const bool buildings = view_.Buildings();
@@ -172,20 +172,20 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
             // Codes outside the vocabulary draw like the kinds without a texture.
             const uint8_t ground = L.Ground();
             if (simple) {
-                Color color = ground < skin_.GroundColors.size() ? skin_.GroundColors[ground]
+                Color color = ground < skin_.groundColors.size() ? skin_.groundColors[ground]
                                                                  : Color{0, 0, 0, 1};
-                color.Alpha = 1;
+                color.alpha = 1;
                 layers_[Ground].CellQuad(0, color, x, y, kGroundDepth);
             } else {
                 layers_[Ground].CellQuad(
-                    ground < skin_.GroundTextures.size() ? skin_.GroundTextures[ground] : 0,
+                    ground < skin_.groundTextures.size() ? skin_.groundTextures[ground] : 0,
                     kOpaqueWhite, x, y, kGroundDepth);
             }
 
             const uint8_t roadType = L.RoadType();
             if (roadType != 0 && roads && (L.RoadForm() != 0 || L.AutoRoadForm())) {
                 const GLuint texture =
-                    roadType < skin_.RoadTextures.size() ? skin_.RoadTextures[roadType] : 0;
+                    roadType < skin_.roadTextures.size() ? skin_.roadTextures[roadType] : 0;
                 // An automatic form without neighbouring roads shows the four diagonals.
                 const unsigned form = L.RoadForm() != 0 ? L.RoadForm() : 0x55u;
                 for (int d = 0; d < 8; ++d) {
@@ -200,42 +200,42 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
                                            kOpaqueWhite, x, y, kBuildingDepth);
             }
             if (kupol && L.Dome()) {
-                layers_[Dome].CellQuad(0, skin_.DomeColor, x, y, kTintDepth);
+                layers_[Dome].CellQuad(0, skin_.domeColor, x, y, kTintDepth);
             }
             if (tpk && L.HasTpk()) {
-                MarkerQuad(layers_[TpkMarker], skin_.TpkSignTexture,
+                MarkerQuad(layers_[TpkMarker], skin_.tpkSignTexture,
                            {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}});
             }
             if (monsters && L.MonsterLevel() > 5) {
-                layers_[Monsters].CellQuad(0, skin_.MonsterColor, x, y, kTintDepth);
+                layers_[Monsters].CellQuad(0, skin_.monsterColor, x, y, kTintDepth);
             }
             if (radiation && L.Radiation() > 0) {
-                Color color = skin_.RadiationColor;
-                color.Alpha = MapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
+                Color color = skin_.radiationColor;
+                color.alpha = MapRadiationAlpha(L.Radiation(), skin_.radiationColor.alpha);
                 layers_[Radiation].CellQuad(0, color, x, y, kTintDepth);
             }
             if (L.Locked()) {
-                layers_[Locked].CellQuad(0, skin_.LockedColor, x, y, kLockedDepth);
+                layers_[Locked].CellQuad(0, skin_.lockedColor, x, y, kLockedDepth);
             }
             if (L.ExportMark()) {
                 LayerBatch& outline = layers_[ExportMark];
-                outline.BeginQuad(0, skin_.ExportColor);
+                outline.BeginQuad(0, skin_.exportColor);
                 outline.Corner(0, 0, x, y, kOutlineDepth);
                 outline.Corner(0, 0, x, y + 1, kOutlineDepth);
                 outline.Corner(0, 0, x + 1, y + 1, kOutlineDepth);
                 outline.Corner(0, 0, x + 1, y, kOutlineDepth);
             }
             if (signs && L.Protected()) {
-                layers_[Protected].CellQuad(0, skin_.ProtectedColor, x, y, kLockedDepth);
+                layers_[Protected].CellQuad(0, skin_.protectedColor, x, y, kLockedDepth);
             }
             if (signs && L.Unique()) {
-                MarkerQuad(layers_[UniqueMarker], skin_.UniqueSignTexture,
+                MarkerQuad(layers_[UniqueMarker], skin_.uniqueSignTexture,
                            {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}});
             }
             const uint8_t sign = L.Sign();
             if (signs && sign != 0) {
                 MarkerQuad(layers_[Sign],
-                           sign < skin_.SignTextures.size() ? skin_.SignTextures[sign] : 0,
+                           sign < skin_.signTextures.size() ? skin_.signTextures[sign] : 0,
                            {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y}, {x + 0.5f, y}});
             }
             if (fog) {
@@ -258,7 +258,7 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
             if (layers_[layer].Empty()) {
                 continue;
             }
-            glLineWidth(skin_.ExportLineWidth);
+            glLineWidth(skin_.exportLineWidth);
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
             layers_[layer].Draw();
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -284,11 +284,11 @@ void ZoneViewport::RenderPaths(const Zone& zone) {
     for (const AutopilotPath& path : zone.Paths()) {
         if (&path == view_.SelectedPath()) {
             glLineWidth(2);
-            SetGLColor(skin_.SelectedPathColor);
+            SetGLColor(skin_.selectedPathColor);
         } else {
             glLineWidth(1);
             const PathColor& c = path.Color();
-            glColor4f(c.Red, c.Green, c.Blue, c.Alpha);
+            glColor4f(c.red, c.green, c.blue, c.alpha);
         }
         const PathPointList& points = path.Points();
         glBegin(GL_LINE_STRIP);
@@ -318,7 +318,7 @@ void ZoneViewport::RenderPaths(const Zone& zone) {
 
     const Location* hover = view_.Hover();
     if (view_.HoverTracking() && hover != nullptr && selectedPoint != nullptr) {
-        SetGLColor(skin_.SelectedPathColor);
+        SetGLColor(skin_.selectedPathColor);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glPushAttrib(GL_LINE_BIT);
         glLineStipple(3, 0xAAAA);
@@ -342,83 +342,83 @@ void ZoneViewport::RenderPaths(const Zone& zone) {
 }
 
 void ZoneViewport::RenderGrid(const ZoneBounds& b) {
-    glLineWidth(skin_.GridLineWidth);
-    SetGLColor(skin_.GridColor);
+    glLineWidth(skin_.gridLineWidth);
+    SetGLColor(skin_.gridColor);
     BindTexture(0);
     glBegin(GL_LINES);
-    const int x1 = static_cast<int>(std::ceil(b.Right)) + 1;
-    for (int X = static_cast<int>(std::floor(b.Left)); X <= x1; ++X) {
+    const int x1 = static_cast<int>(std::ceil(b.right)) + 1;
+    for (int X = static_cast<int>(std::floor(b.left)); X <= x1; ++X) {
         const float x = static_cast<float>(X);
-        glVertex3f(x, 1 - b.Top, kOutlineDepth);
-        glVertex3f(x, -b.Bottom, kOutlineDepth);
+        glVertex3f(x, 1 - b.top, kOutlineDepth);
+        glVertex3f(x, -b.bottom, kOutlineDepth);
     }
-    const int y1 = static_cast<int>(std::ceil(b.Bottom)) + 1;
-    for (int Y = static_cast<int>(std::floor(b.Top)); Y <= y1; ++Y) {
+    const int y1 = static_cast<int>(std::ceil(b.bottom)) + 1;
+    for (int Y = static_cast<int>(std::floor(b.top)); Y <= y1; ++Y) {
         const float y = 1 - static_cast<float>(Y);
-        glVertex3f(b.Left, y, kOutlineDepth);
-        glVertex3f(b.Right + 1, y, kOutlineDepth);
+        glVertex3f(b.left, y, kOutlineDepth);
+        glVertex3f(b.right + 1, y, kOutlineDepth);
     }
     glEnd();
 }
 
 void ZoneViewport::RenderRuler(const MapRect& v, const ZoneBounds& b) {
     const float s = view_.Scale();
-    const GLFont& font = skin_.Font;
+    const GLFont& font = skin_.font;
     // Labels are laid out with the font's glyph sizes (8 x 16 unless a font was never built).
-    const float fw = font.GlyphWidth > 0 ? font.GlyphWidth : 8;
-    const float fh = font.GlyphHeight > 0 ? font.GlyphHeight : 16;
+    const float fw = font.glyphWidth > 0 ? font.glyphWidth : 8;
+    const float fh = font.glyphHeight > 0 ? font.glyphHeight : 16;
 
-    SetGLColor(skin_.GridColor);
+    SetGLColor(skin_.gridColor);
     BindTexture(0);
     glBegin(GL_QUADS);
-    glVertex3f(v.Left, -v.Top, kOutlineDepth);
-    glVertex3f(v.Left + v.Width, -v.Top, kOutlineDepth);
-    glVertex3f(v.Left + v.Width, -v.Top - fh / s, kOutlineDepth);
-    glVertex3f(v.Left, -v.Top - fh / s, kOutlineDepth);
-    glVertex3f(v.Left, -v.Top, kOutlineDepth);
-    glVertex3f(v.Left + 4 * fw / s, -v.Top, kOutlineDepth);
-    glVertex3f(v.Left + 4 * fw / s, -v.Top - v.Height, kOutlineDepth);
-    glVertex3f(v.Left, -v.Top - v.Height, kOutlineDepth);
+    glVertex3f(v.left, -v.top, kOutlineDepth);
+    glVertex3f(v.left + v.width, -v.top, kOutlineDepth);
+    glVertex3f(v.left + v.width, -v.top - fh / s, kOutlineDepth);
+    glVertex3f(v.left, -v.top - fh / s, kOutlineDepth);
+    glVertex3f(v.left, -v.top, kOutlineDepth);
+    glVertex3f(v.left + 4 * fw / s, -v.top, kOutlineDepth);
+    glVertex3f(v.left + 4 * fw / s, -v.top - v.height, kOutlineDepth);
+    glVertex3f(v.left, -v.top - v.height, kOutlineDepth);
     glEnd();
 
-    SetGLColor(skin_.LinerColor);
+    SetGLColor(skin_.linerColor);
     const Location* selected = view_.Selected();
     char buffer[16];
     const int cs = RulerColumnStep(s, fw);
     BeginText(font, static_cast<float>(mapWidth_), static_cast<float>(mapHeight_));
-    const int xEnd = static_cast<int>(std::floor(b.Right));
-    for (int X = static_cast<int>(std::floor(b.Left)); X <= xEnd; ++X) {
+    const int xEnd = static_cast<int>(std::floor(b.right));
+    for (int X = static_cast<int>(std::floor(b.left)); X <= xEnd; ++X) {
         if (X % cs != 0 || X < kZoneMin || X > kZoneMax) {
             continue;
         }
         const std::string_view text = FormatLabel(X, buffer);
         const bool highlight = selected != nullptr && selected->X() == X;
         if (highlight) {
-            SetGLColor(skin_.SelectionColor);
+            SetGLColor(skin_.selectionColor);
         }
         PrintText(font, text,
-                  (static_cast<float>(X) - v.Left + 0.5f) * s -
+                  (static_cast<float>(X) - v.left + 0.5f) * s -
                       static_cast<float>(text.size()) * fw / 2,
                   0);
         if (highlight) {
-            SetGLColor(skin_.LinerColor);
+            SetGLColor(skin_.linerColor);
         }
     }
     const int rs = RulerRowStep(s, fh);
-    const int yEnd = static_cast<int>(std::ceil(b.Bottom));
-    for (int Y = static_cast<int>(std::ceil(b.Top)); Y <= yEnd; ++Y) {
+    const int yEnd = static_cast<int>(std::ceil(b.bottom));
+    for (int Y = static_cast<int>(std::ceil(b.top)); Y <= yEnd; ++Y) {
         if (Y % rs != 0 || Y < kZoneMin || Y > kZoneMax) {
             continue;
         }
         const std::string_view text = FormatLabel(Y, buffer);
         const bool highlight = selected != nullptr && selected->Y() == Y;
         if (highlight) {
-            SetGLColor(skin_.SelectionColor);
+            SetGLColor(skin_.selectionColor);
         }
         PrintText(font, text, (4 - static_cast<float>(text.size())) * fw / 2,
-                  (static_cast<float>(Y) - v.Top) * s - s / 2 - fh / 2);
+                  (static_cast<float>(Y) - v.top) * s - s / 2 - fh / 2);
         if (highlight) {
-            SetGLColor(skin_.LinerColor);
+            SetGLColor(skin_.linerColor);
         }
     }
     EndText();
@@ -429,8 +429,8 @@ void ZoneViewport::RenderSelection() {
     if (selected == nullptr) {
         return;
     }
-    glLineWidth(skin_.SelectionLineWidth);
-    SetGLColor(skin_.SelectionColor);
+    glLineWidth(skin_.selectionLineWidth);
+    SetGLColor(skin_.selectionColor);
     BindTexture(0);
     CellOutline(static_cast<float>(selected->X()), static_cast<float>(-selected->Y()),
                 kOutlineDepth);

@@ -34,7 +34,7 @@ void PictureQuad(GLuint texture) {
 
 void MiniMapVertex(float x, float y, float depth = 0) {
     const MapPoint p = MiniMapPoint(x, y);
-    glVertex3f(p.X, p.Y, depth);
+    glVertex3f(p.x, p.y, depth);
 }
 
 } // namespace
@@ -48,15 +48,15 @@ void ZoneViewport::SetMiniMapPixels(const Location& L) {
     const uint8_t ground = L.Ground();
     Color terrain = kOpaqueBlack;
     if (road != 0) {
-        terrain = road < skin_.RoadColors.size() ? skin_.RoadColors[road] : kOpaqueBlack;
-    } else if (ground < skin_.GroundColors.size()) {
-        terrain = skin_.GroundColors[ground];
+        terrain = road < skin_.roadColors.size() ? skin_.roadColors[road] : kOpaqueBlack;
+    } else if (ground < skin_.groundColors.size()) {
+        terrain = skin_.groundColors[ground];
     }
     terrainBitmap_->SetPixel(px, py, terrain);
-    monsterBitmap_->SetPixel(px, py, L.MonsterLevel() > 5 ? skin_.MonsterColor : kTransparent);
+    monsterBitmap_->SetPixel(px, py, L.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
     if (L.Radiation() > 0) {
-        Color color = skin_.RadiationColor;
-        color.Alpha = MiniMapRadiationAlpha(L.Radiation(), skin_.RadiationColor.Alpha);
+        Color color = skin_.radiationColor;
+        color.alpha = MiniMapRadiationAlpha(L.Radiation(), skin_.radiationColor.alpha);
         radiationBitmap_->SetPixel(px, py, color);
     } else {
         radiationBitmap_->SetPixel(px, py, kTransparent);
@@ -124,7 +124,7 @@ void ZoneViewport::RenderMiniMap() {
     const Zone* zone = view_.CurrentZone();
     if (view_.MinimapPortals() && zone != nullptr) {
         glLineWidth(1);
-        SetGLColor(skin_.MinimapPortalColor);
+        SetGLColor(skin_.minimapPortalColor);
         const Location* selected = view_.Selected();
         glBegin(GL_LINES);
         for (const PortalWay& way : zone->PortalWays()) {
@@ -142,12 +142,12 @@ void ZoneViewport::RenderMiniMap() {
 
     const MapRect v = VisibleRect();
     glLineWidth(1);
-    SetGLColor(skin_.SelectionColor);
+    SetGLColor(skin_.selectionColor);
     glBegin(GL_QUADS);
-    MiniMapVertex(v.Left, v.Top);
-    MiniMapVertex(v.Left, v.Top + v.Height);
-    MiniMapVertex(v.Left + v.Width, v.Top + v.Height);
-    MiniMapVertex(v.Left + v.Width, v.Top);
+    MiniMapVertex(v.left, v.top);
+    MiniMapVertex(v.left, v.top + v.height);
+    MiniMapVertex(v.left + v.width, v.top + v.height);
+    MiniMapVertex(v.left + v.width, v.top);
     glEnd();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }

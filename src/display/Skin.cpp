@@ -12,8 +12,8 @@ constexpr std::string_view kInterfaceColors = "interface-colors";
 constexpr std::string_view kInterface = "interface";
 
 struct GroundKey {
-    int Ground;
-    std::string_view Key;
+    int ground;
+    std::string_view key;
     Color Default;
 };
 
@@ -29,116 +29,116 @@ const GroundKey kGroundKeys[] = {
 } // namespace
 
 Skin::Skin(const std::filesystem::path& settingsFileName) {
-    Settings = std::make_unique<IniFile>(settingsFileName);
-    SkinDir = Settings->ReadString(kGlobal, "skindir", "skin");
+    settings_ = std::make_unique<IniFile>(settingsFileName);
+    skinDir = settings_->ReadString(kGlobal, "skindir", "skin");
     for (const GroundKey& g : kGroundKeys) {
-        GroundColors[g.Ground] = ReadColor(kGroundColors, g.Key, g.Default);
+        groundColors[g.ground] = ReadColor(kGroundColors, g.key, g.Default);
     }
-    RoadColors[0] = Color{0, 0, 0, 0};
-    RoadColors[2] = ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
-    RoadColors[1] = ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
-    DomeColor = ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
-    MonsterColor = ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
-    RadiationColor = ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
-    LockedColor = ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
-    ProtectedColor = ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
-    SelectedPathColor = ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
-    ExportColor = ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
-    MinimapPortalColor = ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
-    GridColor = ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
-    LinerColor = ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
-    SelectionColor = ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
-    SelectionLineWidth =
-        static_cast<float>(Settings->ReadFloat(kInterface, "selection-line-width", 2));
-    GridLineWidth = static_cast<float>(Settings->ReadFloat(kInterface, "grid-line-width", 1));
-    ExportLineWidth = static_cast<float>(Settings->ReadFloat(kInterface, "export-line-width", 2));
-    ClearColor = Color{0, 0, 0, 0};
-    LocationSize = static_cast<float>(Settings->ReadFloat(kInterface, "location-size", 32));
-    Settings.reset();
+    roadColors[0] = Color{0, 0, 0, 0};
+    roadColors[2] = ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
+    roadColors[1] = ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
+    domeColor = ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
+    monsterColor = ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
+    radiationColor = ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
+    lockedColor = ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
+    protectedColor = ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
+    selectedPathColor = ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
+    exportColor = ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
+    minimapPortalColor = ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
+    gridColor = ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
+    linerColor = ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
+    selectionColor = ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
+    selectionLineWidth =
+        static_cast<float>(settings_->ReadFloat(kInterface, "selection-line-width", 2));
+    gridLineWidth = static_cast<float>(settings_->ReadFloat(kInterface, "grid-line-width", 1));
+    exportLineWidth = static_cast<float>(settings_->ReadFloat(kInterface, "export-line-width", 2));
+    clearColor = Color{0, 0, 0, 0};
+    locationSize = static_cast<float>(settings_->ReadFloat(kInterface, "location-size", 32));
+    settings_.reset();
 }
 
 void Skin::SaveSettings(const std::filesystem::path& settingsFileName) {
-    Settings = std::make_unique<IniFile>(settingsFileName);
+    settings_ = std::make_unique<IniFile>(settingsFileName);
     // Closed again whether or not every write succeeded.
     struct Closer {
-        std::unique_ptr<IniFile>& File;
-        ~Closer() { File.reset(); }
-    } closer{Settings};
+        std::unique_ptr<IniFile>& file;
+        ~Closer() { file.reset(); }
+    } closer{settings_};
 
-    Settings->WriteString(kGlobal, "skindir", SkinDir);
+    settings_->WriteString(kGlobal, "skindir", skinDir);
     for (const GroundKey& g : kGroundKeys) {
-        WriteColor(kGroundColors, g.Key, GroundColors[g.Ground]);
+        WriteColor(kGroundColors, g.key, groundColors[g.ground]);
     }
-    WriteColor(kRoadColors, "highway", RoadColors[2]);
-    WriteColor(kRoadColors, "path", RoadColors[1]);
-    WriteColor(kOtherColors, "dome", DomeColor);
-    WriteColor(kOtherColors, "monster", MonsterColor);
-    WriteColor(kOtherColors, "radiation", RadiationColor);
-    WriteColor(kOtherColors, "locked", LockedColor);
-    WriteColor(kOtherColors, "protected", ProtectedColor);
-    WriteColor(kOtherColors, "selected-path", SelectedPathColor);
-    WriteColor(kOtherColors, "export", ExportColor);
-    WriteColor(kInterfaceColors, "grid", GridColor);
-    WriteColor(kInterfaceColors, "liner", LinerColor);
-    WriteColor(kInterfaceColors, "selection", SelectionColor);
-    Settings->WriteFloat(kInterface, "selection-line-width", SelectionLineWidth);
-    Settings->WriteFloat(kInterface, "grid-line-width", GridLineWidth);
-    Settings->WriteFloat(kInterface, "export-line-width", ExportLineWidth);
-    Settings->WriteFloat(kInterface, "location-size", LocationSize);
+    WriteColor(kRoadColors, "highway", roadColors[2]);
+    WriteColor(kRoadColors, "path", roadColors[1]);
+    WriteColor(kOtherColors, "dome", domeColor);
+    WriteColor(kOtherColors, "monster", monsterColor);
+    WriteColor(kOtherColors, "radiation", radiationColor);
+    WriteColor(kOtherColors, "locked", lockedColor);
+    WriteColor(kOtherColors, "protected", protectedColor);
+    WriteColor(kOtherColors, "selected-path", selectedPathColor);
+    WriteColor(kOtherColors, "export", exportColor);
+    WriteColor(kInterfaceColors, "grid", gridColor);
+    WriteColor(kInterfaceColors, "liner", linerColor);
+    WriteColor(kInterfaceColors, "selection", selectionColor);
+    settings_->WriteFloat(kInterface, "selection-line-width", selectionLineWidth);
+    settings_->WriteFloat(kInterface, "grid-line-width", gridLineWidth);
+    settings_->WriteFloat(kInterface, "export-line-width", exportLineWidth);
+    settings_->WriteFloat(kInterface, "location-size", locationSize);
 }
 
 Color Skin::ReadColor(std::string_view section, std::string_view key, const Color& defaultColor) {
-    return Settings ? Settings->ReadColor(section, key, defaultColor) : defaultColor;
+    return settings_ ? settings_->ReadColor(section, key, defaultColor) : defaultColor;
 }
 
 void Skin::WriteColor(std::string_view section, std::string_view key, const Color& color) {
-    if (Settings) {
-        Settings->WriteColor(section, key, color);
+    if (settings_) {
+        settings_->WriteColor(section, key, color);
     }
 }
 
 GLuint Skin::LoadSkinTexture(std::string_view fileName) const {
-    return LoadTexture(std::filesystem::path(SkinDir) / fileName);
+    return LoadTexture(std::filesystem::path(skinDir) / fileName);
 }
 
 void Skin::LoadTextures() {
-    GroundTextures[0] = LoadSkinTexture("e.jpg");
-    GroundTextures[1] = LoadSkinTexture("a.jpg");
-    GroundTextures[2] = LoadSkinTexture("b.jpg");
-    GroundTextures[5] = LoadSkinTexture("c.jpg");
-    GroundTextures[3] = LoadSkinTexture("h.jpg");
-    GroundTextures[4] = LoadSkinTexture("g.jpg");
-    GroundTextures[6] = LoadSkinTexture("f.jpg");
-    GroundTextures[7] = 0;
-    GroundTextures[8] = 0;
+    groundTextures[0] = LoadSkinTexture("e.jpg");
+    groundTextures[1] = LoadSkinTexture("a.jpg");
+    groundTextures[2] = LoadSkinTexture("b.jpg");
+    groundTextures[5] = LoadSkinTexture("c.jpg");
+    groundTextures[3] = LoadSkinTexture("h.jpg");
+    groundTextures[4] = LoadSkinTexture("g.jpg");
+    groundTextures[6] = LoadSkinTexture("f.jpg");
+    groundTextures[7] = 0;
+    groundTextures[8] = 0;
 
-    BuildingTextures[5 + 2] = LoadSkinTexture("b_portal.png");
-    BuildingTextures[4 + 2] = LoadSkinTexture("b_factory.png");
-    BuildingTextures[3 + 2] = LoadSkinTexture("b_laboratory.png");
-    BuildingTextures[2 + 2] = LoadSkinTexture("b_mine.png");
-    BuildingTextures[1 + 2] = LoadSkinTexture("b_tpk.png");
-    BuildingTextures[-1 + 2] = LoadSkinTexture("b_other.png");
-    BuildingTextures[0 + 2] = LoadSkinTexture("b_ranger.png");
-    BuildingTextures[-2 + 2] = LoadSkinTexture("b_ruins.png");
+    buildingTextures[5 + 2] = LoadSkinTexture("b_portal.png");
+    buildingTextures[4 + 2] = LoadSkinTexture("b_factory.png");
+    buildingTextures[3 + 2] = LoadSkinTexture("b_laboratory.png");
+    buildingTextures[2 + 2] = LoadSkinTexture("b_mine.png");
+    buildingTextures[1 + 2] = LoadSkinTexture("b_tpk.png");
+    buildingTextures[-1 + 2] = LoadSkinTexture("b_other.png");
+    buildingTextures[0 + 2] = LoadSkinTexture("b_ranger.png");
+    buildingTextures[-2 + 2] = LoadSkinTexture("b_ruins.png");
 
-    RoadTextures[0] = 0;
-    RoadTextures[2] = LoadSkinTexture("road.jpg");
-    RoadTextures[1] = LoadSkinTexture("tropa.jpg");
+    roadTextures[0] = 0;
+    roadTextures[2] = LoadSkinTexture("road.jpg");
+    roadTextures[1] = LoadSkinTexture("tropa.jpg");
 
-    SignTextures[0] = 0;
+    signTextures[0] = 0;
     for (int sign = 1; sign <= 8; ++sign) {
-        SignTextures[sign] = LoadSkinTexture("sign" + std::to_string(sign) + ".png");
+        signTextures[sign] = LoadSkinTexture("sign" + std::to_string(sign) + ".png");
     }
-    TpkSignTexture = LoadSkinTexture("tpk-sign.png");
-    UniqueSignTexture = LoadSkinTexture("unique-sign.png");
+    tpkSignTexture = LoadSkinTexture("tpk-sign.png");
+    uniqueSignTexture = LoadSkinTexture("unique-sign.png");
 }
 
 void Skin::LoadFont() {
-    Font = BuildFont(std::filesystem::path(SkinDir) / "font.png", 8, 16);
+    font = BuildFont(std::filesystem::path(skinDir) / "font.png", 8, 16);
 }
 
 GLuint Skin::BuildingTexture(int kind) const {
-    return kind >= -2 && kind <= 5 ? BuildingTextures[static_cast<size_t>(kind + 2)] : 0;
+    return kind >= -2 && kind <= 5 ? buildingTextures[static_cast<size_t>(kind + 2)] : 0;
 }
 
 } // namespace orvelle

@@ -33,32 +33,32 @@ public:
     // The texture of a building kind -2..5; 0 for any other kind.
     GLuint BuildingTexture(int kind) const;
 
-    Color LockedColor;
-    Color ProtectedColor;
-    Color SelectedPathColor;
-    float LocationSize = 32;
-    GLuint TpkSignTexture = 0;
-    GLuint UniqueSignTexture = 0;
-    Color ExportColor;
-    float ExportLineWidth = 2;
-    Color MinimapPortalColor;
-    std::array<GLuint, 9> GroundTextures{};   // by ground code 0..8
-    std::array<Color, 9> GroundColors{};      // by ground code 0..8
-    std::array<GLuint, 8> BuildingTextures{}; // by building kind + 2
-    std::array<GLuint, 3> RoadTextures{};     // by road type 0..2
-    std::array<Color, 3> RoadColors{};        // by road type 0..2; none for 0
-    std::array<GLuint, 9> SignTextures{};     // by sign 0..8; none for 0
-    std::string SkinDir = "skin";
-    GLFont Font;
-    Color GridColor;
-    Color LinerColor;
-    Color SelectionColor;
-    Color DomeColor;
-    Color MonsterColor;
-    Color RadiationColor;
-    Color ClearColor;
-    float SelectionLineWidth = 2;
-    float GridLineWidth = 1;
+    Color lockedColor;
+    Color protectedColor;
+    Color selectedPathColor;
+    float locationSize = 32;
+    GLuint tpkSignTexture = 0;
+    GLuint uniqueSignTexture = 0;
+    Color exportColor;
+    float exportLineWidth = 2;
+    Color minimapPortalColor;
+    std::array<GLuint, 9> groundTextures{};   // by ground code 0..8
+    std::array<Color, 9> groundColors{};      // by ground code 0..8
+    std::array<GLuint, 8> buildingTextures{}; // by building kind + 2
+    std::array<GLuint, 3> roadTextures{};     // by road type 0..2
+    std::array<Color, 3> roadColors{};        // by road type 0..2; none for 0
+    std::array<GLuint, 9> signTextures{};     // by sign 0..8; none for 0
+    std::string skinDir = "skin";
+    GLFont font;
+    Color gridColor;
+    Color linerColor;
+    Color selectionColor;
+    Color domeColor;
+    Color monsterColor;
+    Color radiationColor;
+    Color clearColor;
+    float selectionLineWidth = 2;
+    float gridLineWidth = 1;
 
 private:
     Color ReadColor(std::string_view section, std::string_view key, const Color& defaultColor);
@@ -66,7 +66,7 @@ private:
     GLuint LoadSkinTexture(std::string_view fileName) const;
 
     // Open only while the skin reads or writes its settings.
-    std::unique_ptr<IniFile> Settings;
+    std::unique_ptr<IniFile> settings_;
 };
 
 } // namespace orvelle

@@ -28,14 +28,14 @@ GLsizei DevicePixels(const GLSurface& surface, uint32_t side) {
 
 ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox, Skin& skin)
     : view_(view), mapBox_(&mapBox), miniMapBox_(&miniMapBox), skin_(skin) {
-    mapBox.OnInitialize = SurfaceEvent::Bind<&ZoneViewport::MapInitialize>(this);
-    mapBox.OnResize = ResizeEvent::Bind<&ZoneViewport::MapResize>(this);
-    mapBox.OnPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMap>(this);
-    mapBox.OnRelease = SurfaceEvent::Bind<&ZoneViewport::MapRelease>(this);
-    miniMapBox.OnInitialize = SurfaceEvent::Bind<&ZoneViewport::MiniMapInitialize>(this);
-    miniMapBox.OnResize = ResizeEvent::Bind<&ZoneViewport::MiniMapResize>(this);
-    miniMapBox.OnPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMiniMap>(this);
-    miniMapBox.OnRelease = SurfaceEvent::Bind<&ZoneViewport::MiniMapRelease>(this);
+    mapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MapInitialize>(this);
+    mapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MapResize>(this);
+    mapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMap>(this);
+    mapBox.onRelease = SurfaceEvent::Bind<&ZoneViewport::MapRelease>(this);
+    miniMapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MiniMapInitialize>(this);
+    miniMapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MiniMapResize>(this);
+    miniMapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMiniMap>(this);
+    miniMapBox.onRelease = SurfaceEvent::Bind<&ZoneViewport::MiniMapRelease>(this);
     if (mapBox.accessibleName().isEmpty()) {
         mapBox.setAccessibleName(QStringLiteral("Карта зоны"));
     }
@@ -43,14 +43,14 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
         miniMapBox.setAccessibleName(QStringLiteral("Миникарта"));
     }
 
-    view.OnRepaint = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnSelectInternal = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnCenterChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnScaleChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnPathsChangeInternal = PathsEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnHoverChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.OnZoneChangeInternal = ViewEvent::Bind<&ZoneViewport::ViewZoneChanged>(this);
-    view.OnLocationChange = Event<Location&>::Bind<&ZoneViewport::ViewLocationChanged>(this);
+    view.onRepaint = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onSelectInternal = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onCenterChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onScaleChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onPathsChangeInternal = PathsEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onHoverChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
+    view.onZoneChangeInternal = ViewEvent::Bind<&ZoneViewport::ViewZoneChanged>(this);
+    view.onLocationChange = Event<Location&>::Bind<&ZoneViewport::ViewLocationChanged>(this);
 
     roadSegments_ = MakeRoadSegments();
 
@@ -76,20 +76,20 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
 ZoneViewport::~ZoneViewport() {
     for (GLSurface* surface : {mapBox_.data(), miniMapBox_.data()}) {
         if (surface != nullptr) {
-            surface->OnInitialize = nullptr;
-            surface->OnResize = nullptr;
-            surface->OnPaint = nullptr;
-            surface->OnRelease = nullptr;
+            surface->onInitialize = nullptr;
+            surface->onResize = nullptr;
+            surface->onPaint = nullptr;
+            surface->onRelease = nullptr;
         }
     }
-    view_.OnRepaint = nullptr;
-    view_.OnSelectInternal = nullptr;
-    view_.OnCenterChange = nullptr;
-    view_.OnScaleChange = nullptr;
-    view_.OnPathsChangeInternal = nullptr;
-    view_.OnHoverChange = nullptr;
-    view_.OnZoneChangeInternal = nullptr;
-    view_.OnLocationChange = nullptr;
+    view_.onRepaint = nullptr;
+    view_.onSelectInternal = nullptr;
+    view_.onCenterChange = nullptr;
+    view_.onScaleChange = nullptr;
+    view_.onPathsChangeInternal = nullptr;
+    view_.onHoverChange = nullptr;
+    view_.onZoneChangeInternal = nullptr;
+    view_.onLocationChange = nullptr;
 
     if (mapBox_ != nullptr && mapBox_->context() != nullptr) {
         mapBox_->makeCurrent();
@@ -119,8 +119,8 @@ Location* ZoneViewport::LocationAt(float px, float py) const {
         return nullptr;
     }
     const MapPoint p = ScreenToMap(px, py);
-    const std::optional<CellCoord> cell = CellAtMapPoint(p.X, p.Y);
-    return cell ? zone->LocationAt(cell->X, cell->Y) : nullptr;
+    const std::optional<CellCoord> cell = CellAtMapPoint(p.x, p.y);
+    return cell ? zone->LocationAt(cell->x, cell->y) : nullptr;
 }
 
 void ZoneViewport::Render() {
@@ -142,7 +142,7 @@ void ZoneViewport::MapResize(GLSurface& /*surface*/, int width, int height) {
     mapWidth_ = static_cast<uint32_t>(std::max(width, 0));
     mapHeight_ = static_cast<uint32_t>(std::max(height, 0));
     SetMapViewport();
-    OnMapResize(*this);
+    onMapResize(*this);
     // The minimap's view frame follows the map's new size.
     if (miniMapBox_ != nullptr) {
         miniMapBox_->update();
@@ -166,7 +166,7 @@ void ZoneViewport::MiniMapResize(GLSurface& surface, int width, int height) {
     SetMiniMapViewport();
     // Qt paints the surface right after its resize.
     surface.update();
-    OnMiniMapResize(*this);
+    onMiniMapResize(*this);
 }
 
 void ZoneViewport::MiniMapRelease() {
@@ -225,7 +225,7 @@ void ZoneViewport::SetMapProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Drawing coordinates are (map x, -map y), so map y grows downward on screen.
-    gluOrtho2D(r.Left, r.Left + r.Width, -(r.Top + r.Height), -r.Top);
+    gluOrtho2D(r.left, r.left + r.width, -(r.top + r.height), -r.top);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -246,24 +246,24 @@ void ZoneViewport::DeleteMapObjects() {
             texture = 0;
         }
     };
-    for (GLuint& t : skin_.GroundTextures) {
+    for (GLuint& t : skin_.groundTextures) {
         drop(t);
     }
-    for (GLuint& t : skin_.BuildingTextures) {
+    for (GLuint& t : skin_.buildingTextures) {
         drop(t);
     }
-    for (GLuint& t : skin_.RoadTextures) {
+    for (GLuint& t : skin_.roadTextures) {
         drop(t);
     }
-    for (GLuint& t : skin_.SignTextures) {
+    for (GLuint& t : skin_.signTextures) {
         drop(t);
     }
-    drop(skin_.TpkSignTexture);
-    drop(skin_.UniqueSignTexture);
-    drop(skin_.Font.Texture);
-    if (skin_.Font.ListBase != 0) {
-        glDeleteLists(skin_.Font.ListBase, 256);
-        skin_.Font.ListBase = 0;
+    drop(skin_.tpkSignTexture);
+    drop(skin_.uniqueSignTexture);
+    drop(skin_.font.texture);
+    if (skin_.font.listBase != 0) {
+        glDeleteLists(skin_.font.listBase, 256);
+        skin_.font.listBase = 0;
     }
 }
 

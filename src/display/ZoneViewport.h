@@ -72,8 +72,8 @@ public:
     const RawBitmap& MonsterBitmap() const { return *monsterBitmap_; }
 
     // Raised at the end of each resize of the map and of the minimap surface.
-    Event<ZoneViewport&> OnMapResize;
-    Event<ZoneViewport&> OnMiniMapResize;
+    Event<ZoneViewport&> onMapResize;
+    Event<ZoneViewport&> onMiniMapResize;
 
 private:
     // Surface handlers.

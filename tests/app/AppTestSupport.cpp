@@ -14,12 +14,12 @@
 using namespace orvelle;
 
 std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind) {
-    Script.FileRequests.push_back(kind);
-    if (Script.Files.empty()) {
+    script_.fileRequests.push_back(kind);
+    if (script_.files.empty()) {
         return std::nullopt;
     }
-    const QString answer = Script.Files.front();
-    Script.Files.pop_front();
+    const QString answer = script_.files.front();
+    script_.files.pop_front();
     if (answer.isEmpty()) {
         return std::nullopt;
     }
@@ -27,22 +27,22 @@ std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind) {
 }
 
 SaveAnswer ScriptedDialogs::AskSaveMap() {
-    ++Script.SaveQuestions;
-    if (Script.SaveAnswers.empty()) {
+    ++script_.saveQuestions;
+    if (script_.saveAnswers.empty()) {
         ADD_FAILURE() << "unexpected question whether to save";
         return SaveAnswer::Cancel;
     }
-    const SaveAnswer answer = Script.SaveAnswers.front();
-    Script.SaveAnswers.pop_front();
+    const SaveAnswer answer = script_.saveAnswers.front();
+    script_.saveAnswers.pop_front();
     return answer;
 }
 
 void ScriptedDialogs::ShowError(const QString& message) {
-    Script.Errors.append(message);
+    script_.errors.append(message);
 }
 
 void ScriptedDialogs::ShowMessage(const QString& message) {
-    Script.Messages.append(message);
+    script_.messages.append(message);
 }
 
 OpenedUrls& OpenedUrls::Instance() {
@@ -60,58 +60,58 @@ Map& MainWindowProbe::MapOf(MainWindow& window) {
     return *window.map_;
 }
 ZoneView& MainWindowProbe::View(MainWindow& window) {
-    return *window.View;
+    return *window.view_;
 }
 ZoneViewport& MainWindowProbe::Port(MainWindow& window) {
-    return *window.Port;
+    return *window.port_;
 }
 Skin& MainWindowProbe::SkinOf(MainWindow& window) {
     return *window.skin_;
 }
 const QString& MainWindowProbe::LastMapFile(MainWindow& window) {
-    return window.LastMapFile;
+    return window.lastMapFile_;
 }
 const QString& MainWindowProbe::IniFileName(MainWindow& window) {
-    return window.IniFileName;
+    return window.iniFileName_;
 }
 const AutopilotWeights& MainWindowProbe::Weights(MainWindow& window) {
-    return window.Weights;
+    return window.weights_;
 }
 bool MainWindowProbe::Panning(MainWindow& window) {
-    return window.Panning;
+    return window.panning_;
 }
 QWidget* MainWindowProbe::MapSurface(MainWindow& window) {
-    return window.pbMap;
+    return window.mapSurface_;
 }
 QWidget* MainWindowProbe::MiniMapSurface(MainWindow& window) {
-    return window.pbMiniMap;
+    return window.minimapSurface_;
 }
 
 void MainWindowTest::TearDown() {
-    if (window) {
+    if (window_) {
         // A left-over modified map must not ask at the end of a test that did not expect it.
         Map().SetModified(false);
-        window.reset();
+        window_.reset();
     }
 }
 
 void MainWindowTest::Start(const QString& startMap) {
-    OpenedUrls::Instance().Urls.clear();
+    OpenedUrls::Instance().urls.clear();
     MainWindowOptions options;
-    options.AppDir = QString::fromStdString(dir.Path().string()) + '/';
-    options.StartMapFile = startMap;
-    options.Dialogs = std::make_unique<ScriptedDialogs>(script);
-    window = std::make_unique<MainWindow>(std::move(options));
-    new ProgressWindow(window.get());
-    window->show();
-    window->activateWindow();
+    options.appDir = QString::fromStdString(dir_.Path().string()) + '/';
+    options.startMapFile = startMap;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
+    window_ = std::make_unique<MainWindow>(std::move(options));
+    new ProgressWindow(window_.get());
+    window_->show();
+    window_->activateWindow();
     // Keys go to the focused control of the active window only.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void MainWindowTest::Stop() {
-    window->close();
-    window.reset();
+    window_->close();
+    window_.reset();
 }
 
 void MainWindowTest::StartOn(const std::vector<std::string>& zones) {
@@ -127,16 +127,16 @@ Location* MainWindowTest::At(int x, int y) {
 
 void MainWindowTest::Press(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target != nullptr ? target : window.get(), static_cast<Qt::Key>(key),
+    QTest::keyClick(target != nullptr ? target : window_.get(), static_cast<Qt::Key>(key),
                     modifiers);
 }
 
 QString MainWindowTest::PathIn(const std::string& name) const {
-    return QString::fromStdString((dir.Path() / name).string());
+    return QString::fromStdString((dir_.Path() / name).string());
 }
 
 void MainWindowTest::WriteSettings(const std::string& text) const {
-    orvelle::test::WriteFileBytes(dir.Path() / "orvelle.ini", text);
+    orvelle::test::WriteFileBytes(dir_.Path() / "orvelle.ini", text);
 }
 
 std::unique_ptr<Map> MakeMap(const std::vector<std::string>& zoneNames) {

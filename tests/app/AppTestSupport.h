@@ -21,18 +21,18 @@ class Map;
 
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
 struct DialogScript {
-    std::deque<QString> Files; // answers of the file dialogs; an empty name or none left: cancel
-    std::deque<SaveAnswer> SaveAnswers; // answers of "Сохранить карту?"
-    std::vector<FileDialogKind> FileRequests;
-    int SaveQuestions = 0;
-    QStringList Errors;
-    QStringList Messages;
+    std::deque<QString> files; // answers of the file dialogs; an empty name or none left: cancel
+    std::deque<SaveAnswer> saveAnswers; // answers of "Сохранить карту?"
+    std::vector<FileDialogKind> fileRequests;
+    int saveQuestions = 0;
+    QStringList errors;
+    QStringList messages;
 };
 
 // Answers the main window's questions from a script instead of showing modal dialogs.
 class ScriptedDialogs : public UserDialogs {
 public:
-    explicit ScriptedDialogs(DialogScript& script) : Script(script) {}
+    explicit ScriptedDialogs(DialogScript& script) : script_(script) {}
 
     std::optional<QString> ChooseFile(FileDialogKind kind) override;
     SaveAnswer AskSaveMap() override;
@@ -40,7 +40,7 @@ public:
     void ShowMessage(const QString& message) override;
 
 private:
-    DialogScript& Script;
+    DialogScript& script_;
 };
 
 // The addresses the program asked the desktop to open (the short help, web pages).
@@ -48,10 +48,10 @@ class OpenedUrls : public QObject {
     Q_OBJECT
 public:
     static OpenedUrls& Instance();
-    QList<QUrl> Urls;
+    QList<QUrl> urls;
 
 public slots:
-    void Open(const QUrl& url) { Urls.append(url); }
+    void Open(const QUrl& url) { urls.append(url); }
 };
 
 // The tests' access to the main window's private state.
@@ -87,18 +87,18 @@ protected:
     // Presses a key as the user would: it goes to the focused control, or to the window.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     template <typename T> T* Child(const char* name) {
-        T* child = window->findChild<T*>(name);
+        T* child = window_->findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
 
-    MainWindow& Window() { return *window; }
-    orvelle::Map& Map() { return MainWindowProbe::MapOf(*window); }
-    orvelle::ZoneView& View() { return MainWindowProbe::View(*window); }
+    MainWindow& Window() { return *window_; }
+    orvelle::Map& Map() { return MainWindowProbe::MapOf(*window_); }
+    orvelle::ZoneView& View() { return MainWindowProbe::View(*window_); }
 
-    orvelle::test::TempDir dir;
-    DialogScript script;
-    std::unique_ptr<MainWindow> window;
+    orvelle::test::TempDir dir_;
+    DialogScript script_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 // Writes a map file of the named zones (all locations at their defaults), each zone's id its

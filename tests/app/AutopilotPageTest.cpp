@@ -16,20 +16,20 @@ namespace {
 class AutopilotPageTest : public PageTest {
 protected:
     AutopilotPageTest() {
-        View.OnPathChange = [this](ZoneView::PathsSender) { Page.RefreshAutopilotLists(); };
-        Page.resize(357, 267);
-        Page.show();
+        view_.onPathChange = [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); };
+        page_.resize(357, 267);
+        page_.show();
     }
     ~AutopilotPageTest() override {
-        View.OnPathChange = nullptr;
-        for (QMenu* menu : Page.findChildren<QMenu*>()) {
+        view_.onPathChange = nullptr;
+        for (QMenu* menu : page_.findChildren<QMenu*>()) {
             menu->hide();
         }
     }
 
-    QListWidget& Paths() { return *Page.findChild<QListWidget*>("lbPaths"); }
-    QListWidget& Points() { return *Page.findChild<QListWidget*>("lbPoints"); }
-    QMenu& Menu(const char* name) { return *Page.findChild<QMenu*>(name); }
+    QListWidget& Paths() { return *page_.findChild<QListWidget*>("pathList"); }
+    QListWidget& Points() { return *page_.findChild<QListWidget*>("pointList"); }
+    QMenu& Menu(const char* name) { return *page_.findChild<QMenu*>(name); }
     QAction* Item(const char* menu, const QString& caption) {
         for (QAction* action : Menu(menu).actions()) {
             if (action->text() == caption) {
@@ -52,13 +52,13 @@ protected:
     }
     QStringList PathNames() {
         QStringList names;
-        for (const AutopilotPath& path : View.CurrentZone()->Paths()) {
+        for (const AutopilotPath& path : view_.CurrentZone()->Paths()) {
             names << QString::fromStdString(Cp1251ToUtf8(path.Name()));
         }
         return names;
     }
 
-    AutopilotPage Page{View};
+    AutopilotPage page_{view_};
 };
 
 } // namespace
@@ -67,8 +67,8 @@ TEST_F(AutopilotPageTest, ListsFollowTheViewWithTheirLineTexts) {
     At(1, 2).SetName(Utf8ToCp1251("Форт"));
     AddPath("One", {{0, 0}});
     AutopilotPath& two = AddPath(Utf8ToCp1251("Два"), {{1, 2}, {3, 4}, {3, 5}});
-    View.SetSelectedPath(&two);
-    View.SetSelectedPathPoint(&two.Points()[2]);
+    view_.SetSelectedPath(&two);
+    view_.SetSelectedPathPoint(&two.Points()[2]);
 
     EXPECT_EQ(Lines(Paths()),
               QStringList({"One(0 локаций, 0:00 мин)", "Два(3 локаций, 9:00 мин)"}));
@@ -76,8 +76,8 @@ TEST_F(AutopilotPageTest, ListsFollowTheViewWithTheirLineTexts) {
     EXPECT_EQ(Lines(Points()), QStringList({"[1/2] Форт", "[3/4] ", "[3/5] "}));
     EXPECT_EQ(Points().currentRow(), 2);
 
-    View.SetZone(&Zone(1));
-    Page.RefreshAutopilotLists();
+    view_.SetZone(&Zone(1));
+    page_.RefreshAutopilotLists();
     EXPECT_EQ(Paths().count(), 0);
     EXPECT_EQ(Points().count(), 0);
 }
@@ -85,27 +85,27 @@ TEST_F(AutopilotPageTest, ListsFollowTheViewWithTheirLineTexts) {
 TEST_F(AutopilotPageTest, ClicksSelectInTheViewAndDoubleClicksJump) {
     AddPath("Empty", {});
     AutopilotPath& route = AddPath("Route", {{-7, 9}, {-7, 12}});
-    Page.RefreshAutopilotLists();
+    page_.RefreshAutopilotLists();
 
     Paths().setCurrentRow(1); // a click or an arrow key
-    EXPECT_EQ(View.SelectedPath(), &route);
+    EXPECT_EQ(view_.SelectedPath(), &route);
     Points().setCurrentRow(1);
-    EXPECT_EQ(View.SelectedPathPoint(), &route.Points()[1]);
+    EXPECT_EQ(view_.SelectedPathPoint(), &route.Points()[1]);
 
-    Page.lbPointsDblClick();
-    EXPECT_EQ(View.CenterX(), -7);
-    EXPECT_EQ(View.CenterY(), 12);
-    EXPECT_EQ(View.Selected(), nullptr); // centring only
+    page_.PointDoubleClicked();
+    EXPECT_EQ(view_.CenterX(), -7);
+    EXPECT_EQ(view_.CenterY(), 12);
+    EXPECT_EQ(view_.Selected(), nullptr); // centring only
 
-    Page.lbPathsDblClick();
-    EXPECT_EQ(View.SelectedPathPoint(), &route.Points()[0]);
-    EXPECT_EQ(View.Selected(), &At(-7, 9));
-    EXPECT_EQ(View.CenterY(), 9);
+    page_.PathDoubleClicked();
+    EXPECT_EQ(view_.SelectedPathPoint(), &route.Points()[0]);
+    EXPECT_EQ(view_.Selected(), &At(-7, 9));
+    EXPECT_EQ(view_.CenterY(), 9);
 
     Paths().setCurrentRow(0);
-    Page.lbPathsDblClick(); // no points: the path only becomes the selected one
-    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[0]);
-    EXPECT_EQ(View.Selected(), &At(-7, 9));
+    page_.PathDoubleClicked(); // no points: the path only becomes the selected one
+    EXPECT_EQ(view_.SelectedPath(), &view_.CurrentZone()->Paths()[0]);
+    EXPECT_EQ(view_.Selected(), &At(-7, 9));
 }
 
 TEST_F(AutopilotPageTest, AddingInsertsAfterTheSelectedPathOrAppends) {
@@ -113,52 +113,52 @@ TEST_F(AutopilotPageTest, AddingInsertsAfterTheSelectedPathOrAppends) {
     AddPath("B", {});
     AutopilotPath& third = AddPath("C", {});
     AddPath("D", {});
-    View.SetSelectedPath(&third);
+    view_.SetSelectedPath(&third);
 
     AnswerInputDialog("Новый");
-    Page.mnuPathsAddClick();
+    page_.AddPath();
     EXPECT_EQ(PathNames(), QStringList({"A", "B", "C", "Новый", "D"}));
-    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[3]);
+    EXPECT_EQ(view_.SelectedPath(), &view_.CurrentZone()->Paths()[3]);
     EXPECT_EQ(Paths().currentRow(), 3);
 
-    View.SetSelectedPath(nullptr);
+    view_.SetSelectedPath(nullptr);
     AnswerInputDialog("Last");
-    Page.mnuPathsAddClick();
+    page_.AddPath();
     EXPECT_EQ(PathNames().last(), "Last");
-    EXPECT_EQ(View.SelectedPath(), &View.CurrentZone()->Paths()[5]);
+    EXPECT_EQ(view_.SelectedPath(), &view_.CurrentZone()->Paths()[5]);
 }
 
 TEST_F(AutopilotPageTest, CancelledOrEmptyNameAddsNothing) {
     AddPath("A", {});
-    Page.RefreshAutopilotLists();
-    Map.SetModified(false);
+    page_.RefreshAutopilotLists();
+    map_.SetModified(false);
     AnswerInputDialog("Typed", false);
-    Page.mnuPathsAddClick();
+    page_.AddPath();
     AnswerInputDialog("");
-    Page.mnuPathsAddClick();
+    page_.AddPath();
     EXPECT_EQ(PathNames(), QStringList({"A"}));
-    EXPECT_FALSE(Map.Modified());
+    EXPECT_FALSE(map_.Modified());
 }
 
 TEST_F(AutopilotPageTest, DeletingAndClearingTheSelectedPath) {
     AutopilotPath& keep = AddPath("Keep", {{0, 0}, {1, 1}});
     AutopilotPath& drop = AddPath("Drop", {{2, 2}});
-    View.SetSelectedPath(&keep);
-    View.SetSelectedPathPoint(&keep.Points()[1]);
+    view_.SetSelectedPath(&keep);
+    view_.SetSelectedPathPoint(&keep.Points()[1]);
 
-    Page.mnuPathsClearClick();
-    EXPECT_EQ(View.CurrentZone()->Paths().Count(), 2);
+    page_.ClearPath();
+    EXPECT_EQ(view_.CurrentZone()->Paths().Count(), 2);
     EXPECT_EQ(keep.Name(), "Keep");
     EXPECT_EQ(keep.Points().Count(), 0);
-    EXPECT_EQ(View.SelectedPathPoint(), nullptr);
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
     EXPECT_EQ(Points().count(), 0);
     EXPECT_EQ(Lines(Paths())[0], "Keep(0 локаций, 0:00 мин)");
 
-    View.SetSelectedPath(&drop);
+    view_.SetSelectedPath(&drop);
     ASSERT_EQ(Points().count(), 1);
-    Page.mnuPathsDelClick();
+    page_.DeletePath();
     EXPECT_EQ(PathNames(), QStringList({"Keep"}));
-    EXPECT_EQ(View.SelectedPath(), nullptr);
+    EXPECT_EQ(view_.SelectedPath(), nullptr);
     EXPECT_EQ(Points().count(), 0);
     EXPECT_EQ(Paths().currentRow(), -1);
 }
@@ -166,15 +166,15 @@ TEST_F(AutopilotPageTest, DeletingAndClearingTheSelectedPath) {
 TEST_F(AutopilotPageTest, CopiesThePathCoordinatesToTheClipboard) {
     AddPath("Empty", {});
     AddPath("Route", {{1, 2}, {3, 4}});
-    Page.RefreshAutopilotLists();
+    page_.RefreshAutopilotLists();
     QGuiApplication::clipboard()->setText("old");
 
     Paths().setCurrentRow(1);
-    Page.mnuPathsCopyToClipboardClick();
+    page_.CopyPathToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,2\r\n3,4\r\n");
 
     Paths().setCurrentRow(0);
-    Page.mnuPathsCopyToClipboardClick();
+    page_.CopyPathToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
@@ -191,18 +191,18 @@ TEST_F(AutopilotPageTest, DeletingAPointSelectsTheNextOne) {
             points.push_back({i, 10 + i});
         }
         AutopilotPath& path = AddPath("P", points);
-        View.SetSelectedPath(&path);
+        view_.SetSelectedPath(&path);
         PathPoint& deleted = path.Points()[c.deleted];
         const PathPoint* expected = nullptr;
         if (c.selectedAfter >= 0) {
             // The point that will sit at that index once the deleted one is gone.
             expected = &path.Points()[c.selectedAfter + (c.selectedAfter >= c.deleted ? 1 : 0)];
         }
-        View.SetSelectedPathPoint(&deleted);
+        view_.SetSelectedPathPoint(&deleted);
 
-        Page.mnuPathPointsDelClick();
+        page_.DeletePoint();
         EXPECT_EQ(path.Points().Count(), c.count - 1);
-        EXPECT_EQ(View.SelectedPathPoint(), expected) << c.count << " " << c.deleted;
+        EXPECT_EQ(view_.SelectedPathPoint(), expected) << c.count << " " << c.deleted;
         EXPECT_EQ(Points().currentRow(), c.selectedAfter);
     }
 }
@@ -210,57 +210,57 @@ TEST_F(AutopilotPageTest, DeletingAPointSelectsTheNextOne) {
 TEST_F(AutopilotPageTest, ContextMenusSelectTheRowUnderTheMouse) {
     AddPath("A", {});
     AutopilotPath& b = AddPath("B", {{4, 4}, {5, 5}});
-    Page.RefreshAutopilotLists();
+    page_.RefreshAutopilotLists();
 
-    Page.lbPathsContextPopup(RowPoint(Paths(), 1));
-    EXPECT_TRUE(Menu("mnuPaths").isVisible());
-    EXPECT_EQ(View.SelectedPath(), &b);
+    page_.PathMenuRequested(RowPoint(Paths(), 1));
+    EXPECT_TRUE(Menu("pathMenu").isVisible());
+    EXPECT_EQ(view_.SelectedPath(), &b);
     for (const char* caption : {"Удалить путь", "Свойства", "Скопировать в буфер"}) {
-        EXPECT_TRUE(Item("mnuPaths", caption)->isEnabled()) << caption;
+        EXPECT_TRUE(Item("pathMenu", caption)->isEnabled()) << caption;
     }
-    Menu("mnuPaths").hide();
+    Menu("pathMenu").hide();
 
-    Page.lbPointsContextPopup(RowPoint(Points(), 1));
-    EXPECT_EQ(View.SelectedPathPoint(), &b.Points()[1]);
-    EXPECT_TRUE(Item("mnuPathPoints", "Удалить")->isEnabled());
-    Menu("mnuPathPoints").hide();
+    page_.PointMenuRequested(RowPoint(Points(), 1));
+    EXPECT_EQ(view_.SelectedPathPoint(), &b.Points()[1]);
+    EXPECT_TRUE(Item("pointMenu", "Удалить")->isEnabled());
+    Menu("pointMenu").hide();
 
     // Below the last row: no row, the selected path stays but the path commands are off.
-    Page.lbPathsContextPopup(QPoint(5, Paths().viewport()->height() - 2));
+    page_.PathMenuRequested(QPoint(5, Paths().viewport()->height() - 2));
     EXPECT_EQ(Paths().currentRow(), -1);
-    EXPECT_EQ(View.SelectedPath(), &b);
+    EXPECT_EQ(view_.SelectedPath(), &b);
     for (const char* caption : {"Удалить путь", "Свойства", "Скопировать в буфер"}) {
-        EXPECT_FALSE(Item("mnuPaths", caption)->isEnabled()) << caption;
+        EXPECT_FALSE(Item("pathMenu", caption)->isEnabled()) << caption;
     }
     for (const char* caption : {"Добавить путь", "Очистить путь"}) {
-        EXPECT_TRUE(Item("mnuPaths", caption)->isEnabled()) << caption;
+        EXPECT_TRUE(Item("pathMenu", caption)->isEnabled()) << caption;
     }
-    Menu("mnuPaths").hide();
+    Menu("pathMenu").hide();
 
-    Page.lbPointsContextPopup(QPoint(5, Points().viewport()->height() - 2));
-    EXPECT_FALSE(Item("mnuPathPoints", "Удалить")->isEnabled());
+    page_.PointMenuRequested(QPoint(5, Points().viewport()->height() - 2));
+    EXPECT_FALSE(Item("pointMenu", "Удалить")->isEnabled());
 }
 
 TEST_F(AutopilotPageTest, WithoutAZoneOnlyThePointMenuOpens) {
-    View.SetZone(nullptr);
-    Page.RefreshAutopilotLists();
-    Page.lbPathsContextPopup(QPoint(5, 5));
-    EXPECT_FALSE(Menu("mnuPaths").isVisible());
-    Page.lbPointsContextPopup(QPoint(5, 5));
-    EXPECT_TRUE(Menu("mnuPathPoints").isVisible());
-    EXPECT_FALSE(Item("mnuPathPoints", "Удалить")->isEnabled());
-    Page.mnuPathPointsDelClick(); // nothing to delete, nothing happens
+    view_.SetZone(nullptr);
+    page_.RefreshAutopilotLists();
+    page_.PathMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(Menu("pathMenu").isVisible());
+    page_.PointMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(Menu("pointMenu").isVisible());
+    EXPECT_FALSE(Item("pointMenu", "Удалить")->isEnabled());
+    page_.DeletePoint(); // nothing to delete, nothing happens
 }
 
 TEST_F(AutopilotPageTest, EnteringThePageShowsPathsAndLeavingItDropsTheSelectedPath) {
     AutopilotPath& path = AddPath("P", {{0, 0}});
-    View.SetPaths(false);
-    Page.EditorPageChanged(true);
-    EXPECT_TRUE(View.HoverTracking());
-    EXPECT_TRUE(View.Paths());
-    View.SetSelectedPath(&path);
-    Page.EditorPageChanged(false);
-    EXPECT_FALSE(View.HoverTracking());
-    EXPECT_TRUE(View.Paths());
-    EXPECT_EQ(View.SelectedPath(), nullptr);
+    view_.SetPaths(false);
+    page_.EditorPageChanged(true);
+    EXPECT_TRUE(view_.HoverTracking());
+    EXPECT_TRUE(view_.Paths());
+    view_.SetSelectedPath(&path);
+    page_.EditorPageChanged(false);
+    EXPECT_FALSE(view_.HoverTracking());
+    EXPECT_TRUE(view_.Paths());
+    EXPECT_EQ(view_.SelectedPath(), nullptr);
 }

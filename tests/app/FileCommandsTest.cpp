@@ -30,25 +30,25 @@ class FileCommandsTest : public MainWindowTest {
 protected:
     // A window on world.qmap with zones Alpha and Beta.
     void StartOnWorld() {
-        world = PathIn("world.qmap");
-        WriteMapFile(world, {"Alpha", "Beta"});
-        Start(world);
+        world_ = PathIn("world.qmap");
+        WriteMapFile(world_, {"Alpha", "Beta"});
+        Start(world_);
         ASSERT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     }
 
     // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
     void Edit() { View().CurrentZone()->LocationAt(1, 2)->SetDome(true); }
 
-    QComboBox* Zones() { return Window().findChild<QComboBox*>("cbZones"); }
+    QComboBox* Zones() { return Window().findChild<QComboBox*>("zoneCombo"); }
 
-    QString world;
+    QString world_;
 };
 
 TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
     Start();
     EXPECT_EQ(Window().windowTitle(), "Orvelle2");
     EXPECT_EQ(Window().ApplicationTitle(), "Orvelle2");
-    window.reset();
+    window_.reset();
 
     StartOnWorld();
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap");
@@ -91,8 +91,8 @@ TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone)
     View().SetSelected(View().CurrentZone()->LocationAt(3, 3));
     const QString second = PathIn("second.qmap");
     WriteMapFile(second, {"Gamma", "Delta", "Epsilon"});
-    script.Files.push_back(second);
-    Window().mnuFileOpenClick();
+    script_.files.push_back(second);
+    Window().OpenCommand();
     EXPECT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     EXPECT_EQ(View().Selected(), nullptr);
     EXPECT_EQ(Zones()->count(), 3);
@@ -117,15 +117,15 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     StartOnWorld();
     Edit();
     const QString copy = PathIn("copy.qmap");
-    script.Files.push_back(copy);
-    Window().mnuFileSaveClick();
-    EXPECT_EQ(script.FileRequests.back(), FileDialogKind::SaveMap);
+    script_.files.push_back(copy);
+    Window().SaveCommand();
+    EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
     EXPECT_FALSE(Map().Modified());
     EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), copy);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
-    EXPECT_EQ(script.SaveQuestions, 0);
+    EXPECT_EQ(script_.saveQuestions, 0);
 }
 
 TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
@@ -136,15 +136,15 @@ TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     zone.LocationAt(6, 6)->SetDome(true);
     const QString caption = Window().windowTitle();
     const QString exported = PathIn("marked.xmap");
-    script.Files.push_back(exported);
-    Window().mnuFileSaveForExportClick();
-    EXPECT_EQ(script.FileRequests.back(), FileDialogKind::ExportMap);
+    script_.files.push_back(exported);
+    Window().ExportCommand();
+    EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::ExportMap);
     auto back = ReadBack(exported);
     ASSERT_GE(back->Zones().Count(), 1);
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
     EXPECT_TRUE(Map().Modified());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
 }
 
@@ -152,14 +152,14 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
     StartOnWorld();
     Edit();
     const QString caption = Window().windowTitle();
-    Window().mnuFileOpenClick();
-    Window().mnuFileSaveClick();
-    Window().mnuFileSaveForExportClick();
-    EXPECT_EQ(script.FileRequests.size(), 3u);
+    Window().OpenCommand();
+    Window().SaveCommand();
+    Window().ExportCommand();
+    EXPECT_EQ(script_.fileRequests.size(), 3u);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Map().Modified());
-    EXPECT_EQ(script.SaveQuestions, 0);
-    EXPECT_TRUE(script.Errors.isEmpty());
+    EXPECT_EQ(script_.saveQuestions, 0);
+    EXPECT_TRUE(script_.errors.isEmpty());
 }
 
 TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
@@ -177,14 +177,14 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
     for (const Case& c : cases) {
         StartOnWorld();
         Edit();
-        script.SaveAnswers.push_back(c.answer);
+        script_.saveAnswers.push_back(c.answer);
         Window().OpenMapFile(second);
-        EXPECT_EQ(script.SaveQuestions, 1);
-        EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world);
+        EXPECT_EQ(script_.saveQuestions, 1);
+        EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world_);
         EXPECT_EQ(Map().Modified(), !c.opened);
-        EXPECT_EQ(ReadBack(world)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
-        window.reset();
-        script = DialogScript();
+        EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
+        window_.reset();
+        script_ = DialogScript();
     }
 }
 
@@ -206,27 +206,27 @@ TEST_F(FileCommandsTest, ClosingAsksOnlyForAModifiedMap) {
             Edit();
         }
         if (c.answer) {
-            script.SaveAnswers.push_back(*c.answer);
+            script_.saveAnswers.push_back(*c.answer);
         }
         EXPECT_EQ(Window().close(), c.closes);
-        EXPECT_EQ(script.SaveQuestions, c.answer ? 1 : 0);
-        auto back = ReadBack(world);
+        EXPECT_EQ(script_.saveQuestions, c.answer ? 1 : 0);
+        auto back = ReadBack(world_);
         EXPECT_EQ(back->Zones()[0].LocationAt(1, 2)->Dome(), c.saved);
         EXPECT_EQ(back->Zones().Count(), 2) << "saved as a whole map, not an export";
-        window.reset();
-        script = DialogScript();
+        window_.reset();
+        script_ = DialogScript();
     }
 }
 
 TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowOpen) {
     StartOnWorld();
     Edit();
-    std::filesystem::remove(FsPath(world));
-    std::filesystem::create_directory(FsPath(world)); // a directory cannot be replaced by a file
-    script.SaveAnswers.push_back(SaveAnswer::Yes);
+    std::filesystem::remove(FsPath(world_));
+    std::filesystem::create_directory(FsPath(world_)); // a directory cannot be replaced by a file
+    script_.saveAnswers.push_back(SaveAnswer::Yes);
     EXPECT_FALSE(Window().close());
-    ASSERT_EQ(script.Errors.size(), 1);
-    EXPECT_FALSE(script.Errors[0].isEmpty());
+    ASSERT_EQ(script_.errors.size(), 1);
+    EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
     EXPECT_TRUE(Map().Modified());
 }
@@ -237,12 +237,12 @@ TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
     const QString broken = PathIn("broken.qmap");
     orvelle::test::WriteFileBytes(FsPath(broken), "this is not a zlib stream");
     Window().OpenMapFile(broken);
-    ASSERT_EQ(script.Errors.size(), 1);
-    EXPECT_FALSE(script.Errors[0].isEmpty());
+    ASSERT_EQ(script_.errors.size(), 1);
+    EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_FALSE(View().Updating());
     EXPECT_EQ(Zones()->count(), Map().Zones().Count());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -251,10 +251,10 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     StartOnWorld();
     Edit();
     const QString caption = Window().windowTitle();
-    script.Files.push_back(PathIn("no-such-dir/copy.qmap"));
-    Window().mnuFileSaveClick();
-    EXPECT_EQ(script.Errors.size(), 1);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    script_.files.push_back(PathIn("no-such-dir/copy.qmap"));
+    Window().SaveCommand();
+    EXPECT_EQ(script_.errors.size(), 1);
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Map().Modified());
 }
@@ -263,19 +263,19 @@ TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
     StartOnWorld();
     Window().OpenMapFile(PathIn("gone.qmap"));
     Window().OpenMapFile(QString());
-    EXPECT_TRUE(script.Errors.isEmpty());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    EXPECT_TRUE(script_.errors.isEmpty());
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_NE(View().CurrentZone(), nullptr);
 }
 
 TEST_F(FileCommandsTest, FirstStartOpensTheHelpAndWritesSettingsOnlyAtExit) {
     Start();
-    ASSERT_EQ(OpenedUrls::Instance().Urls.size(), 1);
-    EXPECT_EQ(OpenedUrls::Instance().Urls[0].toLocalFile(), PathIn("readme.txt"));
+    ASSERT_EQ(OpenedUrls::Instance().urls.size(), 1);
+    EXPECT_EQ(OpenedUrls::Instance().urls[0].toLocalFile(), PathIn("readme.txt"));
     EXPECT_FALSE(QFileInfo::exists(PathIn("orvelle.ini")));
     EXPECT_EQ(View().CurrentZone(), nullptr);
     Stop();
-    const std::string settings = orvelle::test::ReadFileBytes(dir / "orvelle.ini");
+    const std::string settings = orvelle::test::ReadFileBytes(dir_ / "orvelle.ini");
     for (const char* key :
          {"lastmap=", "[autopilot-weights]", "skindir=", "[map-view]", "minimap-portals="}) {
         EXPECT_NE(settings.find(key), std::string::npos) << key;
@@ -289,10 +289,10 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     StartOnWorld();
     Stop();
     Start();
-    EXPECT_TRUE(OpenedUrls::Instance().Urls.isEmpty()) << "the settings file exists now";
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world);
+    EXPECT_TRUE(OpenedUrls::Instance().urls.isEmpty()) << "the settings file exists now";
+    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Zones()->count(), 2);
-    window.reset();
+    window_.reset();
 
     const QString other = PathIn("other.qmap");
     WriteMapFile(other, {"Gamma"});
@@ -303,7 +303,7 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
     StartOnWorld();
     Edit();
-    auto* tray = Window().findChild<QSystemTrayIcon*>("TrayIcon");
+    auto* tray = Window().findChild<QSystemTrayIcon*>("trayIcon");
     ASSERT_NE(tray, nullptr);
     // Legacy trays report a double click; status-notifier trays only ever report a click.
     for (auto reason : {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Trigger}) {
@@ -313,7 +313,7 @@ TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
     }
     EXPECT_TRUE(Map().Modified());
     EXPECT_TRUE(View().CurrentZone()->LocationAt(1, 2)->Dome());
-    EXPECT_EQ(script.SaveQuestions, 0);
+    EXPECT_EQ(script_.saveQuestions, 0);
 }
 
 TEST_F(FileCommandsTest, AltF3MinimizesWhenThereIsNoNotificationArea) {

@@ -62,7 +62,9 @@ TEST(FocusTakesKeys, EditsAndListsKeepKeysButCheckListsAndButtonsDoNot) {
         {"check list",
          [] {
              auto* list = new QListWidget;
-             list->setObjectName("clbMonsterVid");
+             auto* item = new QListWidgetItem("Мутанты", list);
+             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+             item->setCheckState(Qt::Unchecked);
              return list;
          },
          false},

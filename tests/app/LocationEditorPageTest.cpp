@@ -19,20 +19,20 @@ namespace {
 class LocationEditorPageTest : public PageTest {
 protected:
     LocationEditorPageTest() {
-        View.OnSelect = [this](ZoneView&) { Page.RefreshLocationEditor(); };
-        Page.show();
+        view_.onSelect = [this](ZoneView&) { page_.RefreshLocationEditor(); };
+        page_.show();
     }
-    ~LocationEditorPageTest() override { View.OnSelect = nullptr; }
+    ~LocationEditorPageTest() override { view_.onSelect = nullptr; }
 
     template <typename T> T& Child(const char* name) {
-        T* child = Page.findChild<T*>(name);
+        T* child = page_.findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name;
         return *child;
     }
-    UpDownEdit& Level() { return Child<UpDownEdit>("ebMonsterLevel"); }
-    UpDownEdit& Radiation() { return Child<UpDownEdit>("ebRadiation"); }
-    QListWidget& Kinds() { return Child<QListWidget>("clbMonsterVid"); }
-    QWidget& RoadForm() { return Child<QWidget>("pbRoadForm"); }
+    UpDownEdit& Level() { return Child<UpDownEdit>("monsterLevelEdit"); }
+    UpDownEdit& Radiation() { return Child<UpDownEdit>("radiationEdit"); }
+    QListWidget& Kinds() { return Child<QListWidget>("monsterKindList"); }
+    QWidget& RoadForm() { return Child<QWidget>("roadFormSquare"); }
     std::vector<int> CheckedKinds() {
         std::vector<int> kinds;
         for (int i = 0; i < Kinds().count(); ++i) {
@@ -48,8 +48,8 @@ protected:
         QTest::keyClicks(&edit, text);
     }
 
-    Skin skin{Dir / "none.ini"};
-    LocationEditorPage Page{View, skin};
+    Skin skin_{dir_ / "none.ini"};
+    LocationEditorPage page_{view_, skin_};
 };
 
 uint16_t KindSet(std::initializer_list<int> kinds) {
@@ -64,7 +64,7 @@ uint16_t KindSet(std::initializer_list<int> kinds) {
 
 TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     Location& a = At(0, 0);
-    a.SetRoadType(RoadTypeHighway);
+    a.SetRoadType(kRoadTypeHighway);
     a.SetAutoRoadForm(false);
     a.SetRoadForm(0x0A);
     a.SetRadiation(2000); // beyond both up-downs' ranges
@@ -75,10 +75,10 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     a.SetDome(true);
     a.SetQuest(true);
     a.SetProtected(true);
-    a.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Mine, 17));
+    a.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kMine, 17));
     a.MutableBuildings()[0].SetName(Utf8ToCp1251("Шахта №1"));
     Location& b = At(1, 0);
-    b.SetRoadType(RoadTypePath);
+    b.SetRoadType(kRoadTypePath);
     b.SetRadiation(-5);
     b.SetMonsterLevel(3);
     b.SetMonsters(KindSet({1}));
@@ -86,12 +86,12 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     b.SetUnique(true);
     b.SetHasTpk(true);
     Location& c = At(5, 5);
-    Map.SetModified(false);
+    map_.SetModified(false);
 
     for (Location* location : {&a, &b, &c, &a, &c, &b, &a}) {
-        View.SetSelected(location);
+        view_.SetSelected(location);
     }
-    EXPECT_FALSE(Map.Modified());
+    EXPECT_FALSE(map_.Modified());
     EXPECT_EQ(a.Radiation(), 2000);
     EXPECT_EQ(a.MonsterLevel(), 150);
     EXPECT_EQ(a.Monsters(), KindSet({2, 10}));
@@ -100,42 +100,39 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     EXPECT_EQ(Level().text(), "150");
     EXPECT_EQ(Radiation().text(), "2000");
     EXPECT_EQ(CheckedKinds(), std::vector<int>({2, 10}));
-    EXPECT_TRUE(Child<QRadioButton>("rbRoadTypeHighway").isChecked());
-    EXPECT_FALSE(Child<QCheckBox>("cbAutoRoadForm").isChecked());
-    EXPECT_EQ(Child<QComboBox>("cbLocationSign").currentIndex(), 8);
-    EXPECT_EQ(Child<QLineEdit>("ebLocationClan").text(), "Волки");
-    const std::pair<const char*, bool> boxes[] = {{"cbDome", true},
-                                                  {"cbQuestLocation", true},
-                                                  {"cbProtected", true},
-                                                  {"cbLockedLocation", false},
-                                                  {"cbUniqueLocation", false},
-                                                  {"cbLocationHasTPK", false}};
+    EXPECT_TRUE(Child<QRadioButton>("highwayRadio").isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("autoRoadFormCheck").isChecked());
+    EXPECT_EQ(Child<QComboBox>("signCombo").currentIndex(), 8);
+    EXPECT_EQ(Child<QLineEdit>("clanEdit").text(), "Волки");
+    const std::pair<const char*, bool> boxes[] = {{"domeCheck", true},      {"questCheck", true},
+                                                  {"protectedCheck", true}, {"lockedCheck", false},
+                                                  {"uniqueCheck", false},   {"tpkCheck", false}};
     for (auto [name, checked] : boxes) {
         EXPECT_EQ(Child<QCheckBox>(name).isChecked(), checked) << name;
     }
-    auto& buildings = Child<QListWidget>("lbLocationBuildings");
+    auto& buildings = Child<QListWidget>("buildingList");
     ASSERT_EQ(buildings.count(), 1);
     EXPECT_EQ(buildings.item(0)->text(), "Шахта Шахта №1");
 
-    View.SetSelected(&b);
+    view_.SetSelected(&b);
     EXPECT_EQ(Radiation().text(), "-5");
-    EXPECT_TRUE(Child<QCheckBox>("cbLocationHasTPK").isChecked());
+    EXPECT_TRUE(Child<QCheckBox>("tpkCheck").isChecked());
     EXPECT_EQ(buildings.count(), 0);
-    EXPECT_FALSE(Map.Modified());
+    EXPECT_FALSE(map_.Modified());
 }
 
 TEST_F(LocationEditorPageTest, UserChangesGoThroughTheSetters) {
     Location& location = At(2, 2);
-    View.SetSelected(&location);
-    Child<QCheckBox>("cbDome").click();
-    Child<QRadioButton>("rbRoadTypePath").click();
-    Child<QComboBox>("cbLocationSign").setCurrentIndex(3);
-    Child<QLineEdit>("ebLocationClan").insert("Ёж");
+    view_.SetSelected(&location);
+    Child<QCheckBox>("domeCheck").click();
+    Child<QRadioButton>("trailRadio").click();
+    Child<QComboBox>("signCombo").setCurrentIndex(3);
+    Child<QLineEdit>("clanEdit").insert("Ёж");
     TypeInto(Radiation(), "250");
     TypeInto(Level(), "42");
     Kinds().item(4)->setCheckState(Qt::Checked);
     EXPECT_TRUE(location.Dome());
-    EXPECT_EQ(location.RoadType(), RoadTypePath);
+    EXPECT_EQ(location.RoadType(), kRoadTypePath);
     EXPECT_EQ(location.Sign(), 3);
     EXPECT_EQ(location.Clan(), Utf8ToCp1251("Ёж"));
     EXPECT_EQ(location.Radiation(), 250);
@@ -151,17 +148,17 @@ TEST_F(LocationEditorPageTest, ArrowsStepWithinTheirRangeFromAnyValue) {
         int16_t expected;
     };
     const Case cases[] = {
-        {"ebMonsterLevel", 150, 1, 150}, {"ebMonsterLevel", 150, -1, 100},
-        {"ebMonsterLevel", 100, 1, 100}, {"ebMonsterLevel", 99, 10, 100},
-        {"ebRadiation", -5, -1, -5},     {"ebRadiation", -5, 1, 0},
-        {"ebRadiation", 1000, 1, 1000},  {"ebRadiation", 1500, -1, 1000},
+        {"monsterLevelEdit", 150, 1, 150}, {"monsterLevelEdit", 150, -1, 100},
+        {"monsterLevelEdit", 100, 1, 100}, {"monsterLevelEdit", 99, 10, 100},
+        {"radiationEdit", -5, -1, -5},     {"radiationEdit", -5, 1, 0},
+        {"radiationEdit", 1000, 1, 1000},  {"radiationEdit", 1500, -1, 1000},
     };
     Location& location = At(3, 3);
-    View.SetSelected(&location);
+    view_.SetSelected(&location);
     for (const Case& c : cases) {
-        const bool level = std::string(c.edit) == "ebMonsterLevel";
+        const bool level = std::string(c.edit) == "monsterLevelEdit";
         level ? location.SetMonsterLevel(c.value) : location.SetRadiation(c.value);
-        Page.RefreshLocationEditor();
+        page_.RefreshLocationEditor();
         Child<UpDownEdit>(c.edit).stepBy(c.steps);
         EXPECT_EQ(level ? location.MonsterLevel() : location.Radiation(), c.expected)
             << c.edit << " " << c.value << " " << c.steps;
@@ -174,7 +171,7 @@ TEST_F(LocationEditorPageTest, LevelZeroClearsTheMonsterKinds) {
     nest.SetMonsters(KindSet({1, 3}));
     Location& other = At(0, 2);
     other.SetMonsterLevel(7);
-    View.SetSelected(&nest);
+    view_.SetSelected(&nest);
     ASSERT_EQ(CheckedKinds(), std::vector<int>({1, 3}));
 
     TypeInto(Level(), "0");
@@ -186,9 +183,9 @@ TEST_F(LocationEditorPageTest, LevelZeroClearsTheMonsterKinds) {
     // them again.
     Kinds().item(7)->setCheckState(Qt::Checked);
     EXPECT_EQ(nest.Monsters(), KindSet({8}));
-    View.SetSelected(&other);
+    view_.SetSelected(&other);
     EXPECT_EQ(Level().value(), 7);
-    View.SetSelected(&nest);
+    view_.SetSelected(&nest);
     EXPECT_EQ(nest.Monsters(), 0);
     EXPECT_TRUE(CheckedKinds().empty());
 }
@@ -201,9 +198,9 @@ TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
     const Case cases[] = {{5, 5, 0x01},   {21, 5, 0x03},  {21, 21, 0x83},
                           {21, 26, 0x80}, {26, 26, 0x00}, {47, 47, 0x10}};
     Location& road = At(-4, 4);
-    road.SetRoadType(RoadTypeHighway);
+    road.SetRoadType(kRoadTypeHighway);
     road.SetAutoRoadForm(false);
-    View.SetSelected(&road);
+    view_.SetSelected(&road);
     for (const Case& c : cases) {
         road.SetRoadForm(0x40);
         QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(c.x, c.y));
@@ -213,7 +210,7 @@ TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
     QTest::mouseClick(&RoadForm(), Qt::RightButton, {}, QPoint(5, 5)); // any button
     EXPECT_EQ(road.RoadForm(), 0x41);
 
-    Child<QCheckBox>("cbAutoRoadForm").click();
+    Child<QCheckBox>("autoRoadFormCheck").click();
     ASSERT_TRUE(road.AutoRoadForm());
     const uint8_t automatic = road.RoadForm();
     QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -223,40 +220,40 @@ TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {
 TEST_F(LocationEditorPageTest, NothingSelectedGreysOutButKeepsTheValues) {
     Location& location = At(8, 8);
     location.SetClan("Clan");
-    View.SetSelected(&location);
-    View.SetSelected(nullptr);
-    EXPECT_FALSE(Child<QLineEdit>("ebLocationClan").isEnabled());
+    view_.SetSelected(&location);
+    view_.SetSelected(nullptr);
+    EXPECT_FALSE(Child<QLineEdit>("clanEdit").isEnabled());
     EXPECT_FALSE(Kinds().isEnabled());
     EXPECT_FALSE(RoadForm().isEnabled());
-    EXPECT_EQ(Child<QLineEdit>("ebLocationClan").text(), "Clan");
+    EXPECT_EQ(Child<QLineEdit>("clanEdit").text(), "Clan");
     QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(5, 5)); // ignored
-    View.SetSelected(&location);
-    EXPECT_TRUE(Child<QLineEdit>("ebLocationClan").isEnabled());
+    view_.SetSelected(&location);
+    EXPECT_TRUE(Child<QLineEdit>("clanEdit").isEnabled());
 }
 
 TEST_F(LocationEditorPageTest, RoadFormWidgetDrawsTheDirectionsOrTheDiagonals) {
     const auto color = [](const Color& c) {
-        return QColor::fromRgbF(c.Red, c.Green, c.Blue, c.Alpha).rgb();
+        return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha).rgb();
     };
-    const QRgb water = color(skin.GroundColors[GroundCode::Water]);
-    const QRgb highway = color(skin.RoadColors[RoadTypeHighway]);
+    const QRgb water = color(skin_.groundColors[GroundCode::kWater]);
+    const QRgb highway = color(skin_.roadColors[kRoadTypeHighway]);
     ASSERT_NE(water, highway);
     const auto pixel = [this](int x, int y) { return RoadForm().grab().toImage().pixel(x, y); };
 
     Location& road = At(50, 50);
-    road.SetRoadType(RoadTypeHighway); // automatic, no neighbouring road
-    View.SetSelected(&road);
+    road.SetRoadType(kRoadTypeHighway); // automatic, no neighbouring road
+    view_.SetSelected(&road);
     EXPECT_EQ(pixel(10, 10), highway); // up-left diagonal
     EXPECT_EQ(pixel(42, 42), highway); // down-right diagonal
     EXPECT_EQ(pixel(26, 8), water);    // straight up stays empty
 
-    Child<QCheckBox>("cbAutoRoadForm").click(); // manual form 0: no lines
+    Child<QCheckBox>("autoRoadFormCheck").click(); // manual form 0: no lines
     EXPECT_EQ(pixel(10, 10), water);
     QTest::mouseClick(&RoadForm(), Qt::LeftButton, {}, QPoint(26, 3));
     EXPECT_EQ(road.RoadForm(), 0x02);
     EXPECT_EQ(pixel(26, 8), highway);
     EXPECT_EQ(pixel(10, 10), water);
 
-    View.SetSelected(nullptr);
-    EXPECT_EQ(pixel(26, 8), color(skin.GroundColors[GroundCode::Unknown]));
+    view_.SetSelected(nullptr);
+    EXPECT_EQ(pixel(26, 8), color(skin_.groundColors[GroundCode::kUnknown]));
 }

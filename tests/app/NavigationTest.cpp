@@ -61,10 +61,10 @@ TEST_F(NavigationTest, TheViewScrollsOnlyWhenTheSelectionLeavesTheVisibleArea) {
     View().SetScale(32);
     View().SetCenter(0.25f, 0.25f);
     const auto r = MainWindowProbe::Port(Window()).VisibleRect();
-    const int left = static_cast<int>(std::ceil(r.Left));
-    const int right = static_cast<int>(std::floor(r.Left + r.Width));
-    const int top = static_cast<int>(std::ceil(r.Top));
-    const int bottom = static_cast<int>(std::floor(r.Top + r.Height));
+    const int left = static_cast<int>(std::ceil(r.left));
+    const int right = static_cast<int>(std::floor(r.left + r.width));
+    const int top = static_cast<int>(std::ceil(r.top));
+    const int bottom = static_cast<int>(std::floor(r.top + r.height));
     struct Case {
         const char* what;
         int x, y, key;
@@ -118,7 +118,7 @@ TEST_F(NavigationTest, OneWheelNotchOverTheMapZoomsByAFifteenthAndNowhereElse) {
     EXPECT_FLOAT_EQ(View().Scale(), 32 - 32 * 0.2f / 3);
     const float before = View().Scale();
     Wheel(MiniMap(), 120);
-    Wheel(Child<QComboBox>("cbZones"), 120);
+    Wheel(Child<QComboBox>("zoneCombo"), 120);
     EXPECT_FLOAT_EQ(View().Scale(), before);
 
     Wheel(MapSurface(), 60); // half a notch of a fine wheel, then a turn back
@@ -190,14 +190,14 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
 TEST_F(NavigationTest, MCyclesThroughTheZones) {
     StartOn({"Alpha", "Beta", "Gamma"});
     ZoneList& zones = Map().Zones();
-    auto* cbZones = Child<QComboBox>("cbZones");
+    auto* zoneCombo = Child<QComboBox>("zoneCombo");
     for (int expected : {1, 2, 0}) {
         Press(Qt::Key_M);
         EXPECT_EQ(View().CurrentZone(), &zones[expected]);
-        EXPECT_EQ(cbZones->currentIndex(), expected);
+        EXPECT_EQ(zoneCombo->currentIndex(), expected);
     }
     // Picking from the list leaves the focus on the map, which must see each key once too.
-    cbZones->activated(1);
+    zoneCombo->activated(1);
     ASSERT_EQ(QApplication::focusWidget(), MapSurface());
     Press(Qt::Key_M);
     EXPECT_EQ(View().CurrentZone(), &zones[2]);
@@ -207,7 +207,7 @@ TEST_F(NavigationTest, MKeepsALoneZoneAndDoesNothingWithoutAMap) {
     Start();
     Press(Qt::Key_M);
     EXPECT_EQ(View().CurrentZone(), nullptr);
-    window.reset();
+    window_.reset();
 
     StartOn({"Alpha"});
     Zone* only = View().CurrentZone();
@@ -217,13 +217,13 @@ TEST_F(NavigationTest, MKeepsALoneZoneAndDoesNothingWithoutAMap) {
 
 TEST_F(NavigationTest, ZoneListPicksTheZoneOnlyWhileOneIsCurrent) {
     StartOn({"Alpha", "Beta"});
-    auto* cbZones = Child<QComboBox>("cbZones");
-    ASSERT_EQ(cbZones->count(), 2);
-    EXPECT_EQ(cbZones->itemText(1), "Beta");
-    cbZones->activated(1);
+    auto* zoneCombo = Child<QComboBox>("zoneCombo");
+    ASSERT_EQ(zoneCombo->count(), 2);
+    EXPECT_EQ(zoneCombo->itemText(1), "Beta");
+    zoneCombo->activated(1);
     EXPECT_EQ(View().CurrentZone(), &Map().Zones()[1]);
     View().SetZone(nullptr);
-    cbZones->activated(0);
+    zoneCombo->activated(0);
     EXPECT_EQ(View().CurrentZone(), nullptr);
 }
 
@@ -262,14 +262,14 @@ TEST_F(NavigationTest, LocationKeysChangeTheSelectedLocation) {
 TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLayers) {
     StartOn({"Alpha"});
     Select(1, 1);
-    auto* name = Child<QLineEdit>("ebLocationTxt");
+    auto* name = Child<QLineEdit>("nameEdit");
     name->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), name);
     QTest::keyClicks(name, "cm");
     EXPECT_FALSE(View().Selected()->Dome());
     EXPECT_EQ(View().Selected()->Name(), "cm") << "the edit still got the letters";
 
-    auto* liner = Child<QAction>("mnuViewLiner");
+    auto* liner = Child<QAction>("rulerAction");
     const bool before = View().Liner();
     Press(Qt::Key_1, Qt::AltModifier);
     EXPECT_EQ(View().Liner(), !before);
@@ -280,7 +280,7 @@ TEST_F(NavigationTest, AnUnlistedKeyStillRefreshesTheEditors) {
     StartOn({"Alpha"});
     Select(2, 3);
     View().Selected()->SetName("abc");
-    auto* name = Child<QLineEdit>("ebLocationTxt");
+    auto* name = Child<QLineEdit>("nameEdit");
     EXPECT_EQ(name->text(), "");
     Press(Qt::Key_F5);
     EXPECT_EQ(name->text(), "abc");
@@ -289,8 +289,8 @@ TEST_F(NavigationTest, AnUnlistedKeyStillRefreshesTheEditors) {
 TEST_F(NavigationTest, CoordinateEditsMoveTheSelection) {
     StartOn({"Alpha"});
     Select(5, 6);
-    auto* x = Child<QLineEdit>("ebLocationX");
-    auto* y = Child<QLineEdit>("ebLocationY");
+    auto* x = Child<QLineEdit>("xEdit");
+    auto* y = Child<QLineEdit>("yEdit");
     EXPECT_EQ(x->text(), "5");
     EXPECT_EQ(y->text(), "6");
 
@@ -311,10 +311,10 @@ TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
         const char* item;
         std::function<bool()> value;
     } cases[] = {
-        {"mnuViewGrid", [&] { return View().Grid(); }},
-        {"mnuViewSimple", [&] { return View().Simple(); }},
-        {"mnuViewFogOfWar", [&] { return View().FogOfWar(); }},
-        {"mnuMiniMapPortals", [&] { return View().MinimapPortals(); }},
+        {"gridAction", [&] { return View().Grid(); }},
+        {"simpleAction", [&] { return View().Simple(); }},
+        {"fogAction", [&] { return View().FogOfWar(); }},
+        {"minimapPortalsAction", [&] { return View().MinimapPortals(); }},
     };
     for (const Case& c : cases) {
         auto* item = Child<QAction>(c.item);
@@ -325,12 +325,12 @@ TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
         EXPECT_EQ(item->isChecked(), !before) << c.item;
     }
     Press(Qt::Key_QuoteLeft);
-    EXPECT_EQ(Child<QAction>("mnuViewSimple")->isChecked(), View().Simple());
+    EXPECT_EQ(Child<QAction>("simpleAction")->isChecked(), View().Simple());
 }
 
 TEST_F(NavigationTest, CtrlEnterOpensTheNotesWithoutThePageReaction) {
     StartOn({"Alpha"});
-    auto* pages = Child<QTabWidget>("pcEdit");
+    auto* pages = Child<QTabWidget>("pages");
     pages->setCurrentIndex(2); // the autopilot page, as a click on its tab
     EXPECT_TRUE(View().HoverTracking());
     EXPECT_TRUE(View().Paths());
@@ -338,7 +338,7 @@ TEST_F(NavigationTest, CtrlEnterOpensTheNotesWithoutThePageReaction) {
     Press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(View().HoverTracking()) << "a switch made by the program runs no reaction";
-    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("memoLocationDesc"));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("notesMemo"));
     pages->setCurrentIndex(1);
     EXPECT_FALSE(View().HoverTracking());
 }

@@ -16,18 +16,18 @@
 // the left panel without the main window.
 class PageTest : public ::testing::Test {
 protected:
-    PageTest() : View(Dir / "none.ini") {
+    PageTest() : view_(dir_ / "none.ini") {
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
-            auto zone = std::make_unique<orvelle::Zone>(&Map);
+            auto zone = std::make_unique<orvelle::Zone>(&map_);
             zone->SetName(name);
-            zone->SetId(Map.Zones().Count() + 1);
-            Map.Zones().Add(std::move(zone));
+            zone->SetId(map_.Zones().Count() + 1);
+            map_.Zones().Add(std::move(zone));
         }
-        View.SetZone(&Zone(0));
+        view_.SetZone(&Zone(0));
     }
 
-    orvelle::Zone& Zone(int index) { return Map.Zones()[index]; }
-    orvelle::Location& At(int x, int y) { return *View.CurrentZone()->LocationAt(x, y); }
+    orvelle::Zone& Zone(int index) { return map_.Zones()[index]; }
+    orvelle::Location& At(int x, int y) { return *view_.CurrentZone()->LocationAt(x, y); }
 
     // A path of the current zone through the given points, appended to its paths.
     orvelle::AutopilotPath& AddPath(const std::string& name,
@@ -37,13 +37,13 @@ protected:
             path->Points().Add(std::make_unique<orvelle::PathPoint>(At(x, y)));
         }
         orvelle::AutopilotPath& added = *path;
-        View.CurrentZone()->Paths().Add(std::move(path));
+        view_.CurrentZone()->Paths().Add(std::move(path));
         return added;
     }
 
-    orvelle::test::TempDir Dir;
-    orvelle::Map Map;
-    orvelle::ZoneView View;
+    orvelle::test::TempDir dir_;
+    orvelle::Map map_;
+    orvelle::ZoneView view_;
 };
 
 // Answers the next modal input dialog with `text`, or cancels it when `accept` is false.

@@ -26,7 +26,7 @@ class PagesWindowTest : public MainWindowTest {
 protected:
     // Switches the editor pages as the user does, by the tab.
     void ShowPage(const char* name) {
-        auto* pages = Child<QTabWidget>("pcEdit");
+        auto* pages = Child<QTabWidget>("pages");
         pages->setCurrentWidget(Child<QWidget>(name));
     }
 
@@ -47,7 +47,7 @@ protected:
     // Grass along one row from x0 to x1: the only land a route can take there.
     void GrassRow(int y, int x0, int x1) {
         for (int x = x0; x <= x1; ++x) {
-            At(x, y)->SetGround(GroundCode::Grass);
+            At(x, y)->SetGround(GroundCode::kGrass);
         }
     }
 
@@ -70,7 +70,7 @@ protected:
         return points;
     }
 
-    QList<QUrl>& Urls() { return OpenedUrls::Instance().Urls; }
+    QList<QUrl>& Urls() { return OpenedUrls::Instance().urls; }
 };
 
 using Points = std::vector<std::pair<int, int>>;
@@ -85,7 +85,7 @@ TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage
     ASSERT_NE(View().Selected(), nullptr) << "the click itself selects";
     EXPECT_EQ(path.Points().Count(), 1);
 
-    ShowPage("tsAutoPilot");
+    ShowPage("autopilotPage");
     QWidget* map = MainWindowProbe::MapSurface(Window());
     QTest::mouseDClick(map, Qt::RightButton, {}, MapPoint());
     EXPECT_EQ(path.Points().Count(), 1) << "the right button pans; its double click adds nothing";
@@ -114,7 +114,7 @@ TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
     const int y = target->Y();
     GrassRow(y, x - 12, x);
     AutopilotPath& path = AddSelectedPath({{x - 12, y}, {x - 9, y}});
-    ShowPage("tsAutoPilot");
+    ShowPage("autopilotPage");
     View().SetSelectedPathPoint(&path.Points()[0]); // a route ignores the selected point
 
     View().SetSelected(At(x - 4, y)); // straight along the row: only the target
@@ -135,23 +135,23 @@ TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
     DoubleClickMap(Qt::ShiftModifier);
     EXPECT_EQ(PointsOf(path), Points({{x - 12, y}, {x - 9, y}, {x - 4, y}, {x, y}}));
     EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[3]);
-    EXPECT_EQ(Child<QListWidget>("lbPoints")->count(), 4);
+    EXPECT_EQ(Child<QListWidget>("pointList")->count(), 4);
 }
 
 TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelectedPath) {
     StartOn({"Alpha"});
     AutopilotPath& path = AddSelectedPath({{1, 1}});
     View().SetPaths(false);
-    auto* pathsItem = Child<QAction>("mnuViewPaths");
+    auto* pathsItem = Child<QAction>("pathsAction");
     EXPECT_FALSE(pathsItem->isChecked());
 
-    ShowPage("tsAutoPilot");
+    ShowPage("autopilotPage");
     EXPECT_TRUE(View().Paths());
     EXPECT_TRUE(View().HoverTracking());
     EXPECT_TRUE(pathsItem->isChecked());
     View().SetSelectedPath(&path);
 
-    ShowPage("tsEdit");
+    ShowPage("editorPage");
     EXPECT_FALSE(View().HoverTracking());
     EXPECT_EQ(View().SelectedPath(), nullptr);
     EXPECT_TRUE(View().Paths());
@@ -163,11 +163,11 @@ TEST_F(PagesWindowTest, LevelZeroRefillsTheWholeEditorAndTheSummary) {
     nest.SetMonsterLevel(4);
     nest.SetMonsters(1u << 1);
     View().SetSelected(&nest);
-    auto* summary = Child<QPlainTextEdit>("memoLocationSvod");
+    auto* summary = Child<QPlainTextEdit>("summaryMemo");
     EXPECT_TRUE(summary->toPlainText().contains("Монстры: крысы 4-го уровня"));
 
-    ShowPage("tsEdit");
-    auto* level = Child<QWidget>("ebMonsterLevel");
+    ShowPage("editorPage");
+    auto* level = Child<QWidget>("monsterLevelEdit");
     level->setFocus();
     QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(level, "0");
@@ -189,7 +189,7 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
     rich.SetClan("Clan");
     rich.SetSign(5);
     Map().SetModified(false);
-    for (const char* page : {"tsMain", "tsEdit", "tsAutoPilot"}) {
+    for (const char* page : {"summaryPage", "editorPage", "autopilotPage"}) {
         ShowPage(page);
         for (Location* location : {&rich, At(1, 0), &rich, At(-180, 180), &rich}) {
             View().SetSelected(location);
@@ -204,7 +204,7 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
 TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
     StartOn({"Alpha", "Beta"});
     Location& gate = *At(5, 5);
-    gate.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
+    gate.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 11));
     auto way = std::make_unique<PortalWay>(*View().CurrentZone());
     way->SetSource(&gate);
     Location& far = *Map().Zones()[1].LocationAt(-30, 40);
@@ -213,8 +213,8 @@ TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
     View().CurrentZone()->PortalWays().Add(std::move(way));
     View().SetSelected(&gate);
 
-    auto* editor = Child<LocationEditorPage>("tsEdit");
-    editor->lbLocationBuildingsContextPopup(Window().mapToGlobal(QPoint(10, 10)));
+    auto* editor = Child<LocationEditorPage>("editorPage");
+    editor->BuildingMenuRequested(Window().mapToGlobal(QPoint(10, 10)));
     auto* menu = Child<PortalMenu>("PortalMenu");
     ASSERT_TRUE(menu->isVisible());
     ASSERT_EQ(menu->actions().size(), 1);
@@ -223,7 +223,7 @@ TEST_F(PagesWindowTest, BuildingsListAndButtonOpenTheSamePortalMenu) {
     menu->hide();
     EXPECT_EQ(View().CurrentZone(), &Map().Zones()[1]);
     EXPECT_EQ(View().Selected(), &far);
-    EXPECT_EQ(Child<QComboBox>("cbZones")->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>("zoneCombo")->currentIndex(), 1);
 }
 
 TEST_F(PagesWindowTest, PhotoKeyOpensTheConfiguredServiceWithTheZonePosition) {
@@ -237,7 +237,7 @@ TEST_F(PagesWindowTest, PhotoKeyOpensTheConfiguredServiceWithTheZonePosition) {
     EXPECT_EQ(Urls()[0].toString(), "http://127.0.0.1:8080/?x=-12&y=7&zone=3");
 
     Urls().clear();
-    Child<QPushButton>("btnFoto")->click();
+    Child<QPushButton>("photoButton")->click();
     ASSERT_EQ(Urls().size(), 1);
     EXPECT_EQ(Urls()[0].toString(), "http://127.0.0.1:8080/?x=-12&y=7&zone=3");
 }
@@ -245,7 +245,7 @@ TEST_F(PagesWindowTest, PhotoKeyOpensTheConfiguredServiceWithTheZonePosition) {
 TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
     StartOn({"Alpha"});
     Urls().clear();
-    Child<QAction>("mnuHelpShort")->trigger();
+    Child<QAction>("shortHelpAction")->trigger();
     ASSERT_EQ(Urls().size(), 1);
     EXPECT_EQ(Urls()[0].toLocalFile(), PathIn("readme.txt"));
 
@@ -257,13 +257,13 @@ TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
         auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "О программе...");
-        EXPECT_EQ(box->findChild<QLabel*>("ProductName")->text(), "Orvelle - карта Sarvent");
-        EXPECT_EQ(box->findChild<QLabel*>("Version")->text(), "Версия 2.х.з.beta");
-        emit box->findChild<QLabel*>("Label2")->linkActivated(QString());
+        EXPECT_EQ(box->findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
+        EXPECT_EQ(box->findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
+        emit box->findChild<QLabel*>("makersLink")->linkActivated(QString());
         QTest::keyClick(box, Qt::Key_Return);
         checked = true;
     });
-    Child<QAction>("mnuHelpAbout")->trigger();
+    Child<QAction>("aboutAction")->trigger();
     EXPECT_TRUE(checked);
     EXPECT_EQ(about.result(), QDialog::Accepted);
     ASSERT_EQ(Urls().size(), 1);

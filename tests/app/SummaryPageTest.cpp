@@ -16,24 +16,24 @@ namespace {
 class SummaryPageTest : public PageTest {
 protected:
     SummaryPageTest() {
-        View.OnSelect = [this](ZoneView&) { Page.RefreshSummary(); };
-        Page.SetPhotoRoot("https://photos.example.org/");
-        Page.show();
+        view_.onSelect = [this](ZoneView&) { page_.RefreshSummary(); };
+        page_.SetPhotoRoot("https://photos.example.org/");
+        page_.show();
     }
-    ~SummaryPageTest() override { View.OnSelect = nullptr; }
+    ~SummaryPageTest() override { view_.onSelect = nullptr; }
 
-    QPlainTextEdit& Memo(const char* name) { return *Page.findChild<QPlainTextEdit*>(name); }
-    QPushButton& Button(const char* name) { return *Page.findChild<QPushButton*>(name); }
+    QPlainTextEdit& Memo(const char* name) { return *page_.findChild<QPlainTextEdit*>(name); }
+    QPushButton& Button(const char* name) { return *page_.findChild<QPushButton*>(name); }
     QStringList Captions() {
         QStringList captions;
-        for (QAction* item : Page.Portals().actions()) {
+        for (QAction* item : page_.Portals().actions()) {
             captions << item->text();
         }
         return captions;
     }
 
     void AddPortal(Location& location) {
-        location.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
+        location.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 11));
     }
     void AddWay(Location& source, Location* target, const char* text, float cost, const char* share,
                 int percent) {
@@ -47,7 +47,7 @@ protected:
         source.ParentZone().PortalWays().Add(std::move(way));
     }
 
-    SummaryPage Page{Map, View};
+    SummaryPage page_{map_, view_};
 };
 
 } // namespace
@@ -56,24 +56,24 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndNotesWithoutWritingBack) {
     Location& fort = At(3, 4);
     fort.SetName(Utf8ToCp1251("Форт"));
     fort.SetNotes(Utf8ToCp1251("первая\r\nвторая"));
-    Map.SetModified(false);
+    map_.SetModified(false);
 
-    View.SetSelected(&fort);
-    EXPECT_EQ(Memo("memoLocationSvod").toPlainText(),
+    view_.SetSelected(&fort);
+    EXPECT_EQ(Memo("summaryMemo").toPlainText(),
               "Локация Форт\nТип локации: море/вода\nДороги нет\nМонстры:  0-го уровня\n"
               "Время обновления неизвестно.");
-    EXPECT_EQ(Memo("memoLocationDesc").toPlainText(), "первая\nвторая");
-    View.SetSelected(&At(0, 0));
-    View.SetSelected(&fort);
-    EXPECT_FALSE(Map.Modified());
+    EXPECT_EQ(Memo("notesMemo").toPlainText(), "первая\nвторая");
+    view_.SetSelected(&At(0, 0));
+    view_.SetSelected(&fort);
+    EXPECT_FALSE(map_.Modified());
 
-    Memo("memoLocationDesc").setPlainText("одна\nдве");
+    Memo("notesMemo").setPlainText("одна\nдве");
     EXPECT_EQ(fort.Notes(), Utf8ToCp1251("одна\r\nдве"));
 
-    View.SetSelected(nullptr);
-    EXPECT_FALSE(Memo("memoLocationDesc").isEnabled());
-    EXPECT_FALSE(Button("btnFoto").isEnabled());
-    EXPECT_TRUE(Memo("memoLocationSvod").toPlainText().startsWith("Локация Форт"));
+    view_.SetSelected(nullptr);
+    EXPECT_FALSE(Memo("notesMemo").isEnabled());
+    EXPECT_FALSE(Button("photoButton").isEnabled());
+    EXPECT_TRUE(Memo("summaryMemo").toPlainText().startsWith("Локация Форт"));
 }
 
 TEST_F(SummaryPageTest, PortalMenuListsTheWaysLeavingTheLocationAndJumps) {
@@ -84,17 +84,17 @@ TEST_F(SummaryPageTest, PortalMenuListsTheWaysLeavingTheLocationAndJumps) {
     AddWay(At(6, 6), &At(1, 1), "Чужой", 0, "", 0);
     AddWay(gate, &At(0, 0), "Дом", 0, "", 30);
 
-    View.SetSelected(&gate);
-    EXPECT_TRUE(Button("btnPortals").isEnabled());
+    view_.SetSelected(&gate);
+    EXPECT_TRUE(Button("portalsButton").isEnabled());
     EXPECT_EQ(Captions(), QStringList({"[10/-5] Город 1.50 мм/т(abc:50%)", "[0/0] Дом"}));
 
-    Page.Portals().actions()[0]->trigger();
-    EXPECT_EQ(View.CurrentZone(), &Zone(1));
-    EXPECT_EQ(View.Selected(), &city);
-    EXPECT_EQ(View.CenterX(), 10);
-    EXPECT_EQ(View.CenterY(), -5);
+    page_.Portals().actions()[0]->trigger();
+    EXPECT_EQ(view_.CurrentZone(), &Zone(1));
+    EXPECT_EQ(view_.Selected(), &city);
+    EXPECT_EQ(view_.CenterX(), 10);
+    EXPECT_EQ(view_.CenterY(), -5);
     // No portal at the destination: the opener is off and the items stay.
-    EXPECT_FALSE(Button("btnPortals").isEnabled());
+    EXPECT_FALSE(Button("portalsButton").isEnabled());
     EXPECT_EQ(Captions().size(), 2);
 }
 
@@ -102,23 +102,23 @@ TEST_F(SummaryPageTest, StalePortalPickDoesNothing) {
     Location& gate = At(5, 5);
     AddPortal(gate);
     AddWay(gate, &At(9, 9), "Там", 0, "", 0);
-    View.SetSelected(&gate);
+    view_.SetSelected(&gate);
     for (int stale : {-1, 1, 7}) {
-        Page.Portals().PortalItemClick(stale);
-        EXPECT_EQ(View.Selected(), &gate) << stale;
+        page_.Portals().PortalItemClick(stale);
+        EXPECT_EQ(view_.Selected(), &gate) << stale;
     }
-    Page.Portals().PortalItemClick(0); // the same zone: no zone change
-    EXPECT_EQ(View.CurrentZone(), &Zone(0));
-    EXPECT_EQ(View.Selected(), &At(9, 9));
+    page_.Portals().PortalItemClick(0); // the same zone: no zone change
+    EXPECT_EQ(view_.CurrentZone(), &Zone(0));
+    EXPECT_EQ(view_.Selected(), &At(9, 9));
 }
 
 TEST_F(SummaryPageTest, PhotoAddressCarriesCoordinatesAndZonePosition) {
-    QList<QUrl>& urls = OpenedUrls::Instance().Urls;
+    QList<QUrl>& urls = OpenedUrls::Instance().urls;
     urls.clear();
-    Page.btnFotoClick(); // nothing selected
-    View.SetZone(&Zone(2));
-    View.SetSelected(Zone(2).LocationAt(-12, 7));
-    Button("btnFoto").click();
+    page_.OpenPhoto(); // nothing selected
+    view_.SetZone(&Zone(2));
+    view_.SetSelected(Zone(2).LocationAt(-12, 7));
+    Button("photoButton").click();
     ASSERT_EQ(urls.size(), 1);
     EXPECT_EQ(urls[0].toString(), "https://photos.example.org/?x=-12&y=7&zone=3");
 }

@@ -22,7 +22,7 @@ namespace {
 std::string Text(const GridRoute& cells) {
     std::string text;
     for (const auto& p : cells) {
-        text += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
     }
     return text;
 }
@@ -77,7 +77,7 @@ TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
     l.SetLocked(false);
     l.SetMonsterLevel(30000);
     AutopilotWeights huge;
-    huge.Monster = 2000000000;
+    huge.monster = 2000000000;
     EXPECT_EQ(LocationCost(&l, huge), std::numeric_limits<int32_t>::max());
 }
 
@@ -121,43 +121,43 @@ protected:
     AddSelectedToPathTest() {
         for (int x = -5; x <= 5; ++x) {
             for (int y = -5; y <= 5; ++y) {
-                zone.LocationAt(x, y)->SetGround(1);
+                zone_.LocationAt(x, y)->SetGround(1);
             }
         }
         auto owned = std::make_unique<AutopilotPath>("Base");
-        path = owned.get();
-        zone.Paths().Add(std::move(owned));
-        view.SetZone(&zone);
-        view.SetSelectedPath(path);
+        path_ = owned.get();
+        zone_.Paths().Add(std::move(owned));
+        view_.SetZone(&zone_);
+        view_.SetSelectedPath(path_);
     }
 
     void AddPoints(std::initializer_list<std::pair<int, int>> points) {
         for (const auto& [x, y] : points) {
-            path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
+            path_->Points().Add(std::make_unique<PathPoint>(*zone_.LocationAt(x, y)));
         }
     }
 
     AddPointResult DoubleClick(int x, int y, PointMode mode,
                                ActivePage page = ActivePage::Autopilot) {
-        view.SetSelected(zone.LocationAt(x, y));
-        return AddSelectedToPath(view, AutopilotWeights{}, page, mode);
+        view_.SetSelected(zone_.LocationAt(x, y));
+        return AddSelectedToPath(view_, AutopilotWeights{}, page, mode);
     }
 
     std::string Points() const {
         std::string text;
-        for (const PathPoint& point : path->Points()) {
+        for (const PathPoint& point : path_->Points()) {
             text += "(" + std::to_string(point.Place().X()) + "," +
                     std::to_string(point.Place().Y()) + ")";
         }
         return text;
     }
 
-    int SelectedIndex() const { return path->Points().IndexOf(view.SelectedPathPoint()); }
+    int SelectedIndex() const { return path_->Points().IndexOf(view_.SelectedPathPoint()); }
 
-    TempDir dir;
-    Zone zone{nullptr};
-    ZoneView view{dir / "missing.ini"};
-    AutopilotPath* path = nullptr;
+    TempDir dir_;
+    Zone zone_{nullptr};
+    ZoneView view_{dir_ / "missing.ini"};
+    AutopilotPath* path_ = nullptr;
 };
 
 } // namespace
@@ -168,7 +168,7 @@ TEST_F(AddSelectedToPathTest, SinglePointGoesAfterTheSelectedPointOrAtTheEnd) {
     EXPECT_EQ(Points(), "(0,0)(1,0)(2,0)(4,4)");
     EXPECT_EQ(SelectedIndex(), 3);
 
-    view.SetSelectedPathPoint(&path->Points()[1]);
+    view_.SetSelectedPathPoint(&path_->Points()[1]);
     EXPECT_EQ(DoubleClick(-3, 2, PointMode::SinglePoint), AddPointResult::PointInserted);
     EXPECT_EQ(Points(), "(0,0)(1,0)(-3,2)(2,0)(4,4)");
     EXPECT_EQ(SelectedIndex(), 2);
@@ -186,25 +186,25 @@ TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
     EXPECT_EQ(Points(), "");
 
     AddPoints({{0, 0}, {2, 2}});
-    view.SetSelectedPathPoint(&path->Points()[0]);
+    view_.SetSelectedPathPoint(&path_->Points()[0]);
     for (const PointMode mode : {PointMode::SinglePoint, PointMode::Route}) {
         EXPECT_EQ(DoubleClick(0, 0, mode), AddPointResult::Refused); // the selected point
     }
     EXPECT_EQ(DoubleClick(-180, 0, PointMode::Route), AddPointResult::Refused);
     EXPECT_EQ(DoubleClick(3, 180, PointMode::Route), AddPointResult::Refused);
 
-    view.SetSelected(nullptr);
+    view_.SetSelected(nullptr);
     EXPECT_EQ(
-        AddSelectedToPath(view, AutopilotWeights{}, ActivePage::Autopilot, PointMode::SinglePoint),
+        AddSelectedToPath(view_, AutopilotWeights{}, ActivePage::Autopilot, PointMode::SinglePoint),
         AddPointResult::Refused);
-    view.SetSelectedPath(nullptr);
+    view_.SetSelectedPath(nullptr);
     EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint), AddPointResult::Refused);
     EXPECT_EQ(Points(), "(0,0)(2,2)");
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
 }
 
 TEST_F(AddSelectedToPathTest, RouteFromABorderPointIsRefused) {
-    zone.LocationAt(180, 0)->SetGround(1);
+    zone_.LocationAt(180, 0)->SetGround(1);
     AddPoints({{180, 0}});
     EXPECT_EQ(DoubleClick(179, 0, PointMode::Route), AddPointResult::Refused);
     EXPECT_EQ(Points(), "(180,0)");
@@ -224,17 +224,17 @@ TEST_F(AddSelectedToPathTest, RouteAppendsCornersAndTargetFromTheLastPoint) {
     std::string expected = "(-2,-2)(0,0)";
     AddPoints({{-2, -2}, {0, 0}});
     for (const auto& c : cases) {
-        view.SetSelectedPathPoint(&path->Points()[0]); // the route still starts at the end
+        view_.SetSelectedPathPoint(&path_->Points()[0]); // the route still starts at the end
         EXPECT_EQ(DoubleClick(c.x, c.y, PointMode::Route), AddPointResult::RouteAppended) << c.name;
         expected += c.appended;
         EXPECT_EQ(Points(), expected) << c.name;
-        EXPECT_EQ(view.SelectedPathPoint(), path->Points().Last()) << c.name;
+        EXPECT_EQ(view_.SelectedPathPoint(), path_->Points().Last()) << c.name;
     }
 }
 
 TEST_F(AddSelectedToPathTest, RouteOntoTheLastPointAppendsItAgain) {
     AddPoints({{0, 0}, {3, 3}});
-    view.SetSelectedPathPoint(&path->Points()[0]);
+    view_.SetSelectedPathPoint(&path_->Points()[0]);
     EXPECT_EQ(DoubleClick(3, 3, PointMode::Route), AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(3,3)(3,3)");
     EXPECT_EQ(SelectedIndex(), 2);
@@ -242,7 +242,7 @@ TEST_F(AddSelectedToPathTest, RouteOntoTheLastPointAppendsItAgain) {
 
 TEST_F(AddSelectedToPathTest, UnreachableTargetSelectsTheLastPointOnly) {
     AddPoints({{0, 0}, {3, 3}});
-    view.SetSelectedPathPoint(&path->Points()[0]);
+    view_.SetSelectedPathPoint(&path_->Points()[0]);
     EXPECT_EQ(DoubleClick(20, 20, PointMode::Route), AddPointResult::Unreachable);
     EXPECT_EQ(Points(), "(0,0)(3,3)");
     EXPECT_EQ(SelectedIndex(), 1);
@@ -252,18 +252,18 @@ TEST_F(AddSelectedToPathTest, UnreachableTargetSelectsTheLastPointOnly) {
 // change once, after the last point.
 TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
     AddPoints({{0, 0}});
-    view.SetSelected(zone.LocationAt(4, 2));
+    view_.SetSelected(zone_.LocationAt(4, 2));
     EventRecorder recorder;
-    recorder.Name(&view, "view");
-    recorder.Name(&zone.Paths(), "paths");
-    view.OnPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
-    view.OnSelect = recorder.Slot<ZoneView&>("OnSelect");
-    ASSERT_EQ(AddSelectedToPath(view, AutopilotWeights{}, ActivePage::Autopilot, PointMode::Route),
+    recorder.Name(&view_, "view");
+    recorder.Name(&zone_.Paths(), "paths");
+    view_.onPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
+    view_.onSelect = recorder.Slot<ZoneView&>("OnSelect");
+    ASSERT_EQ(AddSelectedToPath(view_, AutopilotWeights{}, ActivePage::Autopilot, PointMode::Route),
               AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
     EXPECT_EQ(recorder.Take(),
               (std::vector<std::string>{"OnPathsChangeInternal(view)", "OnSelect(view)"}));
-    EXPECT_FALSE(view.Updating());
+    EXPECT_FALSE(view_.Updating());
 }
 
 TEST(PathSummary, NameStepsAndMinutes) {

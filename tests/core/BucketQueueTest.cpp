@@ -11,7 +11,7 @@ using namespace orvelle;
 // Pops must come out by ascending key, each key's cells together, whether the keys stay near
 // the last one taken or reach far beyond the ring (which hands everything to the radix queue).
 TEST(BucketQueue, PopsEveryKeyInOrderWithAllItsCells) {
-    for (const uint64_t spread : {uint64_t{50}, BucketQueue::Window - 1, uint64_t{1} << 40}) {
+    for (const uint64_t spread : {uint64_t{50}, BucketQueue::kWindow - 1, uint64_t{1} << 40}) {
         std::mt19937_64 random(spread);
         BucketQueue queue;
         for (int round = 0; round < 2; ++round) { // the second round reuses the storage

@@ -34,7 +34,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
             }
             grounds.insert(location.Ground());
             signs.insert(location.Sign());
-            for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+            for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
                 if (location.Monsters() & (1u << kind)) {
                     monsterKinds.insert(kind);
                 }
@@ -47,7 +47,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
             quest += location.Quest();
             tpk += location.HasTpk();
             marked += location.ExportMark();
-            if (location.RoadType() != RoadTypeNone) {
+            if (location.RoadType() != kRoadTypeNone) {
                 (location.AutoRoadForm() ? autoRoads : manualRoads) += 1;
             }
             const int days = location.DaysSinceUpdate(kDemoNow);
@@ -59,7 +59,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
                 ++old;
             }
         }
-        for (int kind = BuildingKind::Lowest; kind <= BuildingKind::Highest; ++kind) {
+        for (int kind = BuildingKind::kLowest; kind <= BuildingKind::kHighest; ++kind) {
             EXPECT_TRUE(kinds.count(kind)) << "building kind " << kind;
         }
         EXPECT_GE(grounds.size(), 5u);

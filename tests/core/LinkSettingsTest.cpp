@@ -14,7 +14,7 @@ TEST(LinkSettings, MissingOrEmptyKeysKeepTheDefaults) {
     WriteFileBytes(dir / "o.ini", "[links]\nphoto=\n");
     const LinkSettings links = ReadLinkSettings(IniFile(dir / "o.ini"));
     EXPECT_EQ(links, LinkSettings{});
-    EXPECT_EQ(links.PhotoRoot, "https://photos.example.org/");
+    EXPECT_EQ(links.photoRoot, "https://photos.example.org/");
 }
 
 TEST(LinkSettings, WrittenAddressesReadBack) {

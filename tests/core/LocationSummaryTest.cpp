@@ -13,12 +13,12 @@ constexpr int64_t kNow = 1700000000;
 
 class LocationSummaryTest : public testing::Test {
 protected:
-    Zone zone{nullptr};
-    Location& location = *zone.LocationAt(3, -4);
+    Zone zone_{nullptr};
+    Location& location_ = *zone_.LocationAt(3, -4);
 
     std::vector<std::string> Lines() {
         std::vector<std::string> utf8;
-        for (const std::string& line : BuildSummary(location, kNow)) {
+        for (const std::string& line : BuildSummary(location_, kNow)) {
             utf8.push_back(Cp1251ToUtf8(line));
         }
         return utf8;
@@ -27,7 +27,7 @@ protected:
     void AddBuilding(int8_t kind, const char* name) {
         auto building = std::make_unique<Building>(kind, 0);
         building->SetName(Utf8ToCp1251(name));
-        location.MutableBuildings().Add(std::move(building));
+        location_.MutableBuildings().Add(std::move(building));
     }
 };
 
@@ -44,23 +44,23 @@ TEST_F(LocationSummaryTest, BareWaterGivesFourLines) {
 }
 
 TEST_F(LocationSummaryTest, EveryLineInItsOrderAndWording) {
-    location.SetName(Utf8ToCp1251("Старый Форт"));
-    location.SetGround(GroundCode::Sand);
+    location_.SetName(Utf8ToCp1251("Старый Форт"));
+    location_.SetGround(GroundCode::kSand);
     // Set against the order in which the flags are listed.
-    location.SetExportMark(true);
-    location.SetLocked(true);
-    location.SetUnique(true);
-    location.SetQuest(true);
-    location.SetDome(true);
-    location.SetRadiation(15);
-    location.SetClan(Utf8ToCp1251("Волки"));
-    location.SetRoadType(RoadTypeHighway);
-    location.SetMonsters((1u << 1) | (1u << 4) | (1u << 10));
-    location.SetMonsterLevel(12);
-    AddBuilding(BuildingKind::Portal, "Врата Юга");
-    AddBuilding(BuildingKind::Other, "");
-    AddBuilding(BuildingKind::Tpk, "ТПК Волков");
-    location.SetUpdated(static_cast<int32_t>(kNow - 3 * 86400 - 5));
+    location_.SetExportMark(true);
+    location_.SetLocked(true);
+    location_.SetUnique(true);
+    location_.SetQuest(true);
+    location_.SetDome(true);
+    location_.SetRadiation(15);
+    location_.SetClan(Utf8ToCp1251("Волки"));
+    location_.SetRoadType(kRoadTypeHighway);
+    location_.SetMonsters((1u << 1) | (1u << 4) | (1u << 10));
+    location_.SetMonsterLevel(12);
+    AddBuilding(BuildingKind::kPortal, "Врата Юга");
+    AddBuilding(BuildingKind::kOther, "");
+    AddBuilding(BuildingKind::kTpk, "ТПК Волков");
+    location_.SetUpdated(static_cast<int32_t>(kNow - 3 * 86400 - 5));
 
     const std::vector<std::string> expected = {
         "Локация Старый Форт",
@@ -76,9 +76,9 @@ TEST_F(LocationSummaryTest, EveryLineInItsOrderAndWording) {
 }
 
 TEST_F(LocationSummaryTest, RadiationAtOrBelowZeroAddsNothing) {
-    location.SetRoadType(RoadTypePath);
+    location_.SetRoadType(kRoadTypePath);
     for (int16_t radiation : {0, -3}) {
-        location.SetRadiation(radiation);
+        location_.SetRadiation(radiation);
         EXPECT_EQ(Lines()[0], "Тип локации: море/вода") << radiation;
         EXPECT_EQ(Lines()[1], "Дорога: тропа");
     }
@@ -96,7 +96,7 @@ TEST_F(LocationSummaryTest, UpdateAgeCountsWholeDays) {
         {-2 * 86400, "Обновлена 2 дня(ей) назад."},
     };
     for (const Case& c : cases) {
-        location.SetUpdated(static_cast<int32_t>(kNow - c.age));
+        location_.SetUpdated(static_cast<int32_t>(kNow - c.age));
         EXPECT_EQ(Lines().back(), c.line) << c.age;
     }
 }
@@ -114,10 +114,10 @@ TEST(LocationSummary, BuildingsWordFollowsTheCount) {
 }
 
 TEST_F(LocationSummaryTest, OneAndFiveBuildingsPickTheirWord) {
-    AddBuilding(BuildingKind::Mine, "Шахта №1");
+    AddBuilding(BuildingKind::kMine, "Шахта №1");
     EXPECT_EQ(Lines()[3], "На локации 1 здание: шахта Шахта №1");
     for (int i = 0; i < 4; ++i) {
-        AddBuilding(BuildingKind::Ruins, "");
+        AddBuilding(BuildingKind::kRuins, "");
     }
     EXPECT_EQ(Lines()[3], "На локации 5 зданий: шахта Шахта №1, руины , руины , руины , руины ");
 }

@@ -76,18 +76,18 @@ TEST(MapFileRead, ReadsLocationAttributes) {
          }},
         {"<L X=\"5\" Y=\"5\" t=\"E\" r=\"1\" rf=\"0\"/>",
          [](auto& l) {
-             EXPECT_EQ(l.RoadType(), RoadTypePath);
+             EXPECT_EQ(l.RoadType(), kRoadTypePath);
              EXPECT_FALSE(l.AutoRoadForm());
              EXPECT_EQ(l.RoadForm(), 0);
          }},
         {"<L X=\"5\" Y=\"5\" r=\"2\"/>",
          [](auto& l) {
-             EXPECT_EQ(l.RoadType(), RoadTypeHighway);
+             EXPECT_EQ(l.RoadType(), kRoadTypeHighway);
              EXPECT_TRUE(l.AutoRoadForm());
          }},
         {"<L X=\"5\" Y=\"5\" r=\"3\" rf=\"300\"/>",
          [](auto& l) {
-             EXPECT_EQ(l.RoadType(), RoadTypeNone);
+             EXPECT_EQ(l.RoadType(), kRoadTypeNone);
              EXPECT_EQ(l.RoadForm(), 300 & 0xFF);
          }},
         {"<L X=\"5\" Y=\"5\" m=\"0\" mr=\"1\"/>", [](auto& l) { EXPECT_EQ(l.Monsters(), 0); }},
@@ -131,7 +131,7 @@ TEST(MapFileRead, ReadsLocationAttributes) {
              EXPECT_EQ(l.Name(), "");
              EXPECT_FALSE(l.Dome());
              EXPECT_TRUE(l.HasTpk());
-             EXPECT_EQ(l.RoadType(), RoadTypeHighway);
+             EXPECT_EQ(l.RoadType(), kRoadTypeHighway);
              EXPECT_EQ(l.MonsterLevel(), 5);
              EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 3));
              EXPECT_EQ(l.Sign(), 4);
@@ -222,12 +222,12 @@ TEST(MapFileRead, ReadsBuildingsAndPaths) {
     const BuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
     ASSERT_EQ(buildings.Count(), 2); // a B belongs to the place it names, wherever it stands
     EXPECT_EQ(buildings[0].TypeCode(), 51);
-    EXPECT_EQ(buildings[0].Kind(), BuildingKind::Tpk);
+    EXPECT_EQ(buildings[0].Kind(), BuildingKind::kTpk);
     EXPECT_EQ(buildings[0].Name(), "Gate");
-    EXPECT_EQ(buildings[1].Kind(), BuildingKind::Portal);
+    EXPECT_EQ(buildings[1].Kind(), BuildingKind::kPortal);
     EXPECT_EQ(buildings[1].Name(), "\xC2\xF0\xE0\xF2\xE0");
-    EXPECT_EQ(buildings.MaxKind(), BuildingKind::Portal);
-    EXPECT_EQ(zone.LocationAt(4, 4)->Buildings()[0].Kind(), BuildingKind::Other);
+    EXPECT_EQ(buildings.MaxKind(), BuildingKind::kPortal);
+    EXPECT_EQ(zone.LocationAt(4, 4)->Buildings()[0].Kind(), BuildingKind::kOther);
 
     ASSERT_EQ(zone.Paths().Count(), 2);
     const AutopilotPath& path = zone.Paths()[0];

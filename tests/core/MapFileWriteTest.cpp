@@ -56,10 +56,10 @@ void FillExampleMap(Map& map) {
     map.SetCreated(*Date::FromYmd(2010, 3, 5));
     Zone& zone = AddZone(map, "Alpha", 7);
     Location& camp = *zone.LocationAt(3, -2);
-    camp.SetGround(GroundCode::Grass);
+    camp.SetGround(GroundCode::kGrass);
     camp.SetName("Camp");
     camp.SetDome(true);
-    camp.SetRoadType(RoadTypeHighway);
+    camp.SetRoadType(kRoadTypeHighway);
     camp.SetMonsterLevel(4);
     camp.SetMonsters((1 << 1) | (1 << 3));
     camp.SetExportMark(true);
@@ -68,8 +68,8 @@ void FillExampleMap(Map& map) {
     camp.SetUpdated(1262304000);
     AddBuilding(camp, 51, "Gate");
     Location& trail = *zone.LocationAt(4, -2);
-    trail.SetGround(GroundCode::Loam);
-    trail.SetRoadType(RoadTypePath);
+    trail.SetGround(GroundCode::kLoam);
+    trail.SetRoadType(kRoadTypePath);
     trail.SetAutoRoadForm(false);
     trail.SetRoadForm(0x02 | 0x20);
     auto route = std::make_unique<AutopilotPath>("Route");
@@ -121,7 +121,7 @@ TEST(MapFileWrite, WritesTheExampleElements) {
          at = text.find("<L ", at + 1)) {
         ++elements;
     }
-    EXPECT_EQ(elements, std::size_t{Zone::LocationCount});
+    EXPECT_EQ(elements, std::size_t{Zone::kLocationCount});
 }
 
 TEST(MapFileWrite, EncodesAndEscapesTexts) {
@@ -131,7 +131,7 @@ TEST(MapFileWrite, EncodesAndEscapesTexts) {
     l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC \"A\""); // Лагерь, as UTF-8
     l.SetClan("A&B");
     l.SetNotes("x < y & z\r\nnext\rline\n");
-    l.SetGround(GroundCode::NotExists);
+    l.SetGround(GroundCode::kNotExists);
     l.SetRoadType(3);
     l.SetMonsterLevel(-2);
     l.SetMonsters(1 << 10);
@@ -197,7 +197,7 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
     const Zone& alpha = read.Zones()[0];
     EXPECT_EQ(alpha.LocationAt(3, -2)->Name(), "Camp");
     EXPECT_EQ(alpha.LocationAt(3, -2)->Buildings().Count(), 1);
-    EXPECT_EQ(alpha.LocationAt(4, -2)->RoadType(), RoadTypeNone);
+    EXPECT_EQ(alpha.LocationAt(4, -2)->RoadType(), kRoadTypeNone);
     EXPECT_EQ(alpha.Paths().Count(), 0);
     EXPECT_EQ(alpha.PortalWays().Count(), 1);
     EXPECT_EQ(read.Zones()[1].PortalWays().Count(), 1);
@@ -209,10 +209,10 @@ TEST(MapFileWrite, SavingReadingAndSavingAgainGivesTheSameBytes) {
     FillExampleMap(map);
     Zone& beta = AddZone(map, "\xC1\xE5\xF2\xE0", 8);
     Location& edge = *beta.LocationAt(180, -180);
-    edge.SetRoadType(RoadTypeHighway);
+    edge.SetRoadType(kRoadTypeHighway);
     edge.SetAutoRoadForm(false);
     edge.SetRoadForm(0xFF);
-    beta.LocationAt(179, -180)->SetRoadType(RoadTypePath);
+    beta.LocationAt(179, -180)->SetRoadType(kRoadTypePath);
     edge.SetName("\xDF & <\"\x98\">");
     edge.SetNotes("\r\n\r\nend\\");
     AddBuilding(edge, 11, "\xCF\xEE\xF0\xF2\xE0\xEB");

@@ -136,7 +136,7 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
         MapWithZone m;
         std::vector<Location*> reported;
         auto record = [&reported](Location& l) { reported.push_back(&l); };
-        m.zone->OnLocationChange = Event<Location&>::Ref(record);
+        m.zone->onLocationChange = Event<Location&>::Ref(record);
         Location& l = m.At(10, 20);
         c.set(l);
         EXPECT_TRUE(c.stored(l)) << c.name;
@@ -152,9 +152,9 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
 TEST(Location, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
     MapWithZone m;
     int changes = 0;
-    m.zone->OnLocationChange = [&changes](Location&) { ++changes; };
+    m.zone->onLocationChange = [&changes](Location&) { ++changes; };
     Location& l = m.At(0, 0);
-    l.SetRoadType(RoadTypeHighway);
+    l.SetRoadType(kRoadTypeHighway);
     changes = 0;
     m.map.SetModified(false);
     l.SetRoadForm(0x5A);
@@ -221,15 +221,15 @@ TEST(Location, DaysSinceUpdateUsesTheLocalWallClock) {
 TEST(Location, BuildingChangesReachTheZoneAndMarkTheMap) {
     MapWithZone m;
     std::vector<Location*> reported;
-    m.zone->OnLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    m.zone->onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
     Location& l = m.At(-3, 4);
-    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Portal, 11));
+    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 11));
     EXPECT_EQ(reported, std::vector<Location*>{&l});
     EXPECT_TRUE(m.map.Modified());
     EXPECT_TRUE(l.HasPortal());
 
     m.map.SetModified(false);
-    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::Mine, 17));
+    l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kMine, 17));
     l.MutableBuildings().Clear();
     EXPECT_EQ(reported.size(), 4u); // one add, then one per building cleared
     EXPECT_TRUE(m.map.Modified());
@@ -239,24 +239,24 @@ TEST(Location, BuildingChangesReachTheZoneAndMarkTheMap) {
 TEST(Location, OnChangeCanBeRebound) {
     MapWithZone m;
     int zoneChanges = 0;
-    m.zone->OnLocationChange = [&zoneChanges](Location&) { ++zoneChanges; };
+    m.zone->onLocationChange = [&zoneChanges](Location&) { ++zoneChanges; };
     Location& l = m.At(1, 1);
-    const auto zoneListener = l.OnChange.Get();
-    EXPECT_TRUE(l.OnChange);
+    const auto zoneListener = l.onChange.Get();
+    EXPECT_TRUE(l.onChange);
 
     std::vector<Location*> own;
-    l.OnChange = [&own](Location& sender) { own.push_back(&sender); };
+    l.onChange = [&own](Location& sender) { own.push_back(&sender); };
     l.SetDome(true);
     EXPECT_EQ(own, std::vector<Location*>{&l});
     EXPECT_EQ(zoneChanges, 0);
     EXPECT_FALSE(m.map.Modified());
 
-    l.OnChange = nullptr;
-    EXPECT_FALSE(l.OnChange);
+    l.onChange = nullptr;
+    EXPECT_FALSE(l.onChange);
     l.SetDome(false);
     EXPECT_EQ(own.size(), 1u);
 
-    l.OnChange = zoneListener;
+    l.onChange = zoneListener;
     l.SetDome(true);
     EXPECT_EQ(zoneChanges, 1);
     EXPECT_TRUE(m.map.Modified());
@@ -266,7 +266,7 @@ TEST(Location, OnChangeCanBeRebound) {
 TEST(Zone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
     MapWithZone m;
     int changes = 0;
-    m.zone->OnChange = [&changes](Zone&) { ++changes; };
+    m.zone->onChange = [&changes](Zone&) { ++changes; };
     m.zone->SetName("North");
     m.zone->SetName("North");
     m.zone->SetId(-7);
@@ -282,7 +282,7 @@ TEST(PortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
     auto way = std::make_unique<PortalWay>(*m.zone);
     PortalWay& w = *way;
     int changes = 0;
-    w.OnChange = [&changes](PortalWay&) { ++changes; };
+    w.onChange = [&changes](PortalWay&) { ++changes; };
     EXPECT_EQ(w.Target(), nullptr);
     EXPECT_EQ(w.Source(), nullptr);
     EXPECT_EQ(w.Cost(), 0.0f);
@@ -309,7 +309,7 @@ TEST(BuildingList, MaxKindRisesThroughAddOnly) {
     BuildingList list;
     EXPECT_EQ(list.MaxKind(), -2);
     std::vector<int> seenMaxKinds;
-    list.OnChange = [&seenMaxKinds](BuildingList& l) { seenMaxKinds.push_back(l.MaxKind()); };
+    list.onChange = [&seenMaxKinds](BuildingList& l) { seenMaxKinds.push_back(l.MaxKind()); };
     list.Add(std::make_unique<Building>(3, 10));
     list.Add(std::make_unique<Building>(-1, 9));
     EXPECT_EQ(list.Add(std::make_unique<Building>(5, 11)), 2);
@@ -328,23 +328,23 @@ TEST(BuildingList, MaxKindRisesThroughAddOnly) {
 }
 
 TEST(Building, SetNameNotifiesOnNewTextsOnly) {
-    Building building(BuildingKind::Mine, 17);
+    Building building(BuildingKind::kMine, 17);
     int changes = 0;
-    building.OnChange = [&changes](Building&) { ++changes; };
+    building.onChange = [&changes](Building&) { ++changes; };
     building.SetName("");
     building.SetName("\xD8\xE0\xF5\xF2\xE0");
     building.SetName("\xD8\xE0\xF5\xF2\xE0");
     building.SetName("\xD8\xE0\xF5\xF2\xE1"); // differs in the last byte only
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(building.Kind(), BuildingKind::Mine);
+    EXPECT_EQ(building.Kind(), BuildingKind::kMine);
     EXPECT_EQ(building.TypeCode(), 17);
 }
 
 TEST(Zone, ListenersRunBeforeTheMapIsMarked) {
     MapWithZone m;
     std::vector<bool> modifiedWhenHeard;
-    m.zone->OnLocationChange = [&](Location&) { modifiedWhenHeard.push_back(m.map.Modified()); };
-    m.zone->OnPathsChange = [&](AutopilotPathList&) {
+    m.zone->onLocationChange = [&](Location&) { modifiedWhenHeard.push_back(m.map.Modified()); };
+    m.zone->onPathsChange = [&](AutopilotPathList&) {
         modifiedWhenHeard.push_back(m.map.Modified());
     };
     m.At(0, 0).SetQuest(true);
@@ -358,13 +358,13 @@ TEST(Zone, TearingAZoneDownReachesNoListener) {
     Map map;
     auto zone = std::make_unique<Zone>(&map);
     int heard = 0;
-    zone->OnLocationChange = [&heard](Location&) { ++heard; };
-    zone->OnPathsChange = [&heard](AutopilotPathList&) { ++heard; };
+    zone->onLocationChange = [&heard](Location&) { ++heard; };
+    zone->onPathsChange = [&heard](AutopilotPathList&) { ++heard; };
     Location& withBuildings = *zone->LocationAt(0, 0);
     withBuildings.MutableBuildings().Add(std::make_unique<Building>(1, 51));
     withBuildings.MutableBuildings().Add(std::make_unique<Building>(2, 17));
     Location& ownListener = *zone->LocationAt(1, 0);
-    ownListener.OnChange = [&heard](Location&) { ++heard; };
+    ownListener.onChange = [&heard](Location&) { ++heard; };
     ownListener.MutableBuildings().Add(std::make_unique<Building>(1, 51));
     zone->Paths().Add(PathThrough(*zone, {{0, 0}, {1, 0}}));
     heard = 0;
@@ -395,7 +395,7 @@ TEST(Map, NewMapIsEmptyWithTheZeroDate) {
 TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
     Map map;
     std::vector<int> counts;
-    map.Zones().OnChange = [&counts](ZoneList& list) { counts.push_back(list.Count()); };
+    map.Zones().onChange = [&counts](ZoneList& list) { counts.push_back(list.Count()); };
     Zone* first = &map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
     EXPECT_EQ(map.Zones().Add(std::make_unique<Zone>(&map)), 1);
     EXPECT_EQ(map.Zones().IndexOf(first), 0);
@@ -409,7 +409,7 @@ TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
 TEST(Zone, PathChangesReachTheZoneAndMarkTheMap) {
     MapWithZone m;
     std::vector<AutopilotPathList*> reported;
-    m.zone->OnPathsChange = [&reported](AutopilotPathList& list) { reported.push_back(&list); };
+    m.zone->onPathsChange = [&reported](AutopilotPathList& list) { reported.push_back(&list); };
     AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 1}})); // points added before the path: unheard
     EXPECT_EQ(reported.size(), 1u);
@@ -431,7 +431,7 @@ TEST(AutopilotPathList, RemovingAPathReportsEachPointReleasedThenTheRemoval) {
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 0}, {2, 0}}));
     std::vector<int> pathCounts;
-    paths.OnChange = [&pathCounts](AutopilotPathList& list) { pathCounts.push_back(list.Count()); };
+    paths.onChange = [&pathCounts](AutopilotPathList& list) { pathCounts.push_back(list.Count()); };
     EXPECT_EQ(paths.Remove(&paths[1]), 1);
     // The path has left the list before it is torn down.
     EXPECT_EQ(pathCounts, (std::vector<int>{1, 1, 1, 1}));
@@ -445,7 +445,7 @@ TEST(AutopilotPathList, InsertBindsThePathAndPlacesIt) {
     AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     int changes = 0;
-    paths.OnChange = [&changes](AutopilotPathList&) { ++changes; };
+    paths.onChange = [&changes](AutopilotPathList&) { ++changes; };
     auto first = std::make_unique<AutopilotPath>("first");
     AutopilotPath* inserted = first.get();
     paths.Insert(0, std::move(first));
@@ -479,7 +479,7 @@ TEST(PathPointList, InsertIndexOfRemoveAndLast) {
 
 TEST(AutopilotPath, StepsDurationAndText) {
     MapWithZone m;
-    m.At(2, 0).SetRoadType(RoadTypeHighway);
+    m.At(2, 0).SetRoadType(kRoadTypeHighway);
     struct Case {
         std::vector<std::pair<int, int>> points;
         int steps;
@@ -512,12 +512,12 @@ TEST(AutopilotPath, StepsDurationAndText) {
 TEST(SegmentTime, WalksTheRoundedStraightLine) {
     MapWithZone m;
     // Cells on the walks get distinct times, so a wrongly rounded step shows in the sum.
-    m.At(0, 0).SetRoadType(RoadTypeHighway); // the start never counts
-    m.At(0, 1).SetRoadType(RoadTypeHighway);
-    m.At(1, 2).SetRoadType(RoadTypePath);
-    m.At(2, 1).SetRoadType(RoadTypePath);
-    m.At(-2, 1).SetRoadType(RoadTypeHighway);
-    m.At(9, 9).SetRoadType(RoadTypeHighway);
+    m.At(0, 0).SetRoadType(kRoadTypeHighway); // the start never counts
+    m.At(0, 1).SetRoadType(kRoadTypeHighway);
+    m.At(1, 2).SetRoadType(kRoadTypePath);
+    m.At(2, 1).SetRoadType(kRoadTypePath);
+    m.At(-2, 1).SetRoadType(kRoadTypeHighway);
+    m.At(9, 9).SetRoadType(kRoadTypeHighway);
     struct Case {
         int ax, ay, bx, by;
         int seconds;

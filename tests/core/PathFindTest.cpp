@@ -21,11 +21,11 @@ namespace {
 // A small grid drawn as text, one character per cell: a digit is the entry cost, '#' blocked.
 CostGrid Drawn(const std::vector<std::string>& rows) {
     CostGrid grid;
-    grid.MaxX = static_cast<int32_t>(rows[0].size()) - 1;
-    grid.MaxY = static_cast<int32_t>(rows.size()) - 1;
+    grid.maxX = static_cast<int32_t>(rows[0].size()) - 1;
+    grid.maxY = static_cast<int32_t>(rows.size()) - 1;
     for (const auto& row : rows) {
         for (const char c : row) {
-            grid.Costs.push_back(c == '#' ? -1 : c - '0');
+            grid.costs.push_back(c == '#' ? -1 : c - '0');
         }
     }
     return grid;
@@ -34,7 +34,7 @@ CostGrid Drawn(const std::vector<std::string>& rows) {
 std::string Text(const GridRoute& path) {
     std::string text;
     for (const auto& p : path) {
-        text += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
     }
     return text;
 }
@@ -69,7 +69,7 @@ TEST(Wave, KeepsItemsInOrderAndTracksTheSmallestCost) {
 
 TEST(TracePath, FollowsDirectionsBackToTheStart) {
     PathMap map(3, 2);
-    map.At(0, 2).StepIndex = 0;
+    map.At(0, 2).stepIndex = 0;
     map.At(1, 1) = {1, 1}; // up and right
     map.At(2, 1) = {2, 2}; // right
     EXPECT_EQ(Text(TracePath(map, {2, 1})), "(0,2)(1,1)(2,1)");
@@ -119,10 +119,10 @@ TEST(FindPath, KnownRoutes) {
     };
     WaveSearch search;
     for (const auto& c : cases) {
-        const RouteGrid grid(c.grid.MaxX, c.grid.MaxY, c.grid);
+        const RouteGrid grid(c.grid.maxX, c.grid.maxY, c.grid);
         EXPECT_EQ(Text(search.FindPath(grid, c.from, c.to)), c.route) << c.name;
         EXPECT_EQ(Text(LiteralFindPath(grid, c.from, c.to)), c.route) << c.name;
-        EXPECT_EQ(Text(FindPath(c.grid.MaxX, c.grid.MaxY, c.from, c.to, c.grid)), c.route)
+        EXPECT_EQ(Text(FindPath(c.grid.maxX, c.grid.maxY, c.from, c.to, c.grid)), c.route)
             << c.name;
     }
 }
@@ -142,14 +142,14 @@ TEST(FindPath, ZeroCostStepsRankAfterPaidStepsOfTheSameTotal) {
 
 TEST(FindPath, StartOrTargetOutsideTheGridGivesNoRoute) {
     const CostGrid grid = Drawn({"111", "111"});
-    const RouteGrid waveGrid(grid.MaxX, grid.MaxY, grid);
+    const RouteGrid waveGrid(grid.maxX, grid.maxY, grid);
     WaveSearch search;
     for (const GridPoint outside : {GridPoint{-1, 0}, GridPoint{3, 0}, GridPoint{0, 2}}) {
         EXPECT_TRUE(search.FindPath(waveGrid, outside, {1, 1}).empty());
         EXPECT_TRUE(search.FindPath(waveGrid, {1, 1}, outside).empty());
     }
     const PathMap& map = search.SpreadWave(waveGrid, {1, 1}, {5, 5});
-    EXPECT_EQ(map.At(1, 1).StepIndex, -1);
+    EXPECT_EQ(map.At(1, 1).stepIndex, -1);
 }
 
 TEST(FindPath, AsksOnlyAboutCellsInsideTheGridAndNeverAboutTheStart) {
@@ -161,7 +161,7 @@ TEST(FindPath, AsksOnlyAboutCellsInsideTheGridAndNeverAboutTheStart) {
     const auto cost = [&](int32_t gx, int32_t gy, int32_t dir) {
         ++calls;
         strayCall =
-            strayCall || gx < 0 || gx > 20 || gy < 0 || gy > 15 || (gx == start.X && gy == start.Y);
+            strayCall || gx < 0 || gx > 20 || gy < 0 || gy > 15 || (gx == start.x && gy == start.y);
         return costs(gx, gy, dir);
     };
     WaveSearch().FindPath(RouteGrid(20, 15, cost), start, {20, 15});
@@ -175,13 +175,13 @@ TEST(FindPath, AsksOnlyAboutCellsInsideTheGridAndNeverAboutTheStart) {
 
 TEST(SpreadWave, RecordsStepsAndDirections) {
     const CostGrid grid = Drawn({"111", "1#1", "111"});
-    const RouteGrid waveGrid(grid.MaxX, grid.MaxY, grid);
+    const RouteGrid waveGrid(grid.maxX, grid.maxY, grid);
     // Unreachable: every reachable cell is recorded, exactly as the pass-by-pass procedure does.
     const PathMap map = SpreadWave(waveGrid, {0, 0}, {1, 1});
     EXPECT_EQ(map, LiteralSpreadWave(waveGrid, {0, 0}, {1, 1}));
-    EXPECT_EQ(map.At(0, 0).StepIndex, 0);
+    EXPECT_EQ(map.At(0, 0).stepIndex, 0);
     EXPECT_EQ(map.At(2, 2), (PathCell{3, 4}));
-    EXPECT_EQ(map.At(1, 1).StepIndex, -1);
+    EXPECT_EQ(map.At(1, 1).stepIndex, -1);
 }
 
 namespace {
@@ -226,7 +226,7 @@ void CompareWithLiteral(const Comparison& c, uint32_t seed) {
             }
             for (int32_t y = 0; y <= maxY; ++y) {
                 for (int32_t x = 0; x <= maxX; ++x) {
-                    if (map.At(x, y).StepIndex >= 0 && expected.At(x, y).StepIndex >= 0) {
+                    if (map.At(x, y).stepIndex >= 0 && expected.At(x, y).stepIndex >= 0) {
                         ASSERT_EQ(map.At(x, y), expected.At(x, y))
                             << where << " cell " << x << "," << y;
                     }

@@ -9,15 +9,15 @@ using namespace orvelle;
 
 namespace {
 
-constexpr int Dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int Dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr int kDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 
 class RoadForm : public ::testing::Test {
 protected:
-    Map map;
-    Zone* zone = &map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
+    Map map_;
+    Zone* zone_ = &map_.Zones()[map_.Zones().Add(std::make_unique<Zone>(&map_))];
 
-    Location& At(int x, int y) { return *zone->LocationAt(x, y); }
+    Location& At(int x, int y) { return *zone_->LocationAt(x, y); }
 };
 
 } // namespace
@@ -25,9 +25,9 @@ protected:
 TEST_F(RoadForm, NeighboursLinkAndUnlinkAsTheirRoadsAndFormsChange) {
     Location& a = At(0, 0);
     Location& b = At(1, 0);
-    a.SetRoadType(RoadTypeHighway);
+    a.SetRoadType(kRoadTypeHighway);
     EXPECT_EQ(a.RoadForm(), 0);
-    b.SetRoadType(RoadTypePath);
+    b.SetRoadType(kRoadTypePath);
     EXPECT_EQ(a.RoadForm(), 0x08);
     EXPECT_EQ(b.RoadForm(), 0x80);
 
@@ -46,55 +46,55 @@ TEST_F(RoadForm, NeighboursLinkAndUnlinkAsTheirRoadsAndFormsChange) {
 
 TEST_F(RoadForm, RemovingARoadClearsItsFormAndTheBitsPointingAtIt) {
     Location& centre = At(10, 10);
-    centre.SetRoadType(RoadTypePath);
+    centre.SetRoadType(kRoadTypePath);
     for (int d = 0; d < 8; ++d) {
-        At(10 + Dx[d], 10 + Dy[d]).SetRoadType(RoadTypeHighway);
+        At(10 + kDx[d], 10 + kDy[d]).SetRoadType(kRoadTypeHighway);
     }
     ASSERT_EQ(centre.RoadForm(), 0xFF);
     EXPECT_EQ(At(9, 9).RoadForm() & 0x10, 0x10);
 
-    centre.SetRoadType(RoadTypeNone);
+    centre.SetRoadType(kRoadTypeNone);
     EXPECT_EQ(centre.RoadForm(), 0);
     for (int d = 0; d < 8; ++d) {
         const unsigned towardsCentre = 1u << ((d + 4) % 8);
-        EXPECT_EQ(At(10 + Dx[d], 10 + Dy[d]).RoadForm() & towardsCentre, 0u) << d;
+        EXPECT_EQ(At(10 + kDx[d], 10 + kDy[d]).RoadForm() & towardsCentre, 0u) << d;
     }
 }
 
 TEST_F(RoadForm, BitsTowardsTheOutsideKeepTheirValue) {
     Location& edge = At(180, 0);
-    edge.SetRoadType(RoadTypeHighway);
+    edge.SetRoadType(kRoadTypeHighway);
     edge.SetAutoRoadForm(false);
     edge.SetRoadForm(0x08 | 0x01);
     edge.SetAutoRoadForm(true);
     EXPECT_EQ(edge.RoadForm(), 0x08); // (181, 0) decides nothing; (179, -1) has no road
 
-    At(179, 0).SetRoadType(RoadTypePath);
+    At(179, 0).SetRoadType(kRoadTypePath);
     EXPECT_EQ(edge.RoadForm(), 0x08 | 0x80);
-    At(179, 0).SetRoadType(RoadTypeNone);
+    At(179, 0).SetRoadType(kRoadTypeNone);
     EXPECT_EQ(edge.RoadForm(), 0x08);
 
-    edge.SetRoadType(RoadTypeNone); // an automatic form without a road is 0, whatever it kept
+    edge.SetRoadType(kRoadTypeNone); // an automatic form without a road is 0, whatever it kept
     EXPECT_EQ(edge.RoadForm(), 0);
-    edge.SetRoadType(RoadTypePath);
+    edge.SetRoadType(kRoadTypePath);
     EXPECT_EQ(edge.RoadForm(), 0);
 }
 
 TEST_F(RoadForm, CornerLocationSeesOnlyItsThreeNeighbours) {
     Location& corner = At(-180, -180);
-    corner.SetRoadType(RoadTypeHighway);
-    At(-179, -180).SetRoadType(RoadTypeHighway);
-    At(-180, -179).SetRoadType(RoadTypeHighway);
-    At(-179, -179).SetRoadType(RoadTypeHighway);
+    corner.SetRoadType(kRoadTypeHighway);
+    At(-179, -180).SetRoadType(kRoadTypeHighway);
+    At(-180, -179).SetRoadType(kRoadTypeHighway);
+    At(-179, -179).SetRoadType(kRoadTypeHighway);
     EXPECT_EQ(corner.RoadForm(), 0x08 | 0x10 | 0x20);
 }
 
 TEST_F(RoadForm, OnlyTheEditedLocationNotifies) {
     std::vector<Location*> reported;
-    zone->OnLocationChange = [&reported](Location& l) { reported.push_back(&l); };
-    At(0, 1).SetRoadType(RoadTypePath);
+    zone_->onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    At(0, 1).SetRoadType(kRoadTypePath);
     reported.clear();
-    At(0, 0).SetRoadType(RoadTypePath); // changes the form of (0, 1) too
+    At(0, 0).SetRoadType(kRoadTypePath); // changes the form of (0, 1) too
     EXPECT_EQ(At(0, 1).RoadForm(), 0x02);
     EXPECT_EQ(reported, std::vector<Location*>{&At(0, 0)});
 }
@@ -102,16 +102,16 @@ TEST_F(RoadForm, OnlyTheEditedLocationNotifies) {
 TEST_F(RoadForm, UpdateWithoutNeighboursLeavesThemStale) {
     Location& a = At(0, 0);
     Location& b = At(0, -1);
-    a.SetRoadType(RoadTypePath);
-    b.SetRoadType(RoadTypePath);
+    a.SetRoadType(kRoadTypePath);
+    b.SetRoadType(kRoadTypePath);
     b.SetAutoRoadForm(false);
     b.SetRoadForm(0x20); // points down at a
     ASSERT_EQ(a.RoadForm(), 0x02);
-    a.UpdateRoadForm(Location::SelfOnly);
+    a.UpdateRoadForm(Location::kSelfOnly);
     EXPECT_EQ(a.RoadForm(), 0x02);
     a.SetAutoRoadForm(false);
     a.SetRoadForm(0);
-    a.UpdateRoadForm(Location::WithNeighbours); // manual forms are left alone
+    a.UpdateRoadForm(Location::kWithNeighbours); // manual forms are left alone
     EXPECT_EQ(a.RoadForm(), 0);
     EXPECT_EQ(b.RoadForm(), 0x20);
 }
@@ -140,7 +140,7 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
         std::vector<unsigned> manual(cells.size(), 0);
         std::vector<unsigned> kept(cells.size(), 0);
         int reported = 0;
-        z.OnLocationChange = [&reported](Location&) { ++reported; };
+        z.onLocationChange = [&reported](Location&) { ++reported; };
 
         std::mt19937 random(20240611u + static_cast<unsigned>(region.x0));
         for (int step = 0; step < 4000; ++step) {
@@ -185,20 +185,20 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
                     ASSERT_EQ(c.RoadForm(), manual[k]) << "step " << step;
                     continue;
                 }
-                if (c.RoadType() == RoadTypeNone) {
+                if (c.RoadType() == kRoadTypeNone) {
                     ASSERT_EQ(c.RoadForm(), 0) << "step " << step;
                     kept[k] = 0; // a road laid later starts from the cleared form
                     continue;
                 }
                 for (int d = 0; d < 8; ++d) {
                     const unsigned bit = 1u << d;
-                    const Location* n = z.LocationAt(c.X() + Dx[d], c.Y() + Dy[d]);
+                    const Location* n = z.LocationAt(c.X() + kDx[d], c.Y() + kDy[d]);
                     bool expected;
                     if (n == nullptr) {
                         expected = (kept[k] & bit) != 0;
                     } else {
                         const unsigned back = 1u << ((d + 4) % 8);
-                        expected = n->RoadType() != RoadTypeNone &&
+                        expected = n->RoadType() != kRoadTypeNone &&
                                    (n->AutoRoadForm() || (n->RoadForm() & back) != 0);
                     }
                     ASSERT_EQ((c.RoadForm() & bit) != 0, expected)

@@ -287,8 +287,8 @@ TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
     const auto name = dir / "orvelle.ini";
     WriteFileBytes(name, "[Autopilot-Weights]\nTPK=0x10\nsand=sixty\nkupol=-3\n");
     AutopilotWeights expected;
-    expected.Tpk = 16;
-    expected.Kupol = -3;
+    expected.tpk = 16;
+    expected.kupol = -3;
     EXPECT_EQ(ReadAutopilotWeights(IniFile(name)), expected);
     EXPECT_EQ(ReadAutopilotWeights(IniFile(dir / "none.ini")), AutopilotWeights{});
 

@@ -88,11 +88,11 @@ struct SkinFile {
 
 // Terrain tiles are drawn once per location; roads as strips 0.5 x 0.125 locations; building
 // sprites over a whole location; signs and markers over a quarter or less.
-constexpr SkinFile Terrains[] = {
+constexpr SkinFile kTerrains[] = {
     {"e.jpg", 256, 256}, {"a.jpg", 256, 256},   {"b.jpg", 256, 256},
     {"h.jpg", 256, 256}, {"g.jpg", 256, 256},   {"c.jpg", 256, 256},
     {"f.jpg", 256, 256}, {"road.jpg", 256, 64}, {"tropa.jpg", 256, 64}};
-constexpr SkinFile Sprites[] = {
+constexpr SkinFile kSprites[] = {
     {"b_ruins.png", 256, 256},   {"b_other.png", 256, 256},  {"b_ranger.png", 256, 256},
     {"b_tpk.png", 256, 256},     {"b_mine.png", 256, 256},   {"b_laboratory.png", 256, 256},
     {"b_factory.png", 256, 256}, {"b_portal.png", 256, 256}, {"sign1.png", 128, 128},
@@ -101,14 +101,14 @@ constexpr SkinFile Sprites[] = {
     {"sign8.png", 128, 128},     {"tpk-sign.png", 128, 128}, {"unique-sign.png", 128, 128},
     {"font.png", 256, 256}};
 
-const std::filesystem::path SkinDir{ORVELLE_SKIN_DIR};
+const std::filesystem::path kSkinDir{ORVELLE_SKIN_DIR};
 
 } // namespace
 
 TEST(ShippedSkin, TexturesAreCompleteJpegsOfTheirSize) {
-    for (const auto& f : Terrains) {
+    for (const auto& f : kTerrains) {
         SCOPED_TRACE(f.name);
-        const ImageHeader h = ReadJpeg(orvelle::test::ReadFileBytes(SkinDir / f.name));
+        const ImageHeader h = ReadJpeg(orvelle::test::ReadFileBytes(kSkinDir / f.name));
         ASSERT_TRUE(h.ok) << h.error;
         EXPECT_EQ(h.width, f.width);
         EXPECT_EQ(h.height, f.height);
@@ -116,9 +116,9 @@ TEST(ShippedSkin, TexturesAreCompleteJpegsOfTheirSize) {
 }
 
 TEST(ShippedSkin, SpritesAreCompletePngsWithAlphaOfTheirSize) {
-    for (const auto& f : Sprites) {
+    for (const auto& f : kSprites) {
         SCOPED_TRACE(f.name);
-        const ImageHeader h = ReadPng(orvelle::test::ReadFileBytes(SkinDir / f.name));
+        const ImageHeader h = ReadPng(orvelle::test::ReadFileBytes(kSkinDir / f.name));
         ASSERT_TRUE(h.ok) << h.error;
         EXPECT_EQ(h.width, f.width);
         EXPECT_EQ(h.height, f.height);
@@ -127,8 +127,8 @@ TEST(ShippedSkin, SpritesAreCompletePngsWithAlphaOfTheirSize) {
 }
 
 TEST(ShippedSkin, HeaderChecksRejectBrokenFiles) {
-    const std::string png = orvelle::test::ReadFileBytes(SkinDir / "sign1.png");
-    const std::string jpeg = orvelle::test::ReadFileBytes(SkinDir / "e.jpg");
+    const std::string png = orvelle::test::ReadFileBytes(kSkinDir / "sign1.png");
+    const std::string jpeg = orvelle::test::ReadFileBytes(kSkinDir / "e.jpg");
     EXPECT_FALSE(ReadPng(png.substr(0, png.size() / 2)).ok);
     EXPECT_FALSE(ReadPng(jpeg).ok);
     EXPECT_FALSE(ReadJpeg(jpeg.substr(0, jpeg.size() - 1)).ok);

@@ -23,15 +23,15 @@ std::vector<std::string> ToUtf8(std::span<const std::string_view> names) {
 } // namespace
 
 TEST(Vocabulary, DisplayNamesAreWindows1251) {
-    EXPECT_EQ(ToUtf8(GroundNames),
+    EXPECT_EQ(ToUtf8(kGroundNames),
               (std::vector<std::string>{"Море/вода", "Трава", "Глина", "Снег", "Горы", "Песок",
                                         "Лава", "Неизвестно", "Несуществует"}));
-    EXPECT_EQ(ToUtf8(RoadTypeNames), (std::vector<std::string>{"Нет", "Тропа", "Шоссе"}));
+    EXPECT_EQ(ToUtf8(kRoadTypeNames), (std::vector<std::string>{"Нет", "Тропа", "Шоссе"}));
     EXPECT_EQ(
-        ToUtf8(MonsterNames),
+        ToUtf8(kMonsterNames),
         (std::vector<std::string>{"", "Крысы", "Стичи", "Вжики", "Ведьмин студень", "Эрго",
                                   "Одержимые", "Скорпионы", "Муравьи", "Рейнджеры", "Сквады"}));
-    EXPECT_EQ(ToUtf8(SignNames),
+    EXPECT_EQ(ToUtf8(kSignNames),
               (std::vector<std::string>{"- нет -", "избранная", "классная", "внимание", "достойно",
                                         "плюс", "пометить", "стоп", "отмена"}));
     std::vector<std::string> kinds;
@@ -53,9 +53,9 @@ TEST(Vocabulary, GroundFromLetterIsExactAndCaseSensitive) {
         EXPECT_EQ(GroundFromLetter(c.letter), c.code) << "'" << c.letter << "'";
     }
     for (int code = 0; code <= 6; ++code) {
-        EXPECT_EQ(GroundFromLetter(GroundLetters[code]), code);
+        EXPECT_EQ(GroundFromLetter(kGroundLetters[code]), code);
     }
-    EXPECT_EQ(GroundLetters[8], ""); // code 8 is written without a letter and reads back as 7
+    EXPECT_EQ(kGroundLetters[8], ""); // code 8 is written without a letter and reads back as 7
 }
 
 TEST(Vocabulary, KindFromTypeCode) {
@@ -80,12 +80,12 @@ TEST(Vocabulary, KindNameFallsBackToTheGenericBuilding) {
         EXPECT_EQ(KindName(Building(kind, 0)), building) << int(kind);
         EXPECT_EQ(KindTexture(kind), "b_other.png");
     }
-    EXPECT_EQ(KindName(Building(BuildingKind::Portal, 11)), KindName(5));
-    EXPECT_EQ(KindTexture(BuildingKind::Ruins), "b_ruins.png");
+    EXPECT_EQ(KindName(Building(BuildingKind::kPortal, 11)), KindName(5));
+    EXPECT_EQ(KindTexture(BuildingKind::kRuins), "b_ruins.png");
 }
 
 TEST(Vocabulary, MonsterCodesFollowTheKinds) {
-    EXPECT_EQ(MonsterCodes[1], "mr");
-    EXPECT_EQ(MonsterCodes[10], "mq");
-    EXPECT_EQ(MonsterCodes.size(), 11u);
+    EXPECT_EQ(kMonsterCodes[1], "mr");
+    EXPECT_EQ(kMonsterCodes[10], "mq");
+    EXPECT_EQ(kMonsterCodes.size(), 11u);
 }

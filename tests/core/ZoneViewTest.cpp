@@ -24,27 +24,28 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 class ZoneViewTest : public testing::Test {
 protected:
     ZoneViewTest() {
-        recorder.Name(&view, "view");
-        recorder.Name(&zone.Paths(), "paths");
-        recorder.Name(zone.LocationAt(1, 2), "loc");
-        view.OnRepaint = recorder.Slot<ZoneView&>("OnRepaint");
-        view.OnSettingsChange = recorder.Slot<ZoneView&>("OnSettingsChange");
-        view.OnZoneChangeInternal = recorder.Slot<ZoneView&>("OnZoneChangeInternal");
-        view.OnZoneChange = recorder.Slot<ZoneView&>("OnZoneChange");
-        view.OnSelectInternal = recorder.Slot<ZoneView&>("OnSelectInternal");
-        view.OnSelect = recorder.Slot<ZoneView&>("OnSelect");
-        view.OnLocationChange = recorder.Slot<Location&>("OnLocationChange");
-        view.OnCenterChange = recorder.Slot<ZoneView&>("OnCenterChange");
-        view.OnScaleChange = recorder.Slot<ZoneView&>("OnScaleChange");
-        view.OnPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
-        view.OnPathChange = recorder.Slot<ZoneView::PathsSender>("OnPathChange");
-        view.OnHoverChange = recorder.Slot<ZoneView&>("OnHoverChange");
+        recorder_.Name(&view_, "view");
+        recorder_.Name(&zone_.Paths(), "paths");
+        recorder_.Name(zone_.LocationAt(1, 2), "loc");
+        view_.onRepaint = recorder_.Slot<ZoneView&>("OnRepaint");
+        view_.onSettingsChange = recorder_.Slot<ZoneView&>("OnSettingsChange");
+        view_.onZoneChangeInternal = recorder_.Slot<ZoneView&>("OnZoneChangeInternal");
+        view_.onZoneChange = recorder_.Slot<ZoneView&>("OnZoneChange");
+        view_.onSelectInternal = recorder_.Slot<ZoneView&>("OnSelectInternal");
+        view_.onSelect = recorder_.Slot<ZoneView&>("OnSelect");
+        view_.onLocationChange = recorder_.Slot<Location&>("OnLocationChange");
+        view_.onCenterChange = recorder_.Slot<ZoneView&>("OnCenterChange");
+        view_.onScaleChange = recorder_.Slot<ZoneView&>("OnScaleChange");
+        view_.onPathsChangeInternal =
+            recorder_.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
+        view_.onPathChange = recorder_.Slot<ZoneView::PathsSender>("OnPathChange");
+        view_.onHoverChange = recorder_.Slot<ZoneView&>("OnHoverChange");
     }
 
     // A path of the zone through the given locations.
     AutopilotPath& AddPath(std::initializer_list<std::pair<int, int>> points,
                            Zone* owner = nullptr) {
-        Zone& target = owner != nullptr ? *owner : zone;
+        Zone& target = owner != nullptr ? *owner : zone_;
         auto path = std::make_unique<AutopilotPath>("route");
         for (const auto& [x, y] : points) {
             path->Points().Add(std::make_unique<PathPoint>(*target.LocationAt(x, y)));
@@ -54,29 +55,29 @@ protected:
         return added;
     }
 
-    TempDir dir;
-    Zone zone{nullptr};
-    Zone otherZone{nullptr};
-    EventRecorder recorder;
-    ZoneView view{dir / "missing.ini"};
+    TempDir dir_;
+    Zone zone_{nullptr};
+    Zone otherZone_{nullptr};
+    EventRecorder recorder_;
+    ZoneView view_{dir_ / "missing.ini"};
 };
 
 } // namespace
 
 TEST_F(ZoneViewTest, StartsFromDefaultsWithoutSettings) {
-    EXPECT_EQ(view.CurrentZone(), nullptr);
-    EXPECT_EQ(view.Scale(), 32);
-    EXPECT_EQ(view.CenterX(), 0);
-    EXPECT_EQ(view.CenterY(), 0);
-    EXPECT_FALSE(view.Updating());
-    EXPECT_FALSE(view.HoverTracking());
-    for (bool on : {view.Grid(), view.Liner(), view.Radiation(), view.Monsters(), view.Kupol(),
-                    view.Paths(), view.Roads(), view.Buildings(), view.Tpk(), view.Signs(),
-                    view.MinimapMonsters(), view.MinimapRadiation(), view.MinimapPortals()}) {
+    EXPECT_EQ(view_.CurrentZone(), nullptr);
+    EXPECT_EQ(view_.Scale(), 32);
+    EXPECT_EQ(view_.CenterX(), 0);
+    EXPECT_EQ(view_.CenterY(), 0);
+    EXPECT_FALSE(view_.Updating());
+    EXPECT_FALSE(view_.HoverTracking());
+    for (bool on : {view_.Grid(), view_.Liner(), view_.Radiation(), view_.Monsters(), view_.Kupol(),
+                    view_.Paths(), view_.Roads(), view_.Buildings(), view_.Tpk(), view_.Signs(),
+                    view_.MinimapMonsters(), view_.MinimapRadiation(), view_.MinimapPortals()}) {
         EXPECT_TRUE(on);
     }
-    EXPECT_FALSE(view.Simple());
-    EXPECT_FALSE(view.FogOfWar());
+    EXPECT_FALSE(view_.Simple());
+    EXPECT_FALSE(view_.FogOfWar());
 }
 
 TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
@@ -112,14 +113,14 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
 }
 
 TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
-    view.SetScale(35.2f);
-    view.SetCenter(-12.75f, 100);
-    view.SetGrid(false);
-    view.SetMinimapRadiation(false);
-    view.SetSimple(true);
-    const auto name = dir / "orvelle.ini";
+    view_.SetScale(35.2f);
+    view_.SetCenter(-12.75f, 100);
+    view_.SetGrid(false);
+    view_.SetMinimapRadiation(false);
+    view_.SetSimple(true);
+    const auto name = dir_ / "orvelle.ini";
     WriteFileBytes(name, "[interface]\nlastmap=a.qmap\n");
-    view.SaveSettings(name);
+    view_.SaveSettings(name);
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=a.qmap\n\n[map-view]\n"
                                    "scale=35.2000007629395\ncenter-x=-12.75\ncenter-y=100\n"
                                    "grid=0\nliner=1\nradiation=1\nmonsters=1\nkupol=1\npaths=1\n"
@@ -132,8 +133,8 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
     EXPECT_FALSE(reread.MinimapRadiation());
     EXPECT_FALSE(reread.Simple());
 
-    WriteFileBytes(dir / "plain", "");
-    EXPECT_THROW(view.SaveSettings(dir / "plain" / "orvelle.ini"), std::runtime_error);
+    WriteFileBytes(dir_ / "plain", "");
+    EXPECT_THROW(view_.SaveSettings(dir_ / "plain" / "orvelle.ini"), std::runtime_error);
 }
 
 TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
@@ -159,12 +160,12 @@ TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
     };
     for (size_t i = 0; i < std::size(switches); ++i) {
         const auto& s = switches[i];
-        const bool before = (view.*s.get)();
-        (view.*s.set)(before);
-        EXPECT_EQ(recorder.Take(), Events{}) << i;
-        (view.*s.set)(!before);
-        EXPECT_EQ((view.*s.get)(), !before) << i;
-        EXPECT_EQ(recorder.Take(), (Events{"OnRepaint(view)", "OnSettingsChange(view)"})) << i;
+        const bool before = (view_.*s.get)();
+        (view_.*s.set)(before);
+        EXPECT_EQ(recorder_.Take(), Events{}) << i;
+        (view_.*s.set)(!before);
+        EXPECT_EQ((view_.*s.get)(), !before) << i;
+        EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnSettingsChange(view)"})) << i;
     }
 }
 
@@ -178,9 +179,9 @@ TEST_F(ZoneViewTest, ScaleIsClampedAndFiresOnlyOnChange) {
         {257, 256, false}, {kNaN, 16, true}, {64.5f, 64.5f, true},
     };
     for (const auto& s : steps) {
-        view.SetScale(s.value);
-        EXPECT_EQ(view.Scale(), s.expected) << s.value;
-        EXPECT_EQ(recorder.Take(), s.fires ? Events{"OnScaleChange(view)"} : Events{}) << s.value;
+        view_.SetScale(s.value);
+        EXPECT_EQ(view_.Scale(), s.expected) << s.value;
+        EXPECT_EQ(recorder_.Take(), s.fires ? Events{"OnScaleChange(view)"} : Events{}) << s.value;
     }
 }
 
@@ -195,168 +196,168 @@ TEST_F(ZoneViewTest, CenterIsClampedAndFiresOnEveryCall) {
         {-180, 180, -180, 180},
     };
     for (const auto& s : steps) {
-        view.SetCenter(s.x, s.y);
-        EXPECT_EQ(view.CenterX(), s.expectedX);
-        EXPECT_EQ(view.CenterY(), s.expectedY);
-        EXPECT_EQ(recorder.Take(), Events{"OnCenterChange(view)"});
+        view_.SetCenter(s.x, s.y);
+        EXPECT_EQ(view_.CenterX(), s.expectedX);
+        EXPECT_EQ(view_.CenterY(), s.expectedY);
+        EXPECT_EQ(recorder_.Take(), Events{"OnCenterChange(view)"});
     }
 }
 
 TEST_F(ZoneViewTest, SelectionFiresItsPairOnChangeOnly) {
-    Location* location = zone.LocationAt(1, 2);
-    view.SetSelected(location);
-    view.SetSelected(location);
-    EXPECT_EQ(view.Selected(), location);
-    view.SetSelected(nullptr);
-    EXPECT_EQ(recorder.Take(), (Events{"OnSelectInternal(view)", "OnSelect(view)",
-                                       "OnSelectInternal(view)", "OnSelect(view)"}));
+    Location* location = zone_.LocationAt(1, 2);
+    view_.SetSelected(location);
+    view_.SetSelected(location);
+    EXPECT_EQ(view_.Selected(), location);
+    view_.SetSelected(nullptr);
+    EXPECT_EQ(recorder_.Take(), (Events{"OnSelectInternal(view)", "OnSelect(view)",
+                                        "OnSelectInternal(view)", "OnSelect(view)"}));
 }
 
 TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
-    view.SetZone(&zone);
-    EXPECT_EQ(recorder.Take(), (Events{"OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
-    view.SetZone(&zone);
-    EXPECT_EQ(recorder.Take(), Events{});
+    view_.SetZone(&zone_);
+    EXPECT_EQ(recorder_.Take(), (Events{"OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
+    view_.SetZone(&zone_);
+    EXPECT_EQ(recorder_.Take(), Events{});
 
     AutopilotPath& path = AddPath({{1, 2}, {2, 2}});
-    recorder.Take();
-    view.SetSelected(zone.LocationAt(1, 2));
-    view.SetSelectedPath(&path);
-    view.SetSelectedPathPoint(&path.Points()[1]);
-    recorder.Take();
+    recorder_.Take();
+    view_.SetSelected(zone_.LocationAt(1, 2));
+    view_.SetSelectedPath(&path);
+    view_.SetSelectedPathPoint(&path.Points()[1]);
+    recorder_.Take();
 
-    view.SetZone(&otherZone);
-    EXPECT_EQ(recorder.Take(),
+    view_.SetZone(&otherZone_);
+    EXPECT_EQ(recorder_.Take(),
               (Events{"OnSelectInternal(view)", "OnSelect(view)", "OnRepaint(view)",
                       "OnPathChange(view)", "OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
-    EXPECT_EQ(view.Selected(), nullptr);
-    EXPECT_EQ(view.SelectedPath(), nullptr);
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
-    EXPECT_FALSE(zone.OnLocationChange);
-    EXPECT_FALSE(zone.OnPathsChange);
-    EXPECT_TRUE(otherZone.OnLocationChange);
-    EXPECT_TRUE(otherZone.OnPathsChange);
+    EXPECT_EQ(view_.Selected(), nullptr);
+    EXPECT_EQ(view_.SelectedPath(), nullptr);
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    EXPECT_FALSE(zone_.onLocationChange);
+    EXPECT_FALSE(zone_.onPathsChange);
+    EXPECT_TRUE(otherZone_.onLocationChange);
+    EXPECT_TRUE(otherZone_.onPathsChange);
 
     // A point selected without a path is cleared by its own setter.
-    view.SetSelectedPathPoint(&path.Points()[0]);
-    recorder.Take();
-    view.SetZone(nullptr);
-    EXPECT_EQ(recorder.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)",
-                                       "OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
-    EXPECT_FALSE(otherZone.OnPathsChange);
+    view_.SetSelectedPathPoint(&path.Points()[0]);
+    recorder_.Take();
+    view_.SetZone(nullptr);
+    EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)",
+                                        "OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
+    EXPECT_FALSE(otherZone_.onPathsChange);
 }
 
 TEST_F(ZoneViewTest, ForwardsChangesOfTheCurrentZone) {
-    view.SetZone(&zone);
-    recorder.Take();
-    zone.LocationAt(1, 2)->SetRadiation(5);
+    view_.SetZone(&zone_);
+    recorder_.Take();
+    zone_.LocationAt(1, 2)->SetRadiation(5);
     AddPath({{1, 2}});
-    EXPECT_EQ(recorder.Take(), (Events{"OnLocationChange(loc)", "OnPathsChangeInternal(paths)",
-                                       "OnPathChange(paths)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"OnLocationChange(loc)", "OnPathsChangeInternal(paths)",
+                                        "OnPathChange(paths)"}));
 
-    otherZone.LocationAt(1, 2)->SetRadiation(5);
-    AddPath({{3, 3}}, &otherZone);
-    EXPECT_EQ(recorder.Take(), Events{});
+    otherZone_.LocationAt(1, 2)->SetRadiation(5);
+    AddPath({{3, 3}}, &otherZone_);
+    EXPECT_EQ(recorder_.Take(), Events{});
 }
 
 TEST_F(ZoneViewTest, PathSelectionDropsPointsOfOtherPaths) {
-    view.SetZone(&zone);
+    view_.SetZone(&zone_);
     AutopilotPath& first = AddPath({{0, 0}, {0, 1}});
     AutopilotPath& second = AddPath({{5, 5}});
-    recorder.Take();
+    recorder_.Take();
 
-    view.SetSelectedPath(&first);
-    view.SetSelectedPathPoint(&first.Points()[1]);
-    view.SetSelectedPathPoint(&first.Points()[1]);
-    EXPECT_EQ(recorder.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)", "OnRepaint(view)",
-                                       "OnPathChange(view)"}));
+    view_.SetSelectedPath(&first);
+    view_.SetSelectedPathPoint(&first.Points()[1]);
+    view_.SetSelectedPathPoint(&first.Points()[1]);
+    EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)", "OnRepaint(view)",
+                                        "OnPathChange(view)"}));
 
     // The setter keeps a point of another path; the next path change drops it.
-    view.SetSelectedPathPoint(&second.Points()[0]);
-    EXPECT_EQ(view.SelectedPathPoint(), &second.Points()[0]);
+    view_.SetSelectedPathPoint(&second.Points()[0]);
+    EXPECT_EQ(view_.SelectedPathPoint(), &second.Points()[0]);
     AddPath({{9, 9}});
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
-    recorder.Take();
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    recorder_.Take();
 
-    view.SetSelectedPathPoint(&first.Points()[0]);
-    view.SetSelectedPath(&second);
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
-    view.SetSelectedPathPoint(&second.Points()[0]);
-    view.SetSelectedPath(nullptr);
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
+    view_.SetSelectedPathPoint(&first.Points()[0]);
+    view_.SetSelectedPath(&second);
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    view_.SetSelectedPathPoint(&second.Points()[0]);
+    view_.SetSelectedPath(nullptr);
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
 }
 
 TEST_F(ZoneViewTest, DeletingTheSelectedPointClearsIt) {
-    view.SetZone(&zone);
+    view_.SetZone(&zone_);
     AutopilotPath& path = AddPath({{0, 0}, {0, 1}, {0, 2}});
-    view.SetSelectedPath(&path);
-    view.SetSelectedPathPoint(&path.Points()[1]);
-    recorder.Take();
+    view_.SetSelectedPath(&path);
+    view_.SetSelectedPathPoint(&path.Points()[1]);
+    recorder_.Take();
 
     path.Points().Delete(0);
-    EXPECT_EQ(view.SelectedPathPoint(), &path.Points()[0]); // another point keeps the selection
+    EXPECT_EQ(view_.SelectedPathPoint(), &path.Points()[0]); // another point keeps the selection
     path.Points().Delete(0);
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
-    EXPECT_EQ(view.SelectedPath(), &path);
-    EXPECT_EQ(recorder.Take(), (Events{"OnPathsChangeInternal(paths)", "OnPathChange(paths)",
-                                       "OnPathsChangeInternal(paths)", "OnPathChange(paths)"}));
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    EXPECT_EQ(view_.SelectedPath(), &path);
+    EXPECT_EQ(recorder_.Take(), (Events{"OnPathsChangeInternal(paths)", "OnPathChange(paths)",
+                                        "OnPathsChangeInternal(paths)", "OnPathChange(paths)"}));
 }
 
 TEST_F(ZoneViewTest, UpdateSilencesTheZoneAndReplaysOnce) {
-    view.SetZone(&zone);
+    view_.SetZone(&zone_);
     AutopilotPath& path = AddPath({{0, 0}, {0, 1}});
-    view.SetSelectedPath(&path);
-    view.SetSelectedPathPoint(&path.Points()[1]);
-    recorder.Take();
+    view_.SetSelectedPath(&path);
+    view_.SetSelectedPathPoint(&path.Points()[1]);
+    recorder_.Take();
 
-    view.BeginUpdate();
-    view.BeginUpdate();
-    EXPECT_TRUE(view.Updating());
-    zone.LocationAt(1, 2)->SetRadiation(3);
+    view_.BeginUpdate();
+    view_.BeginUpdate();
+    EXPECT_TRUE(view_.Updating());
+    zone_.LocationAt(1, 2)->SetRadiation(3);
     path.Points().Clear();
     AddPath({{4, 4}});
-    EXPECT_EQ(recorder.Take(), Events{});
+    EXPECT_EQ(recorder_.Take(), Events{});
 
-    view.EndUpdate(); // the first one ends the update
-    EXPECT_FALSE(view.Updating());
-    EXPECT_EQ(view.SelectedPathPoint(), nullptr);
-    EXPECT_EQ(recorder.Take(),
+    view_.EndUpdate(); // the first one ends the update
+    EXPECT_FALSE(view_.Updating());
+    EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    EXPECT_EQ(recorder_.Take(),
               (Events{"OnPathsChangeInternal(view)", "OnPathChange(view)", "OnSelect(view)"}));
-    zone.LocationAt(1, 2)->SetRadiation(4);
-    EXPECT_EQ(recorder.Take(), Events{"OnLocationChange(loc)"});
+    zone_.LocationAt(1, 2)->SetRadiation(4);
+    EXPECT_EQ(recorder_.Take(), Events{"OnLocationChange(loc)"});
 }
 
 TEST_F(ZoneViewTest, UpdateWithoutZoneAndZoneSetDuringUpdate) {
-    view.BeginUpdate();
-    view.EndUpdate();
-    EXPECT_FALSE(view.Updating());
-    EXPECT_EQ(recorder.Take(), Events{});
+    view_.BeginUpdate();
+    view_.EndUpdate();
+    EXPECT_FALSE(view_.Updating());
+    EXPECT_EQ(recorder_.Take(), Events{});
 
     // A zone made current during an update is bound at once; its locations stay silent until
     // the update ends.
-    view.BeginUpdate();
-    view.SetZone(&zone);
-    recorder.Take();
-    EXPECT_TRUE(zone.OnPathsChange);
-    zone.LocationAt(1, 2)->SetRadiation(3);
-    EXPECT_EQ(recorder.Take(), Events{});
-    view.EndUpdate();
-    EXPECT_EQ(recorder.Take(),
+    view_.BeginUpdate();
+    view_.SetZone(&zone_);
+    recorder_.Take();
+    EXPECT_TRUE(zone_.onPathsChange);
+    zone_.LocationAt(1, 2)->SetRadiation(3);
+    EXPECT_EQ(recorder_.Take(), Events{});
+    view_.EndUpdate();
+    EXPECT_EQ(recorder_.Take(),
               (Events{"OnPathsChangeInternal(view)", "OnPathChange(view)", "OnSelect(view)"}));
 }
 
 TEST_F(ZoneViewTest, HoverFiresOnlyWhileTracking) {
-    view.SetHover(zone.LocationAt(1, 2));
-    EXPECT_EQ(view.Hover(), zone.LocationAt(1, 2));
-    EXPECT_EQ(recorder.Take(), Events{});
+    view_.SetHover(zone_.LocationAt(1, 2));
+    EXPECT_EQ(view_.Hover(), zone_.LocationAt(1, 2));
+    EXPECT_EQ(recorder_.Take(), Events{});
 
-    view.SetHoverTracking(true);
-    view.SetHoverTracking(true);
-    EXPECT_EQ(recorder.Take(), Events{"OnRepaint(view)"});
+    view_.SetHoverTracking(true);
+    view_.SetHoverTracking(true);
+    EXPECT_EQ(recorder_.Take(), Events{"OnRepaint(view)"});
 
-    view.SetHover(zone.LocationAt(1, 2));
-    view.SetHover(nullptr);
-    EXPECT_EQ(recorder.Take(), Events{"OnHoverChange(view)"});
+    view_.SetHover(zone_.LocationAt(1, 2));
+    view_.SetHover(nullptr);
+    EXPECT_EQ(recorder_.Take(), Events{"OnHoverChange(view)"});
 }
 
 TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {
@@ -365,9 +366,9 @@ TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {
     {
         ZoneView view(dir / "missing.ini");
         view.SetZone(&zone);
-        EXPECT_TRUE(zone.OnLocationChange);
+        EXPECT_TRUE(zone.onLocationChange);
     }
-    EXPECT_FALSE(zone.OnLocationChange);
-    EXPECT_FALSE(zone.OnPathsChange);
+    EXPECT_FALSE(zone.onLocationChange);
+    EXPECT_FALSE(zone.onPathsChange);
     zone.LocationAt(0, 0)->SetRadiation(1);
 }

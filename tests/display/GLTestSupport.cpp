@@ -35,12 +35,12 @@ void TestWindow::Show() {
 
 DrawingSurface::DrawingSurface(int width, int height)
     : surface_(&window_.AddSurface(width, height)) {
-    surface_->OnPaint = Event<GLSurface&>::Bind<&DrawingSurface::Paint>(this);
+    surface_->onPaint = Event<GLSurface&>::Bind<&DrawingSurface::Paint>(this);
     window_.Show();
 }
 
 DrawingSurface::~DrawingSurface() {
-    surface_->OnPaint = nullptr;
+    surface_->onPaint = nullptr;
 }
 
 QImage DrawingSurface::Draw(std::function<void()> paint) {

@@ -69,10 +69,10 @@ void TexturedQuad(GLuint texture, float x0, float y0, float x1, float y1, float 
 TEST(GLColors, BuildsColoursFromBytes) {
     EXPECT_EQ(MakeColor(255, 0, 0), (Color{1, 0, 0, 1}));
     const Color c = MakeColorA(79, 0, 204, 255);
-    EXPECT_FLOAT_EQ(c.Red, 0);
-    EXPECT_FLOAT_EQ(c.Green, 0.8f);
-    EXPECT_FLOAT_EQ(c.Blue, 1);
-    EXPECT_FLOAT_EQ(c.Alpha, 79.0f / 255);
+    EXPECT_FLOAT_EQ(c.red, 0);
+    EXPECT_FLOAT_EQ(c.green, 0.8f);
+    EXPECT_FLOAT_EQ(c.blue, 1);
+    EXPECT_FLOAT_EQ(c.alpha, 79.0f / 255);
 }
 
 TEST(GLColors, ConvertsToAWindowsColourValue) {
@@ -190,7 +190,7 @@ protected:
                 image.setPixelColor(x, y, Qt::white);
             }
         }
-        ASSERT_TRUE(image.save(QString::fromStdString((dir / "font.png").string())));
+        ASSERT_TRUE(image.save(QString::fromStdString((dir_ / "font.png").string())));
     }
 
     // Lit columns of a pixel row.
@@ -202,7 +202,7 @@ protected:
         return row;
     }
 
-    test::TempDir dir;
+    test::TempDir dir_;
 };
 
 TEST_F(FontTest, PrintsOneGlyphEveryEightPixels) {
@@ -211,15 +211,15 @@ TEST_F(FontTest, PrintsOneGlyphEveryEightPixels) {
     GLFont font;
     const QImage frame = surface.Draw([&] {
         PixelProjection(64, 32);
-        font = BuildFont(dir / "font.png", 8, 16);
+        font = BuildFont(dir_ / "font.png", 8, 16);
         glColor4f(0, 1, 0, 1); // glyphs are tinted by the current colour
         BeginText(font, 64, 32);
         PrintText(font, "A A", 4, 8);
         EndText();
     });
-    EXPECT_NE(font.Texture, 0u);
-    EXPECT_FLOAT_EQ(font.GlyphWidth, 8);
-    EXPECT_FLOAT_EQ(font.GlyphHeight, 16);
+    EXPECT_NE(font.texture, 0u);
+    EXPECT_FLOAT_EQ(font.glyphWidth, 8);
+    EXPECT_FLOAT_EQ(font.glyphHeight, 16);
     EXPECT_EQ(Row(frame, 16, 0, 32), "....########........########....");
     EXPECT_EQ(Row(frame, 7, 0, 32), std::string(32, '.'));
     EXPECT_EQ(Row(frame, 8, 0, 12), "....########");
@@ -231,10 +231,10 @@ TEST_F(FontTest, AMissingImageStillGivesListsThatDrawPlainQuads) {
     DrawingSurface surface(32, 32);
     const QImage frame = surface.Draw([&] {
         PixelProjection(32, 32);
-        const GLFont font = BuildFont(dir / "missing.png", 8, 16);
-        EXPECT_EQ(font.Texture, 0u);
-        EXPECT_NE(font.ListBase, 0u);
-        EXPECT_EQ(glIsList(font.ListBase + 255), GL_TRUE);
+        const GLFont font = BuildFont(dir_ / "missing.png", 8, 16);
+        EXPECT_EQ(font.texture, 0u);
+        EXPECT_NE(font.listBase, 0u);
+        EXPECT_EQ(glIsList(font.listBase + 255), GL_TRUE);
         glColor4f(0, 1, 0, 1);
         BeginText(font, 32, 32);
         PrintText(font, "xy", 0, 0);
@@ -246,7 +246,7 @@ TEST_F(FontTest, AMissingImageStillGivesListsThatDrawPlainQuads) {
 TEST_F(FontTest, TextModeRestoresMatricesAndDepthTest) {
     DrawingSurface surface(16, 16);
     surface.Draw([&] {
-        const GLFont font = BuildFont(dir / "missing.png", 8, 16);
+        const GLFont font = BuildFont(dir_ / "missing.png", 8, 16);
         for (const bool depth : {false, true}) {
             depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
             glMatrixMode(GL_PROJECTION);

@@ -12,14 +12,14 @@ constexpr Color kBlue{0, 0, 1, 0.5f};
 constexpr GLuint kTexture = 7;
 
 struct Cell {
-    GLuint Texture;
+    GLuint texture;
     Color color;
-    float X, Y, Z;
+    float x, y, z;
 };
 
 void Fill(LayerBatch& batch, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
-        batch.CellQuad(c.Texture, c.color, c.X, c.Y, c.Z);
+        batch.CellQuad(c.texture, c.color, c.x, c.y, c.z);
     }
 }
 
@@ -33,21 +33,21 @@ TEST(LayerBatch, StretchesACellQuadOverTheEqualCellsBelowIt) {
     ASSERT_EQ(v.size(), 4u);
     const float corners[4][2] = {{2, 0}, {3, 0}, {3, -3}, {2, -3}};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(v[i].X, corners[i][0]) << "corner " << i;
-        EXPECT_EQ(v[i].Y, corners[i][1]) << "corner " << i;
-        EXPECT_EQ(v[i].Z, 0.4f) << "corner " << i;
-        EXPECT_EQ(v[i].R, 255);
-        EXPECT_EQ(v[i].B, 0);
-        EXPECT_EQ(v[i].A, 128);
+        EXPECT_EQ(v[i].x, corners[i][0]) << "corner " << i;
+        EXPECT_EQ(v[i].y, corners[i][1]) << "corner " << i;
+        EXPECT_EQ(v[i].z, 0.4f) << "corner " << i;
+        EXPECT_EQ(v[i].r, 255);
+        EXPECT_EQ(v[i].b, 0);
+        EXPECT_EQ(v[i].a, 128);
     }
 }
 
 TEST(LayerBatch, StartsANewQuadWhereTheRunBreaks) {
     struct Case {
-        const char* Name;
-        std::vector<Cell> Cells;
-        size_t Untextured; // quads without a texture
-        size_t Textured;   // quads with kTexture
+        const char* name;
+        std::vector<Cell> cells;
+        size_t untextured; // quads without a texture
+        size_t textured;   // quads with kTexture
     };
     const Case cases[] = {
         {"colour change", {{0, kRed, 0, 0, 0}, {0, kBlue, 0, -1, 0}, {0, kBlue, 0, -2, 0}}, 2, 0},
@@ -66,9 +66,9 @@ TEST(LayerBatch, StartsANewQuadWhereTheRunBreaks) {
     };
     for (const Case& c : cases) {
         LayerBatch batch;
-        Fill(batch, c.Cells);
-        EXPECT_EQ(batch.Vertices(0).size(), 4 * c.Untextured) << c.Name;
-        EXPECT_EQ(batch.Vertices(kTexture).size(), 4 * c.Textured) << c.Name;
+        Fill(batch, c.cells);
+        EXPECT_EQ(batch.Vertices(0).size(), 4 * c.untextured) << c.name;
+        EXPECT_EQ(batch.Vertices(kTexture).size(), 4 * c.textured) << c.name;
     }
 }
 
@@ -93,6 +93,6 @@ TEST(LayerBatch, ClearForgetsTheRun) {
     batch.CellQuad(0, kRed, 0, -2, 0);
     const std::vector<LayerBatch::Vertex>& v = batch.Vertices(0);
     ASSERT_EQ(v.size(), 4u);
-    EXPECT_EQ(v[0].Y, -1);
-    EXPECT_EQ(v[3].Y, -2);
+    EXPECT_EQ(v[0].y, -1);
+    EXPECT_EQ(v[3].y, -2);
 }

@@ -9,8 +9,8 @@ namespace {
 
 void ExpectQuadNear(const Quad& actual, const Quad& expected, float tolerance) {
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(actual[i].X, expected[i].X, tolerance) << "corner " << i;
-        EXPECT_NEAR(actual[i].Y, expected[i].Y, tolerance) << "corner " << i;
+        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << "corner " << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance) << "corner " << i;
     }
 }
 
@@ -25,10 +25,10 @@ std::vector<CellCoord> CellLine(CellCoord a, CellCoord b) {
 TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
     const MapFrame frame{32, 0, 0, 640, 480};
     const MapRect rect = VisibleRect(frame);
-    EXPECT_FLOAT_EQ(rect.Left, -10);
-    EXPECT_FLOAT_EQ(rect.Top, -7.5);
-    EXPECT_FLOAT_EQ(rect.Width, 20);
-    EXPECT_FLOAT_EQ(rect.Height, 15);
+    EXPECT_FLOAT_EQ(rect.left, -10);
+    EXPECT_FLOAT_EQ(rect.top, -7.5);
+    EXPECT_FLOAT_EQ(rect.width, 20);
+    EXPECT_FLOAT_EQ(rect.height, 15);
 
     struct Case {
         float px, py;
@@ -44,16 +44,16 @@ TEST(MapCoordinates, MapsPixelsOfA640x480SurfaceAtScale32) {
     };
     for (const Case& c : cases) {
         const MapPoint p = ScreenToMap(frame, c.px, c.py);
-        EXPECT_FLOAT_EQ(p.X, c.map.X) << c.px << "," << c.py;
-        EXPECT_FLOAT_EQ(p.Y, c.map.Y) << c.px << "," << c.py;
-        EXPECT_EQ(CellAtMapPoint(p.X, p.Y), c.cell) << c.px << "," << c.py;
+        EXPECT_FLOAT_EQ(p.x, c.map.x) << c.px << "," << c.py;
+        EXPECT_FLOAT_EQ(p.y, c.map.y) << c.px << "," << c.py;
+        EXPECT_EQ(CellAtMapPoint(p.x, p.y), c.cell) << c.px << "," << c.py;
     }
 }
 
 TEST(MapCoordinates, KeepsAnOddHalfWidthUnrounded) {
     const MapFrame frame{16, 0, 0, 583, 100};
-    EXPECT_FLOAT_EQ(VisibleRect(frame).Left, -291.5f / 16);
-    EXPECT_FLOAT_EQ(ScreenToMap(frame, 0, 50).X, -291.5f / 16);
+    EXPECT_FLOAT_EQ(VisibleRect(frame).left, -291.5f / 16);
+    EXPECT_FLOAT_EQ(ScreenToMap(frame, 0, 50).x, -291.5f / 16);
 }
 
 TEST(MapCoordinates, PicksNoLocationOutsideTheZone) {
@@ -73,13 +73,13 @@ TEST(MapCoordinates, PicksNoLocationOutsideTheZone) {
 TEST(MapCoordinates, ClipsTheVisibleRectangleToTheZone) {
     // Starting left of the zone, the right bound adds the whole width to -180.
     const ZoneBounds b = ClipToZone({-190, -5, 30, 10});
-    EXPECT_FLOAT_EQ(b.Left, -180);
-    EXPECT_FLOAT_EQ(b.Right, -150);
-    EXPECT_FLOAT_EQ(b.Top, -5);
-    EXPECT_FLOAT_EQ(b.Bottom, 5);
+    EXPECT_FLOAT_EQ(b.left, -180);
+    EXPECT_FLOAT_EQ(b.right, -150);
+    EXPECT_FLOAT_EQ(b.top, -5);
+    EXPECT_FLOAT_EQ(b.bottom, 5);
     const ZoneBounds far = ClipToZone({170, 175, 30, 10});
-    EXPECT_FLOAT_EQ(far.Right, 180);
-    EXPECT_FLOAT_EQ(far.Bottom, 180);
+    EXPECT_FLOAT_EQ(far.right, 180);
+    EXPECT_FLOAT_EQ(far.bottom, 180);
 }
 
 TEST(RoadGeometry, BuildsABarEndingAtItsCentre) {
@@ -98,8 +98,8 @@ TEST(RoadGeometry, PointsEachSegmentAtItsNeighbour) {
     const MapPoint farEnds[] = {{0, 1}, {0.5f, 1}, {1, 1}, {1, 0.5f},
                                 {1, 0}, {0.5f, 0}, {0, 0}, {0, 0.5f}};
     for (int d = 0; d < 8; ++d) {
-        EXPECT_NEAR((segments[d][0].X + segments[d][3].X) / 2, farEnds[d].X, 1e-5f) << d;
-        EXPECT_NEAR((segments[d][0].Y + segments[d][3].Y) / 2, farEnds[d].Y, 1e-5f) << d;
+        EXPECT_NEAR((segments[d][0].x + segments[d][3].x) / 2, farEnds[d].x, 1e-5f) << d;
+        EXPECT_NEAR((segments[d][0].y + segments[d][3].y) / 2, farEnds[d].y, 1e-5f) << d;
     }
 }
 
@@ -163,20 +163,20 @@ TEST(CellLine, StepsWithTiesGoingToEven) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CellLine(c.a, c.b), c.cells)
-            << c.a.X << "," << c.a.Y << " to " << c.b.X << "," << c.b.Y;
+            << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
     }
 }
 
 TEST(MiniMapGeometry, PutsEachLocationOnItsOwnTexel) {
     const MapPoint corner = MiniMapPoint(-180, 180);
-    EXPECT_FLOAT_EQ(corner.X, 0);
-    EXPECT_FLOAT_EQ(corner.Y, 0);
+    EXPECT_FLOAT_EQ(corner.x, 0);
+    EXPECT_FLOAT_EQ(corner.y, 0);
     const MapPoint top = MiniMapPoint(181, -181);
-    EXPECT_FLOAT_EQ(top.X, 1);
-    EXPECT_FLOAT_EQ(top.Y, 1);
+    EXPECT_FLOAT_EQ(top.x, 1);
+    EXPECT_FLOAT_EQ(top.y, 1);
 
     const MapPoint p = MiniMapPixelToMap(100, 100, 200, 200);
-    EXPECT_FLOAT_EQ(p.X, 0.5f);
-    EXPECT_FLOAT_EQ(p.Y, -0.5f);
-    EXPECT_EQ(CellAtMapPoint(p.X, p.Y), (CellCoord{0, 0}));
+    EXPECT_FLOAT_EQ(p.x, 0.5f);
+    EXPECT_FLOAT_EQ(p.y, -0.5f);
+    EXPECT_EQ(CellAtMapPoint(p.x, p.y), (CellCoord{0, 0}));
 }

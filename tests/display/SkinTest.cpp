@@ -40,15 +40,15 @@ TEST(SkinSettings, DefaultsWithoutAFileAndWritesThemBackInOrder) {
     test::TempDir dir;
     const auto ini = dir / "orvelle.ini";
     Skin skin(ini);
-    EXPECT_EQ(skin.GroundColors[1], Color::FromBytes(86, 97, 24, 255));
-    EXPECT_EQ(skin.DomeColor, Color::FromBytes(0, 204, 255, 79));
-    EXPECT_EQ(skin.RoadColors[0], (Color{0, 0, 0, 0}));
-    EXPECT_EQ(skin.ClearColor, (Color{0, 0, 0, 0}));
-    EXPECT_EQ(skin.SkinDir, "skin");
-    EXPECT_FLOAT_EQ(skin.LocationSize, 32);
-    EXPECT_FLOAT_EQ(skin.SelectionLineWidth, 2);
-    EXPECT_FLOAT_EQ(skin.GridLineWidth, 1);
-    EXPECT_FLOAT_EQ(skin.ExportLineWidth, 2);
+    EXPECT_EQ(skin.groundColors[1], Color::FromBytes(86, 97, 24, 255));
+    EXPECT_EQ(skin.domeColor, Color::FromBytes(0, 204, 255, 79));
+    EXPECT_EQ(skin.roadColors[0], (Color{0, 0, 0, 0}));
+    EXPECT_EQ(skin.clearColor, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(skin.skinDir, "skin");
+    EXPECT_FLOAT_EQ(skin.locationSize, 32);
+    EXPECT_FLOAT_EQ(skin.selectionLineWidth, 2);
+    EXPECT_FLOAT_EQ(skin.gridLineWidth, 1);
+    EXPECT_FLOAT_EQ(skin.exportLineWidth, 2);
     EXPECT_FALSE(std::filesystem::exists(ini)); // reading creates nothing
 
     skin.SaveSettings(ini);
@@ -97,14 +97,14 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
                               "[interface]\r\nlocation-size=64\r\ngrid-line-width=1,5\r\n"
                               "[global]\r\nskindir=other skin\r\n");
     Skin skin(ini);
-    EXPECT_EQ(skin.MinimapPortalColor, Color::FromBytes(0x12, 0x34, 0x56, 0x80));
-    EXPECT_EQ(skin.DomeColor, Color::FromBytes(0, 204, 255, 79)); // wrong length: default
-    EXPECT_EQ(skin.GroundColors[1], Color::FromBytes(0, 97, 24, 255));
-    EXPECT_FLOAT_EQ(skin.LocationSize, 64);
-    EXPECT_FLOAT_EQ(skin.GridLineWidth, 1); // a comma does not parse
-    EXPECT_EQ(skin.SkinDir, "other skin");
+    EXPECT_EQ(skin.minimapPortalColor, Color::FromBytes(0x12, 0x34, 0x56, 0x80));
+    EXPECT_EQ(skin.domeColor, Color::FromBytes(0, 204, 255, 79)); // wrong length: default
+    EXPECT_EQ(skin.groundColors[1], Color::FromBytes(0, 97, 24, 255));
+    EXPECT_FLOAT_EQ(skin.locationSize, 64);
+    EXPECT_FLOAT_EQ(skin.gridLineWidth, 1); // a comma does not parse
+    EXPECT_EQ(skin.skinDir, "other skin");
 
-    skin.MinimapPortalColor = MakeColor(1, 2, 3);
+    skin.minimapPortalColor = MakeColor(1, 2, 3);
     skin.SaveSettings(ini);
     const std::vector<std::string> lines = SettingLines(ini);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "minimap-portal=#80123456"), 1);
@@ -141,21 +141,21 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotAndLeavesMissingOnesAtZero) {
         skin.LoadFont();
     });
     for (int ground = 0; ground < 9; ++ground) {
-        EXPECT_EQ(skin.GroundTextures[ground] != 0, ground == 1) << "ground " << ground;
+        EXPECT_EQ(skin.groundTextures[ground] != 0, ground == 1) << "ground " << ground;
     }
     for (int kind = -2; kind <= 5; ++kind) {
         EXPECT_EQ(skin.BuildingTexture(kind) != 0, kind == 5 || kind == -2) << "kind " << kind;
     }
     EXPECT_EQ(skin.BuildingTexture(6), 0u);
-    EXPECT_EQ(skin.RoadTextures[1] != 0, true);
-    EXPECT_EQ(skin.RoadTextures[2], 0u);
+    EXPECT_EQ(skin.roadTextures[1] != 0, true);
+    EXPECT_EQ(skin.roadTextures[2], 0u);
     for (int sign = 0; sign < 9; ++sign) {
-        EXPECT_EQ(skin.SignTextures[sign] != 0, sign == 3) << "sign " << sign;
+        EXPECT_EQ(skin.signTextures[sign] != 0, sign == 3) << "sign " << sign;
     }
-    EXPECT_EQ(skin.TpkSignTexture, 0u);
-    EXPECT_NE(skin.UniqueSignTexture, 0u);
-    EXPECT_EQ(skin.Font.Texture, 0u); // no font.png: still 256 lists
-    EXPECT_NE(skin.Font.ListBase, 0u);
-    EXPECT_FLOAT_EQ(skin.Font.GlyphWidth, 8);
-    EXPECT_FLOAT_EQ(skin.Font.GlyphHeight, 16);
+    EXPECT_EQ(skin.tpkSignTexture, 0u);
+    EXPECT_NE(skin.uniqueSignTexture, 0u);
+    EXPECT_EQ(skin.font.texture, 0u); // no font.png: still 256 lists
+    EXPECT_NE(skin.font.listBase, 0u);
+    EXPECT_FLOAT_EQ(skin.font.glyphWidth, 8);
+    EXPECT_FLOAT_EQ(skin.font.glyphHeight, 16);
 }

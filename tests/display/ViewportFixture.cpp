@@ -16,7 +16,7 @@ void SolidImage(const std::filesystem::path& file, const QColor& color) {
 } // namespace
 
 ViewportTest::ViewportTest() {
-    const auto skinDir = dir / "skin";
+    const auto skinDir = dir_ / "skin";
     std::filesystem::create_directory(skinDir);
     SolidImage(skinDir / "e.jpg", kWaterTexture);
     SolidImage(skinDir / "a.jpg", kGrassTexture);
@@ -31,28 +31,28 @@ ViewportTest::ViewportTest() {
     font.fill(Qt::white);
     font.save(QString::fromStdString((skinDir / "font.png").string()));
 
-    WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() +
-                                            "\n[map-view]\ngrid=0\nliner=0\npaths=0\n");
-    skin = std::make_unique<Skin>(dir / "orvelle.ini");
-    view = std::make_unique<ZoneView>(dir / "orvelle.ini");
-    miniMap = &window.AddSurface(kMiniMapSize, kMiniMapSize);
-    map = &window.AddSurface(kMapWidth, kMapHeight);
-    port = std::make_unique<ZoneViewport>(*view, *map, *miniMap, *skin);
-    window.Show();
-    view->SetZone(&zone);
+    WriteFileBytes(dir_ / "orvelle.ini", "[global]\nskindir=" + skinDir.string() +
+                                             "\n[map-view]\ngrid=0\nliner=0\npaths=0\n");
+    skin_ = std::make_unique<Skin>(dir_ / "orvelle.ini");
+    view_ = std::make_unique<ZoneView>(dir_ / "orvelle.ini");
+    miniMap_ = &window_.AddSurface(kMiniMapSize, kMiniMapSize);
+    map_ = &window_.AddSurface(kMapWidth, kMapHeight);
+    port_ = std::make_unique<ZoneViewport>(*view_, *map_, *miniMap_, *skin_);
+    window_.Show();
+    view_->SetZone(&zone_);
 }
 
 ViewportTest::~ViewportTest() {
-    port.reset();
-    view->SetZone(nullptr);
+    port_.reset();
+    view_->SetZone(nullptr);
 }
 
 QImage ViewportTest::MapFrame() {
-    return map->grabFramebuffer();
+    return map_->grabFramebuffer();
 }
 
 QImage ViewportTest::MiniMapFrame() {
-    return miniMap->grabFramebuffer();
+    return miniMap_->grabFramebuffer();
 }
 
 QPoint ViewportTest::MapPixel(int x, int y, double fx, double fy) {
@@ -67,16 +67,16 @@ QColor ViewportTest::MapColor(const QImage& frame, int x, int y, double fx, doub
 
 QColor ViewportTest::Blend(const QColor& under, const Color& over) {
     const auto mix = [&](int u, float o) {
-        return static_cast<int>(std::lround(o * 255 * over.Alpha + u * (1 - over.Alpha)));
+        return static_cast<int>(std::lround(o * 255 * over.alpha + u * (1 - over.alpha)));
     };
-    return QColor(mix(under.red(), over.Red), mix(under.green(), over.Green),
-                  mix(under.blue(), over.Blue));
+    return QColor(mix(under.red(), over.red), mix(under.green(), over.green),
+                  mix(under.blue(), over.blue));
 }
 
 QColor ViewportTest::Opaque(const Color& color) {
-    return QColor(static_cast<int>(std::lround(color.Red * 255)),
-                  static_cast<int>(std::lround(color.Green * 255)),
-                  static_cast<int>(std::lround(color.Blue * 255)));
+    return QColor(static_cast<int>(std::lround(color.red * 255)),
+                  static_cast<int>(std::lround(color.green * 255)),
+                  static_cast<int>(std::lround(color.blue * 255)));
 }
 
 } // namespace orvelle::test

@@ -38,7 +38,7 @@ protected:
     ViewportTest();
     ~ViewportTest() override;
 
-    Location& At(int x, int y) { return *zone.LocationAt(x, y); }
+    Location& At(int x, int y) { return *zone_.LocationAt(x, y); }
 
     // The map frame and the minimap frame as they are painted now.
     QImage MapFrame();
@@ -53,14 +53,14 @@ protected:
     static QColor Blend(const QColor& under, const Color& over);
     static QColor Opaque(const Color& color);
 
-    TempDir dir;
-    Zone zone{nullptr};
-    std::unique_ptr<Skin> skin;
-    std::unique_ptr<ZoneView> view;
-    TestWindow window;
-    GLSurface* map = nullptr;
-    GLSurface* miniMap = nullptr;
-    std::unique_ptr<ZoneViewport> port;
+    TempDir dir_;
+    Zone zone_{nullptr};
+    std::unique_ptr<Skin> skin_;
+    std::unique_ptr<ZoneView> view_;
+    TestWindow window_;
+    GLSurface* map_ = nullptr;
+    GLSurface* miniMap_ = nullptr;
+    std::unique_ptr<ZoneViewport> port_;
 };
 
 } // namespace orvelle::test

@@ -9,43 +9,43 @@ using namespace orvelle::test;
 using Viewport = ViewportTest;
 
 TEST_F(Viewport, TakesSurfaceSizesFromResizesAndReportsThem) {
-    EXPECT_EQ(port->MapWidth(), 320u);
-    EXPECT_EQ(port->MapHeight(), 240u);
-    EXPECT_EQ(port->MiniMapWidth(), 361u);
-    EXPECT_EQ(port->MiniMapHeight(), 361u);
+    EXPECT_EQ(port_->MapWidth(), 320u);
+    EXPECT_EQ(port_->MapHeight(), 240u);
+    EXPECT_EQ(port_->MiniMapWidth(), 361u);
+    EXPECT_EQ(port_->MiniMapHeight(), 361u);
     int mapResizes = 0;
-    port->OnMapResize = [&mapResizes](ZoneViewport&) { ++mapResizes; };
-    map->resize(200, 100);
-    map->grabFramebuffer();
-    EXPECT_EQ(port->MapWidth(), 200u);
-    EXPECT_EQ(port->MapHeight(), 100u);
+    port_->onMapResize = [&mapResizes](ZoneViewport&) { ++mapResizes; };
+    map_->resize(200, 100);
+    map_->grabFramebuffer();
+    EXPECT_EQ(port_->MapWidth(), 200u);
+    EXPECT_EQ(port_->MapHeight(), 100u);
     EXPECT_EQ(mapResizes, 1);
-    const MapRect rect = port->VisibleRect();
-    EXPECT_FLOAT_EQ(rect.Left, -100.0f / 32);
-    EXPECT_FLOAT_EQ(rect.Height, 100.0f / 32);
-    port->OnMapResize = nullptr;
+    const MapRect rect = port_->VisibleRect();
+    EXPECT_FLOAT_EQ(rect.left, -100.0f / 32);
+    EXPECT_FLOAT_EQ(rect.height, 100.0f / 32);
+    port_->onMapResize = nullptr;
 }
 
 TEST_F(Viewport, NamesItsSurfacesForAccessibility) {
-    EXPECT_FALSE(map->accessibleName().isEmpty());
-    EXPECT_FALSE(miniMap->accessibleName().isEmpty());
-    EXPECT_NE(map->accessibleName(), miniMap->accessibleName());
+    EXPECT_FALSE(map_->accessibleName().isEmpty());
+    EXPECT_FALSE(miniMap_->accessibleName().isEmpty());
+    EXPECT_NE(map_->accessibleName(), miniMap_->accessibleName());
 }
 
 TEST_F(Viewport, SetsUpAtOnceOnSurfacesAlreadyShown) {
-    port.reset();
-    EXPECT_FALSE(static_cast<bool>(view->OnRepaint));
-    EXPECT_FALSE(static_cast<bool>(view->OnLocationChange));
-    EXPECT_FALSE(static_cast<bool>(view->OnZoneChangeInternal));
-    EXPECT_FALSE(static_cast<bool>(map->OnPaint));
-    EXPECT_FALSE(static_cast<bool>(miniMap->OnResize));
+    port_.reset();
+    EXPECT_FALSE(static_cast<bool>(view_->onRepaint));
+    EXPECT_FALSE(static_cast<bool>(view_->onLocationChange));
+    EXPECT_FALSE(static_cast<bool>(view_->onZoneChangeInternal));
+    EXPECT_FALSE(static_cast<bool>(map_->onPaint));
+    EXPECT_FALSE(static_cast<bool>(miniMap_->onResize));
     // Events raised now reach no viewport.
     At(0, 0).SetRoadType(2);
-    view->SetCenter(1, 1);
+    view_->SetCenter(1, 1);
 
-    port = std::make_unique<ZoneViewport>(*view, *map, *miniMap, *skin);
-    EXPECT_EQ(port->MapWidth(), 320u);
+    port_ = std::make_unique<ZoneViewport>(*view_, *map_, *miniMap_, *skin_);
+    EXPECT_EQ(port_->MapWidth(), 320u);
     const QImage frame = MapFrame();
     EXPECT_TRUE(Near(MapColor(frame, 1, 1), kWaterTexture)) << Describe(MapColor(frame, 1, 1));
-    EXPECT_TRUE(Near(PixelAt(MiniMapFrame(), 180, 180), Opaque(skin->RoadColors[2])));
+    EXPECT_TRUE(Near(PixelAt(MiniMapFrame(), 180, 180), Opaque(skin_->roadColors[2])));
 }

@@ -21,7 +21,7 @@ protected:
             path->Points().Add(std::make_unique<PathPoint>(At(x, y)));
         }
         AutopilotPath& added = *path;
-        zone.Paths().Add(std::move(path));
+        zone_.Paths().Add(std::move(path));
         return added;
     }
 
@@ -38,7 +38,7 @@ protected:
 } // namespace
 
 TEST_F(ZoneOverlays, DrawsPathsThroughLocationCentresWithSquaresOnPoints) {
-    view->SetPaths(true);
+    view_->SetPaths(true);
     AutopilotPath& path = AddPath({{-3, 0}, {-1, 1}});
     AddPath({{1, -2}});        // one point: only its square
     AddPath({{3, 1}, {3, 1}}); // a leg within one location: no line
@@ -55,24 +55,24 @@ TEST_F(ZoneOverlays, DrawsPathsThroughLocationCentresWithSquaresOnPoints) {
     EXPECT_COLOR(MapColor(frame, 3, 1, 0.5, 0.2), kWaterTexture);
 
     // Selected: its own colour, the selected point twice as large.
-    view->SetSelectedPath(&path);
-    view->SetSelectedPathPoint(&path.Points()[0]);
+    view_->SetSelectedPath(&path);
+    view_->SetSelectedPathPoint(&path.Points()[0]);
     const QImage selected = MapFrame();
-    const QColor green = Opaque(skin->SelectedPathColor);
+    const QColor green = Opaque(skin_->selectedPathColor);
     EXPECT_COLOR(MapColor(selected, -3, 0, 0.5 + 0.15, 0.5 + 0.15), green);
     EXPECT_COLOR(MapColor(selected, -1, 1, 0.5 + 0.15, 0.5 + 0.15), kWaterTexture);
     EXPECT_COLOR(MapColor(selected, -1, 1), green);
 
-    view->SetPaths(false);
+    view_->SetPaths(false);
     EXPECT_COLOR(MapColor(MapFrame(), -3, 0), kWaterTexture);
 }
 
 TEST_F(ZoneOverlays, PreviewsAnInsertionWidestOnStraightLines) {
-    view->SetPaths(true);
+    view_->SetPaths(true);
     AutopilotPath& path = AddPath({{-4, 0}, {-1, 3}});
-    view->SetSelectedPath(&path);
-    view->SetSelectedPathPoint(&path.Points()[0]);
-    view->SetHoverTracking(true);
+    view_->SetSelectedPath(&path);
+    view_->SetSelectedPathPoint(&path.Points()[0]);
+    view_->SetHoverTracking(true);
     // Between the centres of (-4, 0) and (-3, 0), clear of the point's square and the path.
     const auto thickness = [&](const QImage& frame) {
         int widest = 0;
@@ -82,9 +82,9 @@ TEST_F(ZoneOverlays, PreviewsAnInsertionWidestOnStraightLines) {
         }
         return widest;
     };
-    view->SetHover(&At(-1, 0)); // straight right
+    view_->SetHover(&At(-1, 0)); // straight right
     const QImage straightFrame = MapFrame();
-    view->SetHover(&At(-1, 1)); // three right, one down: the first step still runs along the row
+    view_->SetHover(&At(-1, 1)); // three right, one down: the first step still runs along the row
     const int slanted = thickness(MapFrame());
     EXPECT_GE(thickness(straightFrame), 3);
     EXPECT_LE(slanted, 2);
@@ -96,23 +96,23 @@ TEST_F(ZoneOverlays, PreviewsAnInsertionWidestOnStraightLines) {
     EXPECT_GT(columnGreen(straightFrame), 10);
 
     // With the last point selected there is no next point, so no second line.
-    view->SetSelectedPathPoint(&path.Points()[1]);
-    view->SetHover(&At(-1, 0));
+    view_->SetSelectedPathPoint(&path.Points()[1]);
+    view_->SetHover(&At(-1, 0));
     const QImage last = MapFrame();
     EXPECT_GT(columnGreen(last), 10);
-    view->SetHover(&At(2, 3));
+    view_->SetHover(&At(2, 3));
     EXPECT_EQ(columnGreen(MapFrame()), 0);
 
-    view->SetSelectedPathPoint(&path.Points()[0]);
-    view->SetHover(&At(-1, 0));
-    view->SetHoverTracking(false);
+    view_->SetSelectedPathPoint(&path.Points()[0]);
+    view_->SetHover(&At(-1, 0));
+    view_->SetHoverTracking(false);
     EXPECT_EQ(thickness(MapFrame()), 0);
 }
 
 TEST_F(ZoneOverlays, DrawsGridLinesOnLocationBorders) {
-    view->SetGrid(true);
+    view_->SetGrid(true);
     const QImage frame = MapFrame();
-    const QColor gridOverWater = Blend(kWaterTexture, skin->GridColor);
+    const QColor gridOverWater = Blend(kWaterTexture, skin_->gridColor);
     // A one-pixel smoothed line on a pixel border tints the pixels at both sides of it.
     for (const QPoint& p : {MapPixel(0, 0, 0, 0.5), MapPixel(2, 1, 0, 0.3)}) {
         const QColor left = PixelAt(frame, p.x() - 1, p.y());
@@ -128,11 +128,11 @@ TEST_F(ZoneOverlays, DrawsGridLinesOnLocationBorders) {
 }
 
 TEST_F(ZoneOverlays, LabelsTheRulerAndHighlightsTheSelectedColumnAndRow) {
-    view->SetLiner(true);
-    view->SetSelected(&At(1, -2));
+    view_->SetLiner(true);
+    view_->SetSelected(&At(1, -2));
     const QImage frame = MapFrame();
-    const QColor liner = Opaque(skin->LinerColor);
-    const QColor selection = Opaque(skin->SelectionColor);
+    const QColor liner = Opaque(skin_->linerColor);
+    const QColor selection = Opaque(skin_->selectionColor);
     // Column X is labelled centred over its column in the top band, row Y centred on its row in
     // the left band; every glyph of the test font is a solid block.
     const auto columnLabel = [](int x) { return QPoint(176 + 32 * x, 8); };
@@ -147,26 +147,26 @@ TEST_F(ZoneOverlays, LabelsTheRulerAndHighlightsTheSelectedColumnAndRow) {
     EXPECT_COLOR(PixelAt(frame, columnLabel(-3).x() + 7, 8), liner);
     EXPECT_NE(PixelAt(frame, columnLabel(-3).x() + 9, 8), liner);
     // Between labels the band shows the grid colour over the map.
-    EXPECT_COLOR(PixelAt(frame, 10, 100), Blend(kWaterTexture, skin->GridColor));
+    EXPECT_COLOR(PixelAt(frame, 10, 100), Blend(kWaterTexture, skin_->gridColor));
     EXPECT_COLOR(MapColor(frame, 0, 0), kWaterTexture);
 
     // Below scale 32 only even columns are labelled.
-    view->SetScale(16);
+    view_->SetScale(16);
     const QImage small = MapFrame();
     const auto columnAt16 = [](int x) { return QPoint(168 + 16 * x, 8); };
     EXPECT_COLOR(PixelAt(small, columnAt16(2).x(), 8), liner);
     EXPECT_COLOR(PixelAt(small, columnAt16(-4).x(), 8), liner);
-    EXPECT_COLOR(PixelAt(small, columnAt16(-3).x(), 8), Blend(kWaterTexture, skin->GridColor));
+    EXPECT_COLOR(PixelAt(small, columnAt16(-3).x(), 8), Blend(kWaterTexture, skin_->gridColor));
 }
 
 TEST_F(ZoneOverlays, OutlinesTheSelectedLocationEvenOutOfView) {
-    view->SetSelected(&At(1, 1));
+    view_->SetSelected(&At(1, 1));
     const QImage frame = MapFrame();
-    const QColor selection = Opaque(skin->SelectionColor);
+    const QColor selection = Opaque(skin_->selectionColor);
     EXPECT_COLOR(PixelAt(frame, MapPixel(1, 1, 0, 0.5).x(), MapPixel(1, 1).y()), selection);
     EXPECT_COLOR(PixelAt(frame, MapPixel(1, 1).x(), MapPixel(1, 1, 0.5, 0).y()), selection);
     EXPECT_COLOR(MapColor(frame, 1, 1), kWaterTexture);
-    view->SetSelected(&At(100, 100));
+    view_->SetSelected(&At(100, 100));
     EXPECT_COLOR(PixelAt(MapFrame(), MapPixel(1, 1, 0, 0.5).x(), MapPixel(1, 1).y()),
                  kWaterTexture);
 }

@@ -20,9 +20,9 @@ namespace {
 } // namespace
 
 TEST_F(ZoneRenderer, ClearsToBlackWithoutAZone) {
-    view->SetSelected(&At(0, 0));
-    view->SetLiner(true);
-    view->SetZone(nullptr);
+    view_->SetSelected(&At(0, 0));
+    view_->SetLiner(true);
+    view_->SetZone(nullptr);
     const QImage frame = MapFrame();
     for (const QPoint p : {QPoint(0, 0), QPoint(176, 104), QPoint(319, 239)}) {
         EXPECT_COLOR(PixelAt(frame, p.x(), p.y()), QColor(0, 0, 0));
@@ -40,13 +40,13 @@ TEST_F(ZoneRenderer, PicksLocationsUnderPixels) {
                           {0, 0, -5, -3},
                           {319.9f, 239.9f, 4, 4}};
     for (const Case& c : cases) {
-        EXPECT_EQ(port->LocationAt(c.px, c.py), &At(c.x, c.y)) << c.px << "," << c.py;
+        EXPECT_EQ(port_->LocationAt(c.px, c.py), &At(c.x, c.y)) << c.px << "," << c.py;
     }
-    view->SetCenter(180, 180);
-    EXPECT_EQ(port->LocationAt(300, 200), nullptr);
-    EXPECT_EQ(port->LocationAt(100, 100), &At(178, 180));
-    view->SetZone(nullptr);
-    EXPECT_EQ(port->LocationAt(160, 120), nullptr);
+    view_->SetCenter(180, 180);
+    EXPECT_EQ(port_->LocationAt(300, 200), nullptr);
+    EXPECT_EQ(port_->LocationAt(100, 100), &At(178, 180));
+    view_->SetZone(nullptr);
+    EXPECT_EQ(port_->LocationAt(160, 120), nullptr);
 }
 
 TEST_F(ZoneRenderer, DrawsGroundTexturedOrSimple) {
@@ -64,14 +64,14 @@ TEST_F(ZoneRenderer, DrawsGroundTexturedOrSimple) {
         {3, QColor(255, 255, 255), QColor(0, 0, 0)},
     };
     const QImage textured = MapFrame();
-    view->SetSimple(true);
+    view_->SetSimple(true);
     const QImage simple = MapFrame();
     for (const Case& c : cases) {
         EXPECT_COLOR(MapColor(textured, c.x, 0), c.textured) << "x " << c.x;
         EXPECT_COLOR(MapColor(simple, c.x, 0), c.simple) << "x " << c.x;
     }
     // Outside the zone the surface keeps the clear colour.
-    view->SetCenter(-180, 0);
+    view_->SetCenter(-180, 0);
     EXPECT_COLOR(PixelAt(MapFrame(), 100, 120), QColor(0, 0, 0));
 }
 
@@ -102,17 +102,17 @@ TEST_F(ZoneRenderer, DrawsManualAndAutomaticRoadForms) {
         EXPECT_COLOR(MapColor(frame, c.x, 0, c.fx, c.fy), c.expected)
             << "x " << c.x << " at " << c.fx << "," << c.fy;
     }
-    view->SetRoads(false);
+    view_->SetRoads(false);
     EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.8, 0.5), kWaterTexture);
 }
 
 TEST_F(ZoneRenderer, TintsByThresholds) {
     const QColor water = kWaterTexture;
-    const Color radiation = skin->RadiationColor;
+    const Color radiation = skin_->radiationColor;
     const auto radiationTint = [&](float alpha) {
-        return Color{radiation.Red, radiation.Green, radiation.Blue, alpha};
+        return Color{radiation.red, radiation.green, radiation.blue, alpha};
     };
-    const float base = radiation.Alpha;
+    const float base = radiation.alpha;
     const int64_t now = LocalWallClockSeconds();
     struct Case {
         const char* name;
@@ -120,25 +120,25 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
         QColor expected;
     };
     const Case cases[] = {
-        {"dome", [](Location& l) { l.SetDome(true); }, Blend(water, skin->DomeColor)},
+        {"dome", [](Location& l) { l.SetDome(true); }, Blend(water, skin_->domeColor)},
         {"monsters at level 5", [](Location& l) { l.SetMonsterLevel(5); }, water},
         {"monsters at level 6", [](Location& l) { l.SetMonsterLevel(6); },
-         Blend(water, skin->MonsterColor)},
+         Blend(water, skin_->monsterColor)},
         {"radiation 1", [](Location& l) { l.SetRadiation(1); },
          Blend(water, radiationTint(1.0f / 128 + base))},
         {"radiation 64", [](Location& l) { l.SetRadiation(64); },
          Blend(water, radiationTint(0.5f + base))},
         {"radiation 300", [](Location& l) { l.SetRadiation(300); },
          Blend(water, radiationTint(0.5f + base))},
-        {"locked", [](Location& l) { l.SetLocked(true); }, Blend(water, skin->LockedColor)},
+        {"locked", [](Location& l) { l.SetLocked(true); }, Blend(water, skin_->lockedColor)},
         {"protected", [](Location& l) { l.SetProtected(true); },
-         Blend(water, skin->ProtectedColor)},
+         Blend(water, skin_->protectedColor)},
         {"locked and protected",
          [](Location& l) {
              l.SetLocked(true);
              l.SetProtected(true);
          },
-         Blend(Blend(water, skin->LockedColor), skin->ProtectedColor)},
+         Blend(Blend(water, skin_->lockedColor), skin_->protectedColor)},
         {"building of the highest kind ever added",
          [](Location& l) {
              l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
@@ -155,7 +155,7 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
          [now](Location& l) { l.SetUpdated(static_cast<int32_t>(now - 400 * 86400 - 60)); },
          QColor(0, 0, 0)},
     };
-    view->SetFogOfWar(true);
+    view_->SetFogOfWar(true);
     // One location per case, eight to a row.
     const auto place = [](int i) { return std::pair(i % 8 - 4, i / 8 - 2); };
     for (int i = 0; i < std::ssize(cases); ++i) {
@@ -176,11 +176,11 @@ TEST_F(ZoneRenderer, HidesLayersWithTheirSwitches) {
     l.SetProtected(true);
     l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
     l.SetUpdated(static_cast<int32_t>(LocalWallClockSeconds() - 50 * 86400));
-    view->SetKupol(false);
-    view->SetMonsters(false);
-    view->SetRadiation(false);
-    view->SetSigns(false);
-    view->SetBuildings(false);
+    view_->SetKupol(false);
+    view_->SetMonsters(false);
+    view_->SetRadiation(false);
+    view_->SetSigns(false);
+    view_->SetBuildings(false);
     EXPECT_COLOR(MapColor(MapFrame(), 0, 0), kWaterTexture);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
             << "x " << c.x << " at " << c.fx << "," << c.fy;
     }
     // At scale 16 they grow to half a location.
-    view->SetScale(16);
+    view_->SetScale(16);
     const QImage small = MapFrame();
     const QPoint tpk(160 + 16 * 0 + 6, 120 - 8 + 16 * 0 + 2); // (0.4, 0.6) of location (0, 0)
     EXPECT_COLOR(PixelAt(small, tpk.x(), tpk.y()), kTpkSign);
@@ -215,7 +215,7 @@ TEST_F(ZoneRenderer, LayersByDrawingOrderWithoutDepthTest) {
     static_assert(!ZoneViewport::kMapDepthTest);
     At(0, 0).SetHasTpk(true);
     At(0, 0).SetMonsterLevel(6);
-    EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9), Blend(kTpkSign, skin->MonsterColor));
+    EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9), Blend(kTpkSign, skin_->monsterColor));
 }
 
 TEST_F(ZoneRenderer, OutlinesLocationsMarkedForExport) {
@@ -223,7 +223,7 @@ TEST_F(ZoneRenderer, OutlinesLocationsMarkedForExport) {
     At(1, 0).SetLocked(true); // drawn before the outlines: the outline lies over it
     const QImage frame = MapFrame();
     // A two-pixel line on each border of the location, over its neighbours too.
-    const QColor exportColor = Opaque(skin->ExportColor);
+    const QColor exportColor = Opaque(skin_->exportColor);
     for (const QPoint& p :
          {QPoint(159, 104), QPoint(160, 104), QPoint(176, 87), QPoint(176, 88), QPoint(191, 104),
           QPoint(192, 104), QPoint(176, 119), QPoint(176, 120)}) {

@@ -19,18 +19,18 @@ PathMap LiteralSpreadWave(const RouteGrid<CostFunction>& grid, GridPoint start, 
     Wave* next = &waveB;
 
     auto expandNeighbours = [&](const WaveItem& item) {
-        for (const int32_t dir : ExpandOrder) {
-            const int32_t x = item.X + DirDX[dir];
-            const int32_t y = item.Y + DirDY[dir];
+        for (const int32_t dir : kExpandOrder) {
+            const int32_t x = item.x + kDirDx[dir];
+            const int32_t y = item.y + kDirDy[dir];
             const int32_t cost = grid.ProbeCost(x, y, dir);
-            if (cost >= 0 && map.At(x, y).StepIndex == -1) {
+            if (cost >= 0 && map.At(x, y).stepIndex == -1) {
                 next->Add(x, y, cost, dir);
             }
         }
     };
 
-    map.At(start.X, start.Y).StepIndex = 0;
-    current->Add(start.X, start.Y, 0, 0);
+    map.At(start.x, start.y).stepIndex = 0;
+    current->Add(start.x, start.y, 0, 0);
     current->First();
     expandNeighbours(current->Current());
     bool done = start == target;
@@ -42,19 +42,19 @@ PathMap LiteralSpreadWave(const RouteGrid<CostFunction>& grid, GridPoint start, 
         }
         do {
             WaveItem item = current->Current();
-            item.Cost -= current->MinCost();
-            if (item.Cost > 0) {
-                next->Add(item.X, item.Y, item.Cost, item.Dir);
+            item.cost -= current->MinCost();
+            if (item.cost > 0) {
+                next->Add(item.x, item.y, item.cost, item.dir);
                 continue;
             }
-            PathCell& cell = map.At(item.X, item.Y);
-            if (cell.StepIndex >= 0) {
+            PathCell& cell = map.At(item.x, item.y);
+            if (cell.stepIndex >= 0) {
                 continue;
             }
-            cell.StepIndex =
-                map.At(item.X - DirDX[item.Dir], item.Y - DirDY[item.Dir]).StepIndex + 1;
-            cell.Dir = item.Dir;
-            if (item.X == target.X && item.Y == target.Y) {
+            cell.stepIndex =
+                map.At(item.x - kDirDx[item.dir], item.y - kDirDy[item.dir]).stepIndex + 1;
+            cell.dir = item.dir;
+            if (item.x == target.x && item.y == target.y) {
                 done = true;
                 break;
             }

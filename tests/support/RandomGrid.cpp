@@ -4,15 +4,15 @@ namespace orvelle::test {
 
 CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind kind,
                       double blocked) {
-    static constexpr int32_t realistic[] = {20, 70, 90, 140, 160, 200, 220, 240, 470, 750};
+    static constexpr int32_t kRealistic[] = {20, 70, 90, 140, 160, 200, 220, 240, 470, 750};
     CostGrid grid;
-    grid.MaxX = maxX;
-    grid.MaxY = maxY;
+    grid.maxX = maxX;
+    grid.maxY = maxY;
     const auto size = static_cast<size_t>(maxX + 1) * static_cast<size_t>(maxY + 1);
-    grid.Costs.resize(size);
+    grid.costs.resize(size);
     std::bernoulli_distribution isBlocked(blocked);
     std::uniform_int_distribution<int32_t> pick(0, 1 << 30);
-    for (auto& cost : grid.Costs) {
+    for (auto& cost : grid.costs) {
         const int32_t r = pick(random);
         switch (kind) {
         case CostKind::Uniform:
@@ -22,7 +22,7 @@ CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind
             cost = r % 3;
             break;
         case CostKind::Realistic:
-            cost = realistic[r % 10];
+            cost = kRealistic[r % 10];
             break;
         case CostKind::Wide:
             cost = 1 + r % 1000;
@@ -39,8 +39,8 @@ CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind
         }
     }
     if (kind == CostKind::Directional) {
-        grid.Diagonal.resize(size);
-        for (auto& extra : grid.Diagonal) {
+        grid.diagonal.resize(size);
+        for (auto& extra : grid.diagonal) {
             extra = pick(random) % 3;
         }
     }

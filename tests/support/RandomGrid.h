@@ -9,16 +9,16 @@
 namespace orvelle::test {
 
 struct CostGrid {
-    int32_t MaxX = 0;
-    int32_t MaxY = 0;
-    std::vector<int32_t> Costs;    // per cell, row by row; negative for a blocked cell
-    std::vector<int32_t> Diagonal; // added on a diagonal step; empty when none
+    int32_t maxX = 0;
+    int32_t maxY = 0;
+    std::vector<int32_t> costs;    // per cell, row by row; negative for a blocked cell
+    std::vector<int32_t> diagonal; // added on a diagonal step; empty when none
 
     int32_t operator()(int32_t gx, int32_t gy, int32_t dir) const {
         const auto i =
-            static_cast<size_t>(gy) * static_cast<size_t>(MaxX + 1) + static_cast<size_t>(gx);
-        const int32_t cost = Costs[i];
-        return cost < 0 || Diagonal.empty() || (dir & 1) == 0 ? cost : cost + Diagonal[i];
+            static_cast<size_t>(gy) * static_cast<size_t>(maxX + 1) + static_cast<size_t>(gx);
+        const int32_t cost = costs[i];
+        return cost < 0 || diagonal.empty() || (dir & 1) == 0 ? cost : cost + diagonal[i];
     }
 };
 

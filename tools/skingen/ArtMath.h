@@ -9,7 +9,7 @@
 // blends of 0..255 channel values held as doubles.
 namespace orvelle::skingen {
 
-constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;

@@ -56,8 +56,8 @@ void Line(QPainter& p, QPointF a, QPointF b, const Rgb& colour, double width) {
 void Window(QPainter& p, double x0, double y0, double x1, double y1, const Rgb& glass) {
     FillAndOutline(p, Rect(x0, y0, x1, y1),
                    VerticalGradient(y0, y1, Mix(glass, {255, 255, 255}, 0.4), glass), 1.4);
-    Line(p, {(x0 + x1) / 2, y0}, {(x0 + x1) / 2, y1}, Ink, 1.0);
-    Line(p, {x0, (y0 + y1) / 2}, {x1, (y0 + y1) / 2}, Ink, 1.0);
+    Line(p, {(x0 + x1) / 2, y0}, {(x0 + x1) / 2, y1}, kInk, 1.0);
+    Line(p, {x0, (y0 + y1) / 2}, {x1, (y0 + y1) / 2}, kInk, 1.0);
 }
 
 void Ruins(QPainter& p) {
@@ -150,13 +150,13 @@ void Ranger(QPainter& p) {
     FillAndOutline(p, Polygon({{28, 82}, top, {54, 82}}),
                    VerticalGradient(32, 82, canvas, Mix(canvas, canvasShade, 0.4)), 2.2);
     FillAndOutline(p, Polygon({top, {82, 82}, {54, 82}}),
-                   VerticalGradient(32, 82, canvasShade, Mix(canvasShade, Ink, 0.15)), 2.2);
+                   VerticalGradient(32, 82, canvasShade, Mix(canvasShade, kInk, 0.15)), 2.2);
     FillAndOutline(p, Polygon({{46, 82}, {54, 56}, {62, 82}}), QBrush(ToQColor({54, 42, 26})), 1.6);
     // Guy ropes and pegs.
     Line(p, {36, 62}, {22, 84}, {110, 96, 70}, 0.9);
     Line(p, {72, 62}, {88, 84}, {110, 96, 70}, 0.9);
     // Pole with the rangers' pennant.
-    Line(p, top, {54, 14}, Ink, 2.0);
+    Line(p, top, {54, 14}, kInk, 2.0);
     FillAndOutline(p, Polygon({{55, 14}, {70, 18.5}, {55, 23}}),
                    VerticalGradient(14, 23, {84, 170, 70}, {44, 120, 40}), 1.4);
 }
@@ -171,8 +171,8 @@ void Tpk(QPainter& p) {
     FillAndOutline(p, Rect(14, 69, 86, 75), VerticalGradient(69, 75, metalDark, metalDark), 0);
     FillAndOutline(p, Ellipse(50, 69, 36, 10),
                    VerticalGradient(59, 79, metal, Mix(metal, metalDark, 0.5)), 2.0);
-    Line(p, {14, 69}, {14, 75}, Ink, 2.0);
-    Line(p, {86, 69}, {86, 75}, Ink, 2.0);
+    Line(p, {14, 69}, {14, 75}, kInk, 2.0);
+    Line(p, {86, 69}, {86, 75}, kInk, 2.0);
     // Pylons with lights.
     for (double x : {20.0, 80.0}) {
         FillAndOutline(p, Polygon({{x - 4, 70}, {x - 1.8, 30}, {x + 1.8, 30}, {x + 4, 70}}),
@@ -267,8 +267,8 @@ void Laboratory(QPainter& p) {
     FillAndOutline(p, Polygon({{39, 46}, {40, 30}, {44, 30}, {45, 46}}),
                    QBrush(ToQColor({50, 60, 76})), 1.2);
     // Antenna mast.
-    Line(p, {70, 44}, {70, 22}, Ink, 1.8);
-    Line(p, {64, 28}, {76, 28}, Ink, 1.4);
+    Line(p, {70, 44}, {70, 22}, kInk, 1.8);
+    Line(p, {64, 28}, {76, 28}, kInk, 1.4);
     FillAndOutline(p, Ellipse(70, 21, 2.2, 2.2), QBrush(ToQColor({255, 90, 70})), 1.0);
     // Building body and roof edge.
     FillAndOutline(p, Rect(20, 46, 80, 82), VerticalGradient(46, 82, white, whiteShade), 2.2);
@@ -381,7 +381,7 @@ void Portal(QPainter& p) {
         QPainterPath spiral;
         for (int i = 0; i <= 40; ++i) {
             const double t = i / 40.0;
-            const double angle = arm * TwoPi / 3 + t * 4.2;
+            const double angle = arm * kTwoPi / 3 + t * 4.2;
             const double r = 3 + t * 26;
             const QPointF pt(50 + r * std::cos(angle) * 0.85, 46 + r * std::sin(angle));
             if (i == 0) {
@@ -401,7 +401,7 @@ void Portal(QPainter& p) {
     ring.setFillRule(Qt::OddEvenFill);
     FillAndOutline(p, ring, VerticalGradient(10, 82, {170, 160, 186}, {100, 90, 120}), 2.2);
     for (int i = 0; i < 8; ++i) {
-        const double angle = i * TwoPi / 8 + 0.3;
+        const double angle = i * kTwoPi / 8 + 0.3;
         const QPointF a(50 + 27.5 * std::cos(angle), 46 + 32.5 * std::sin(angle));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(240, 190, 255));
@@ -412,7 +412,7 @@ void Portal(QPainter& p) {
 } // namespace
 
 QImage DrawBuilding(BuildingKind kind) {
-    QImage image = NewSprite(BuildingSize);
+    QImage image = NewSprite(kBuildingSize);
     QPainter painter;
     BeginDesign(painter, image);
     switch (kind) {

@@ -7,7 +7,7 @@ namespace orvelle::skingen {
 
 enum class BuildingKind { Ruins, Other, Ranger, Tpk, Mine, Laboratory, Factory, Portal };
 
-constexpr int BuildingSize = 256;
+constexpr int kBuildingSize = 256;
 
 QImage DrawBuilding(BuildingKind kind);
 

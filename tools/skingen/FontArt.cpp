@@ -13,10 +13,10 @@
 namespace orvelle::skingen {
 namespace {
 
-constexpr int GlyphLeft = 4; // the program shows columns 4..11 of each cell
-constexpr int GlyphWidth = 8;
-constexpr int Baseline = 12; // leaves the first and last rows of a cell free for accents
-constexpr double RimOpacity = 0.7;
+constexpr int kGlyphLeft = 4; // the program shows columns 4..11 of each cell
+constexpr int kGlyphWidth = 8;
+constexpr int kBaseline = 12; // leaves the first and last rows of a cell free for accents
+constexpr double kRimOpacity = 0.7;
 
 bool HasGlyph(char32_t code) {
     return code > 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0xA0) && code != 0xAD;
@@ -35,7 +35,7 @@ QImage DrawFont(const QString& family) {
     }
     const QFontMetricsF metrics(font);
 
-    QImage coverage(FontSize, FontSize, QImage::Format_ARGB32_Premultiplied);
+    QImage coverage(kFontSize, kFontSize, QImage::Format_ARGB32_Premultiplied);
     coverage.fill(Qt::transparent);
     QPainter painter(&coverage);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -47,13 +47,13 @@ QImage DrawFont(const QString& family) {
             continue;
         }
         const QString text = QString::fromUcs4(&code, 1);
-        const int cellX = (c % 16) * FontCell;
-        const int cellY = (c / 16) * FontCell;
+        const int cellX = (c % 16) * kFontCell;
+        const int cellY = (c / 16) * kFontCell;
         // Centre the ink rather than the advance, so the rim has room on both sides.
         const QRectF ink = metrics.tightBoundingRect(text);
-        const double x = cellX + GlyphLeft + (GlyphWidth - ink.width()) / 2.0 - ink.left();
-        painter.setClipRect(cellX + GlyphLeft, cellY, GlyphWidth, FontCell);
-        painter.drawText(QPointF(std::round(x), cellY + Baseline), text);
+        const double x = cellX + kGlyphLeft + (kGlyphWidth - ink.width()) / 2.0 - ink.left();
+        painter.setClipRect(cellX + kGlyphLeft, cellY, kGlyphWidth, kFontCell);
+        painter.drawText(QPointF(std::round(x), cellY + kBaseline), text);
     }
     painter.end();
 
@@ -62,23 +62,23 @@ QImage DrawFont(const QString& family) {
     auto alphaAt = [&](int x, int y) {
         return qAlpha(reinterpret_cast<const QRgb*>(coverage.constScanLine(y))[x]) / 255.0;
     };
-    QImage out(FontSize, FontSize, QImage::Format_ARGB32);
+    QImage out(kFontSize, kFontSize, QImage::Format_ARGB32);
     out.fill(qRgba(255, 255, 255, 0));
-    for (int y = 0; y < FontSize; ++y) {
+    for (int y = 0; y < kFontSize; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < FontSize; ++x) {
-            const int cx = x % FontCell;
-            const int cy = y % FontCell;
-            if (cx < GlyphLeft || cx >= GlyphLeft + GlyphWidth) {
+        for (int x = 0; x < kFontSize; ++x) {
+            const int cx = x % kFontCell;
+            const int cy = y % kFontCell;
+            if (cx < kGlyphLeft || cx >= kGlyphLeft + kGlyphWidth) {
                 continue;
             }
             const double glyph = alphaAt(x, y);
             double rim = 0.0;
-            if (cy > 0 && cy < FontCell - 1) {
+            if (cy > 0 && cy < kFontCell - 1) {
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int sx = cx + dx;
-                        if (sx < GlyphLeft || sx >= GlyphLeft + GlyphWidth) {
+                        if (sx < kGlyphLeft || sx >= kGlyphLeft + kGlyphWidth) {
                             continue;
                         }
                         const double weight = (dx == 0 || dy == 0) ? 1.0 : 0.6;
@@ -86,7 +86,7 @@ QImage DrawFont(const QString& family) {
                     }
                 }
             }
-            rim *= RimOpacity;
+            rim *= kRimOpacity;
             const double alpha = glyph + rim * (1.0 - glyph);
             if (alpha <= 0.0) {
                 continue;

@@ -8,8 +8,8 @@
 // an 8 x 16 pixel glyph, so every glyph is drawn at that size in the middle of its cell.
 namespace orvelle::skingen {
 
-constexpr int FontCell = 16;
-constexpr int FontSize = FontCell * 16;
+constexpr int kFontCell = 16;
+constexpr int kFontSize = kFontCell * 16;
 
 // Draws white glyphs with a soft dark rim on transparency. Throws std::runtime_error when the
 // font family is not installed, so the skin never silently changes its look.

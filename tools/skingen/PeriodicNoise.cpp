@@ -49,7 +49,7 @@ double PeriodicNoise::Gradient(double x, double y, int period) const {
     const double tx = fx - x0;
     const double ty = fy - y0;
     auto dot = [&](int ix, int iy, double dx, double dy) {
-        const double angle = Random01(ix, iy, period) * TwoPi;
+        const double angle = Random01(ix, iy, period) * kTwoPi;
         return std::cos(angle) * dx + std::sin(angle) * dy;
     };
     const double n00 = dot(x0, y0, tx, ty);

@@ -81,22 +81,22 @@ struct Location {
     bool unique = false;
 };
 
-constexpr int ZoneW = 14;
-constexpr int ZoneH = 9;
+constexpr int kZoneW = 14;
+constexpr int kZoneH = 9;
 
 // Road bits: 1 up-left, 2 up, 4 up-right, 8 right, 16 down-right, 32 down, 64 down-left, 128 left.
-std::array<Location, ZoneW * ZoneH> SampleZone() {
-    std::array<Location, ZoneW * ZoneH> zone{};
-    auto at = [&](int x, int y) -> Location& { return zone[y * ZoneW + x]; };
-    for (int y = 0; y < ZoneH; ++y) {
-        for (int x = 0; x < ZoneW; ++x) {
+std::array<Location, kZoneW * kZoneH> SampleZone() {
+    std::array<Location, kZoneW * kZoneH> zone{};
+    auto at = [&](int x, int y) -> Location& { return zone[y * kZoneW + x]; };
+    for (int y = 0; y < kZoneH; ++y) {
+        for (int x = 0; x < kZoneW; ++x) {
             at(x, y).ground = x / 2; // water, grass, loam, snow, stone, sand, lava in column pairs
         }
     }
     // A highway along row 2 that turns south at column 5 and east again at row 6.
-    for (int x = 0; x < ZoneW; ++x) {
+    for (int x = 0; x < kZoneW; ++x) {
         at(x, 2).roadType = 2;
-        at(x, 2).roadForm = (x > 0 ? 128 : 0) | (x < ZoneW - 1 ? 8 : 0);
+        at(x, 2).roadForm = (x > 0 ? 128 : 0) | (x < kZoneW - 1 ? 8 : 0);
     }
     at(5, 2).roadForm |= 32;
     for (int y = 3; y < 6; ++y) {
@@ -120,8 +120,8 @@ std::array<Location, ZoneW * ZoneH> SampleZone() {
     at(13, 4) = {at(13, 4).ground, 1, 0, true};
     // Every building kind twice, every sign, and the corner markers.
     for (int k = 0; k < 8; ++k) {
-        at(k * 2 % ZoneW, 0).building = k - 2;
-        at((k * 2 + 7) % ZoneW, 3).building = k - 2;
+        at(k * 2 % kZoneW, 0).building = k - 2;
+        at((k * 2 + 7) % kZoneW, 3).building = k - 2;
     }
     for (int s = 1; s <= 8; ++s) {
         at(5 + s, 7).sign = s;
@@ -213,8 +213,8 @@ void DrawText(QPainter& p, const QImage& font, QPointF at, const std::string& ut
 QImage RenderZonePreview(const QDir& skinDir, int scale, int maxWidth, int maxHeight) {
     const Skin skin = LoadSkin(skinDir);
     const auto zone = SampleZone();
-    const int fullW = ZoneW * scale;
-    const int fullH = ZoneH * scale;
+    const int fullW = kZoneW * scale;
+    const int fullH = kZoneH * scale;
     const int w = std::min(fullW, maxWidth);
     const int h = std::min(fullH, maxHeight);
     QImage image(w, h, QImage::Format_RGB32);
@@ -223,23 +223,23 @@ QImage RenderZonePreview(const QDir& skinDir, int scale, int maxWidth, int maxHe
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF shift(-(fullW - w) / 2.0, -(fullH - h) / 2.0);
-    for (int y = 0; y < ZoneH; ++y) {
-        for (int x = 0; x < ZoneW; ++x) {
-            DrawLocation(p, skin, zone[y * ZoneW + x], shift + QPointF(x * scale, y * scale),
+    for (int y = 0; y < kZoneH; ++y) {
+        for (int x = 0; x < kZoneW; ++x) {
+            DrawLocation(p, skin, zone[y * kZoneW + x], shift + QPointF(x * scale, y * scale),
                          scale);
         }
     }
     // Ruler bands as the map draws them, with a few labels.
     p.fillRect(QRectF(0, 0, w, 16), QColor(200, 200, 200, 128));
     p.fillRect(QRectF(0, 16, 32, h - 16), QColor(200, 200, 200, 128));
-    for (int x = 0; x < ZoneW; ++x) {
+    for (int x = 0; x < kZoneW; ++x) {
         const std::string label = std::to_string(x - 7);
         const double cx = shift.x() + (x + 0.5) * scale - label.size() * 4.0;
         if (cx > 32 && cx < w - 32) {
             DrawText(p, skin.font, {cx, 0}, label, x == 9 ? QColor(255, 0, 0) : Qt::white);
         }
     }
-    for (int y = 0; y < ZoneH; ++y) {
+    for (int y = 0; y < kZoneH; ++y) {
         const std::string label = std::to_string(y - 180);
         const double cy = shift.y() + (y + 0.5) * scale - 8;
         if (cy > 16 && cy < h - 16) {

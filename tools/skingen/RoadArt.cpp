@@ -11,15 +11,15 @@ namespace {
 // pixel(s, a, u, v): s along the strip (0 far end .. 1 centre), a the distance from the strip's
 // middle line (0 middle .. 1 edge), (u, v) the same point in square texel units for noise.
 template <typename PixelFn> QImage Paint(PixelFn pixel) {
-    QImage image(RoadLength, RoadWidth, QImage::Format_RGB32);
-    for (int y = 0; y < RoadWidth; ++y) {
+    QImage image(kRoadLength, kRoadWidth, QImage::Format_RGB32);
+    for (int y = 0; y < kRoadWidth; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double t = (y + 0.5) / RoadWidth;
+        const double t = (y + 0.5) / kRoadWidth;
         const double a = std::abs(t - 0.5) * 2.0;
         // Noise is sampled on the mirrored half so both sides match.
-        const double v = a * 0.5 * RoadWidth / RoadLength;
-        for (int x = 0; x < RoadLength; ++x) {
-            const double s = (x + 0.5) / RoadLength;
+        const double v = a * 0.5 * kRoadWidth / kRoadLength;
+        for (int x = 0; x < kRoadLength; ++x) {
+            const double s = (x + 0.5) / kRoadLength;
             line[x] = ToQRgb(pixel(s, a, s, v));
         }
     }

@@ -11,8 +11,8 @@ namespace orvelle::skingen {
 enum class Road { Trail, Highway };
 
 // A strip is 0.5 locations long (to an edge) and 0.125 wide: 256 x 64 keeps texels square.
-constexpr int RoadLength = 256;
-constexpr int RoadWidth = 64;
+constexpr int kRoadLength = 256;
+constexpr int kRoadWidth = 64;
 
 QImage DrawRoad(Road road);
 

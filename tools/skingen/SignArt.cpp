@@ -10,7 +10,7 @@
 namespace orvelle::skingen {
 namespace {
 
-const Rgb White{255, 255, 255};
+const Rgb kWhite{255, 255, 255};
 
 QPainterPath StarPath(QPointF centre, double outer, double inner, int points, double rotation) {
     QPolygonF polygon;
@@ -28,7 +28,7 @@ QPainterPath StarPath(QPointF centre, double outer, double inner, int points, do
 QPainterPath RegularPolygon(QPointF centre, double radius, int sides, double rotation) {
     QPolygonF polygon;
     for (int i = 0; i < sides; ++i) {
-        const double angle = rotation + i * TwoPi / sides;
+        const double angle = rotation + i * kTwoPi / sides;
         polygon << QPointF(centre.x() + radius * std::sin(angle),
                            centre.y() - radius * std::cos(angle));
     }
@@ -42,12 +42,12 @@ QPainterPath RegularPolygon(QPointF centre, double radius, int sides, double rot
 void BoldShape(QPainter& p, const QPainterPath& path, const QBrush& fill, double ink = 5.0,
                double light = 0.0) {
     if (light > 0) {
-        QPen rim(ToQColor(Ink), ink + 2 * light);
+        QPen rim(ToQColor(kInk), ink + 2 * light);
         rim.setJoinStyle(Qt::RoundJoin);
         p.setPen(rim);
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
-        QPen halo(ToQColor(White), 2 * light);
+        QPen halo(ToQColor(kWhite), 2 * light);
         halo.setJoinStyle(Qt::RoundJoin);
         p.setPen(halo);
         p.drawPath(path);
@@ -92,7 +92,7 @@ void Diamond(QPainter& p) {
     p.setBrush(ToQColor({10, 70, 170}, 0.45));
     p.drawPolygon(QPolygonF({QPointF(62, 36), d, tip}));
     p.drawPolygon(QPolygonF({a, QPointF(38, 36), tip}));
-    QPen facet(ToQColor(Ink, 0.6), 1.8);
+    QPen facet(ToQColor(kInk, 0.6), 1.8);
     p.setPen(facet);
     p.drawLine(a, d);
     p.drawLine(QPointF(38, 36), tip);
@@ -106,13 +106,13 @@ void Warning(QPainter& p) {
     QPainterPath triangle;
     triangle.addPolygon(QPolygonF({QPointF(50, 7), QPointF(95, 88), QPointF(5, 88)}));
     triangle.closeSubpath();
-    QPen rim(ToQColor(Ink), 9.0);
+    QPen rim(ToQColor(kInk), 9.0);
     rim.setJoinStyle(Qt::RoundJoin);
     p.setPen(rim);
     p.setBrush(VerticalGradient(7, 88, {255, 222, 70}, {250, 164, 20}));
     p.drawPath(triangle);
     p.setPen(Qt::NoPen);
-    p.setBrush(ToQColor(Ink));
+    p.setBrush(ToQColor(kInk));
     QPainterPath bar;
     bar.moveTo(44, 34);
     bar.lineTo(56, 34);
@@ -132,8 +132,8 @@ void Medal(QPainter& p) {
     QPainterPath right;
     right.addPolygon(QPolygonF({QPointF(58, 4), QPointF(78, 4), QPointF(60, 50), QPointF(42, 46)}));
     right.closeSubpath();
-    FillAndOutline(p, left, VerticalGradient(4, 50, Mix(red, White, 0.2), red), 4.0);
-    FillAndOutline(p, right, VerticalGradient(4, 50, Mix(blue, White, 0.2), blue), 4.0);
+    FillAndOutline(p, left, VerticalGradient(4, 50, Mix(red, kWhite, 0.2), red), 4.0);
+    FillAndOutline(p, right, VerticalGradient(4, 50, Mix(blue, kWhite, 0.2), blue), 4.0);
     QPainterPath disc;
     disc.addEllipse(QPointF(50, 64), 31, 31);
     FillAndOutline(p, disc, VerticalGradient(33, 95, {255, 214, 96}, {214, 130, 30}), 5.0);
@@ -186,12 +186,12 @@ void Flag(QPainter& p) {
 
 void Stop(QPainter& p) {
     const QPainterPath octagon = RegularPolygon({50, 50}, 47, 8, std::numbers::pi / 8);
-    BoldShape(p, octagon, QBrush(ToQColor(White)), 5.0);
+    BoldShape(p, octagon, QBrush(ToQColor(kWhite)), 5.0);
     const QPainterPath inner = RegularPolygon({50, 50}, 39, 8, std::numbers::pi / 8);
     p.setPen(Qt::NoPen);
     p.setBrush(VerticalGradient(10, 90, {240, 70, 60}, {180, 20, 20}));
     p.drawPath(inner);
-    p.setBrush(ToQColor(White));
+    p.setBrush(ToQColor(kWhite));
     p.drawRoundedRect(QRectF(22, 42, 56, 16), 3, 3);
 }
 
@@ -216,7 +216,8 @@ QImage Finish(QImage& image) {
 void Badge(QPainter& p, const Rgb& rim) {
     QPainterPath disc;
     disc.addEllipse(QPointF(50, 50), 44, 44);
-    FillAndOutline(p, disc, VerticalGradient(6, 94, Mix(rim, Ink, 0.55), Mix(rim, Ink, 0.8)), 5.0);
+    FillAndOutline(p, disc, VerticalGradient(6, 94, Mix(rim, kInk, 0.55), Mix(rim, kInk, 0.8)),
+                   5.0);
     p.setPen(QPen(ToQColor(rim), 7.0));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(50, 50), 36, 36);
@@ -225,7 +226,7 @@ void Badge(QPainter& p, const Rgb& rim) {
 } // namespace
 
 QImage DrawSign(int sign) {
-    QImage image = NewSprite(SignSize);
+    QImage image = NewSprite(kSignSize);
     QPainter painter;
     BeginDesign(painter, image);
     // Keep a margin for the shadow and for neighbouring sprites.
@@ -264,7 +265,7 @@ QImage DrawSign(int sign) {
 }
 
 QImage DrawTpkMarker() {
-    QImage image = NewSprite(SignSize);
+    QImage image = NewSprite(kSignSize);
     QPainter p;
     BeginDesign(p, image);
     p.translate(4, 3);
@@ -279,14 +280,14 @@ QImage DrawTpkMarker() {
     p.setBrush(beam);
     p.drawRect(QRectF(38, 18, 24, 48));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ToQColor(White), 7.0));
+    p.setPen(QPen(ToQColor(kWhite), 7.0));
     p.drawEllipse(QPointF(50, 66), 18, 7);
     p.end();
     return Finish(image);
 }
 
 QImage DrawUniqueMarker() {
-    QImage image = NewSprite(SignSize);
+    QImage image = NewSprite(kSignSize);
     QPainter p;
     BeginDesign(p, image);
     p.translate(4, 3);

@@ -6,7 +6,7 @@
 // clan-teleport and unique markers (small squares in its left corners).
 namespace orvelle::skingen {
 
-constexpr int SignSize = 128;
+constexpr int kSignSize = 128;
 
 // Sign 1..8: "избранная", "классная", "внимание", "достойно", "плюс", "пометить", "стоп", "отмена".
 QImage DrawSign(int sign);

@@ -59,7 +59,7 @@ void BeginDesign(QPainter& painter, QImage& image) {
 
 void FillAndOutline(QPainter& painter, const QPainterPath& path, const QBrush& fill, double width) {
     painter.setBrush(fill);
-    QPen pen(ToQColor(Ink), width);
+    QPen pen(ToQColor(kInk), width);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(width > 0 ? pen : QPen(Qt::NoPen));

@@ -12,7 +12,7 @@
 namespace orvelle::skingen {
 
 // The outline colour of every sprite.
-inline const Rgb Ink{32, 26, 30};
+inline const Rgb kInk{32, 26, 30};
 
 // A transparent square image of `size` pixels.
 QImage NewSprite(int size);

@@ -9,14 +9,14 @@
 namespace orvelle::skingen {
 namespace {
 
-constexpr int N = TerrainSize;
+constexpr int kN = kTerrainSize;
 
 template <typename PixelFn> QImage Paint(PixelFn pixel) {
-    QImage image(N, N, QImage::Format_RGB32);
-    for (int y = 0; y < N; ++y) {
+    QImage image(kN, kN, QImage::Format_RGB32);
+    for (int y = 0; y < kN; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < N; ++x) {
-            line[x] = ToQRgb(pixel(x, y, (x + 0.5) / N, (y + 0.5) / N));
+        for (int x = 0; x < kN; ++x) {
+            line[x] = ToQRgb(pixel(x, y, (x + 0.5) / kN, (y + 0.5) / kN));
         }
     }
     return image;
@@ -24,17 +24,17 @@ template <typename PixelFn> QImage Paint(PixelFn pixel) {
 
 // Fine grain that keeps flat areas from looking plastic at the largest scales.
 double Grain(const PeriodicNoise& noise, int x, int y) {
-    return noise.Random01(x, y, N) - 0.5;
+    return noise.Random01(x, y, kN) - 0.5;
 }
 
 QImage Water() {
     const PeriodicNoise noise(101);
     // Wavelets: several warped sine trains in different directions, lit as a surface.
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
-        const double w1 = std::sin(TwoPi * (5 * u + 8 * v) + 2.5 * noise.Fbm(u, v, 2, 3));
-        const double w2 = std::sin(TwoPi * (-7 * u + 6 * v) + 2.5 * noise.Fbm(v, u + 0.3, 2, 3));
-        const double w3 = std::sin(TwoPi * (11 * u + 3 * v) + 3.0 * noise.Fbm(u + 0.6, v, 3, 3));
+        const double w1 = std::sin(kTwoPi * (5 * u + 8 * v) + 2.5 * noise.Fbm(u, v, 2, 3));
+        const double w2 = std::sin(kTwoPi * (-7 * u + 6 * v) + 2.5 * noise.Fbm(v, u + 0.3, 2, 3));
+        const double w3 = std::sin(kTwoPi * (11 * u + 3 * v) + 3.0 * noise.Fbm(u + 0.6, v, 3, 3));
         return 0.4 * w1 + 0.35 * w2 + 0.25 * w3 + 0.3 * noise.Fbm(u, v, 8, 3);
     });
     const Rgb deep{28, 72, 150};
@@ -53,7 +53,7 @@ QImage Water() {
 QImage Grass() {
     const PeriodicNoise noise(202);
     const PeriodicNoise tufts(203);
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
         const auto tuft = tufts.Cellular(u, v, 20, 0.9);
         return 0.5 * noise.Fbm(u, v, 8, 3) + 0.5 * Clamp01(0.9 - tuft.f1) +
@@ -94,7 +94,7 @@ QImage Loam() {
         const double minor = Smoothstep(0.06, 0.01, small.f2 - small.f1) * 0.45;
         return Crack{std::max(major, minor), (big.id % 1000) / 1000.0};
     };
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
         const auto crack = crackAt(u, v);
         return -0.9 * crack.open + 0.15 * noise.Fbm(u, v, 8, 3);
@@ -113,10 +113,10 @@ QImage Loam() {
 
 QImage Snow() {
     const PeriodicNoise noise(404);
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
         // Soft wind-blown drifts over gentle hummocks.
-        const double drift = std::sin(TwoPi * (3 * u + v) + 2.8 * noise.Fbm(u, v, 2, 3));
+        const double drift = std::sin(kTwoPi * (3 * u + v) + 2.8 * noise.Fbm(u, v, 2, 3));
         return 0.45 * drift + 0.55 * noise.Fbm(u + 0.3, v, 4, 3);
     });
     const Rgb shadow{200, 212, 234};
@@ -125,7 +125,7 @@ QImage Snow() {
         const double shade = height.Shade(x, y, 8.0);
         Rgb c = Mix(shadow, lit, Clamp01(0.15 + 0.85 * shade));
         // Sparse glints of ice.
-        const double glint = noise.Random01(x, y, N + 1);
+        const double glint = noise.Random01(x, y, kN + 1);
         if (glint > 0.99) {
             c = Mix(c, Rgb{170, 196, 235}, 0.35);
         }
@@ -136,7 +136,7 @@ QImage Snow() {
 QImage Stone() {
     const PeriodicNoise noise(505);
     const PeriodicNoise rocks(506);
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
         const double wu = u + 0.05 * noise.Fbm(u, v, 3, 3);
         const double wv = v + 0.05 * noise.Fbm(v, u, 3, 3);
@@ -159,9 +159,9 @@ QImage Stone() {
 
 QImage Sand() {
     const PeriodicNoise noise(606);
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
-        const double phase = TwoPi * (6 * u + 2 * v) + 3.2 * noise.Fbm(u, v, 2, 3);
+        const double phase = kTwoPi * (6 * u + 2 * v) + 3.2 * noise.Fbm(u, v, 2, 3);
         // Ripples with a gentle windward slope and a steep lee side.
         const double s = 0.5 + 0.5 * std::sin(phase);
         const double ripple = std::pow(s, 1.8);
@@ -195,7 +195,7 @@ QImage Lava() {
         const double core = Smoothstep(0.07, 0.0, edge);
         return Flow{glow, core};
     };
-    HeightField height(N, N);
+    HeightField height(kN, kN);
     height.Fill([&](double u, double v) {
         const auto flow = flowAt(u, v);
         return 0.5 * noise.Fbm(u, v, 6, 4) - 0.8 * flow.glow;

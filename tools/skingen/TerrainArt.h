@@ -7,7 +7,7 @@ namespace orvelle::skingen {
 
 enum class Terrain { Water, Grass, Loam, Snow, Stone, Sand, Lava };
 
-constexpr int TerrainSize = 256;
+constexpr int kTerrainSize = 256;
 
 QImage DrawTerrain(Terrain terrain);
 

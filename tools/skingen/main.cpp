@@ -27,12 +27,12 @@ using namespace orvelle::skingen;
 
 namespace {
 
-constexpr int JpegQuality = 92;
+constexpr int kJpegQuality = 92;
 
 void Save(const QImage& image, const QDir& dir, const QString& name) {
     QImageWriter writer(dir.filePath(name));
     if (name.endsWith(".jpg")) {
-        writer.setQuality(JpegQuality);
+        writer.setQuality(kJpegQuality);
     }
     if (!writer.write(image)) {
         throw std::runtime_error("cannot write " + dir.filePath(name).toStdString() + ": " +

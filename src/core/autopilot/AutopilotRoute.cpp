@@ -16,8 +16,8 @@ namespace orvelle {
 namespace {
 
 bool OnBorder(const Location& location) {
-    return location.X() == Zone::MinCoord || location.X() == Zone::MaxCoord ||
-           location.Y() == Zone::MinCoord || location.Y() == Zone::MaxCoord;
+    return location.X() == Zone::kMinCoord || location.X() == Zone::kMaxCoord ||
+           location.Y() == Zone::kMinCoord || location.Y() == Zone::kMaxCoord;
 }
 
 // Ends the view's update however the appending ends.
@@ -40,7 +40,7 @@ AddPointResult AppendRoute(ZoneView& view, AutopilotPath& path, Location& target
         return AddPointResult::Refused;
     }
     const Zone* zone = view.CurrentZone();
-    const GridRoute route = FindPath(ZoneGridMax, ZoneGridMax, ZoneCell(last), ZoneCell(target),
+    const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, ZoneCell(last), ZoneCell(target),
                                      LocationCostGrid(zone, weights));
     ViewUpdate update(view);
     for (const GridPoint cell : RouteCorners(route)) {
@@ -83,7 +83,7 @@ GridRoute RouteCorners(const GridRoute& route) {
         const GridPoint& before = route[i - 1];
         const GridPoint& here = route[i];
         const GridPoint& after = route[i + 1];
-        if (here.X - before.X != after.X - here.X || here.Y - before.Y != after.Y - here.Y) {
+        if (here.x - before.x != after.x - here.x || here.y - before.y != after.y - here.y) {
             corners.push_back(here);
         }
     }

@@ -15,14 +15,14 @@ namespace orvelle {
 
 class BucketQueue {
 public:
-    static constexpr uint64_t Window = 16384;
+    static constexpr uint64_t kWindow = 16384;
 
     void Clear();
 
     // `key` must be above the time last taken.
     void Push(uint64_t key, int32_t cell) {
-        if (ring_ && key - now_ < Window) {
-            const auto index = static_cast<size_t>(key & (Window - 1));
+        if (ring_ && key - now_ < kWindow) {
+            const auto index = static_cast<size_t>(key & (kWindow - 1));
             bits_[index >> 6] |= uint64_t{1} << (index & 63);
             heads_[index] = NewLink(cell, heads_[index]);
         } else {
@@ -34,21 +34,21 @@ public:
     // queued with it, or -1 when the queue is empty. Cells pushed meanwhile have larger keys and
     // go elsewhere; the chain is recycled by the next call.
     int32_t PopMinimum(uint64_t& key);
-    int32_t CellOf(int32_t link) const { return links_[static_cast<size_t>(link)].Cell; }
-    int32_t NextOf(int32_t link) const { return links_[static_cast<size_t>(link)].Next; }
+    int32_t CellOf(int32_t link) const { return links_[static_cast<size_t>(link)].cell; }
+    int32_t NextOf(int32_t link) const { return links_[static_cast<size_t>(link)].next; }
 
 private:
-    static constexpr size_t Words = Window / 64;
+    static constexpr size_t kWords = kWindow / 64;
 
     struct Link {
-        int32_t Cell;
-        int32_t Next;
+        int32_t cell;
+        int32_t next;
     };
 
     int32_t NewLink(int32_t cell, int32_t next) {
         int32_t link = free_;
         if (link >= 0) {
-            free_ = links_[static_cast<size_t>(link)].Next;
+            free_ = links_[static_cast<size_t>(link)].next;
             links_[static_cast<size_t>(link)] = {cell, next};
         } else {
             link = static_cast<int32_t>(links_.size());

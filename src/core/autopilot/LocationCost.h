@@ -12,7 +12,7 @@ namespace orvelle {
 class Location;
 class Zone;
 
-inline constexpr int32_t ZoneGridMax = 360;
+inline constexpr int32_t kZoneGridMax = 360;
 
 // -1 for no location, a locked one or water without road; under a dome the Kupol weight alone;
 // otherwise the road weight plus the terrain weight plus the monster (above level 5), radiation

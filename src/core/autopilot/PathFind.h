@@ -24,7 +24,7 @@ public:
     int32_t MaxX() const { return maxX_; }
     int32_t MaxY() const { return maxY_; }
     bool Contains(GridPoint cell) const {
-        return cell.X >= 0 && cell.X <= maxX_ && cell.Y >= 0 && cell.Y <= maxY_;
+        return cell.x >= 0 && cell.x <= maxX_ && cell.y >= 0 && cell.y <= maxY_;
     }
 
     // The cost of entering a cell, -1 for a cell outside the grid.
@@ -76,20 +76,20 @@ public:
 
 private:
     // What a cell of slots_ holds when no entry waits there.
-    static constexpr int32_t Free = -1;
-    static constexpr int32_t Reached = -2;
-    static constexpr int32_t Border = -3;
+    static constexpr int32_t kFree = -1;
+    static constexpr int32_t kReached = -2;
+    static constexpr int32_t kBorder = -3;
 
     // The best entry so far of a waiting cell. Its place in the list is the range of labels
     // [Label, Label + 2^Bits): the ranges of waiting entries never overlap and follow the order
     // of the list, and the entries that replace one share out its range.
     struct Node {
-        uint64_t Time; // total entry cost of the route
-        uint64_t Label;
-        int32_t Zeros; // zero-cost steps that end the route; the next free node while free
-        uint8_t Bits;  // FreeNode while free
+        uint64_t time; // total entry cost of the route
+        uint64_t label;
+        int32_t zeros; // zero-cost steps that end the route; the next free node while free
+        uint8_t bits;  // FreeNode while free
     };
-    static constexpr uint8_t FreeNode = 0xFF;
+    static constexpr uint8_t kFreeNode = 0xFF;
 
     template <class CostFunction>
     bool Spread(const RouteGrid<CostFunction>& grid, GridPoint start, GridPoint target);
@@ -102,12 +102,12 @@ private:
     GridRoute Trace(GridPoint target) const;
     void FillMap(int32_t maxX, int32_t maxY, bool started);
 
-    int32_t Index(GridPoint cell) const { return ((cell.Y + 1) << shift_) | (cell.X + 1); }
+    int32_t Index(GridPoint cell) const { return ((cell.y + 1) << shift_) | (cell.x + 1); }
     int32_t ColumnOf(int32_t cell) const { return (cell & (width_ - 1)) - 1; }
     int32_t RowOf(int32_t cell) const { return (cell >> shift_) - 1; }
     bool Waiting(int32_t cell, uint64_t time) const {
         const int32_t node = slots_[static_cast<size_t>(cell)];
-        return node >= 0 && nodes_[static_cast<size_t>(node)].Time == time;
+        return node >= 0 && nodes_[static_cast<size_t>(node)].time == time;
     }
 
     // The grid with a ring of Border cells, rows padded to a power of two: per cell the node of
@@ -146,7 +146,7 @@ bool WaveSearch::Spread(const RouteGrid<CostFunction>& grid, GridPoint start, Gr
     const int32_t from = Index(start);
     const int32_t goal = Index(target);
     if (from == goal) {
-        slots_[static_cast<size_t>(from)] = Reached;
+        slots_[static_cast<size_t>(from)] = kReached;
         reached_.push_back(from);
         return true;
     }
@@ -163,7 +163,7 @@ bool WaveSearch::Spread(const RouteGrid<CostFunction>& grid, GridPoint start, Gr
                     continue;
                 }
                 if (cell == goal) {
-                    slots_[static_cast<size_t>(cell)] = Reached;
+                    slots_[static_cast<size_t>(cell)] = kReached;
                     reached_.push_back(cell);
                     return true;
                 }
@@ -180,7 +180,7 @@ bool WaveSearch::Spread(const RouteGrid<CostFunction>& grid, GridPoint start, Gr
                 continue; // an entry superseded by a cheaper one
             }
             if (cell == goal) {
-                slots_[static_cast<size_t>(goal)] = Reached;
+                slots_[static_cast<size_t>(goal)] = kReached;
                 reached_.push_back(goal);
                 return true;
             }
@@ -195,7 +195,7 @@ template <class CostFunction>
 void WaveSearch::Expand(const RouteGrid<CostFunction>& grid, int32_t cell) {
     const int32_t self = slots_[static_cast<size_t>(cell)];
     const Node parent = nodes_[static_cast<size_t>(self)];
-    slots_[static_cast<size_t>(cell)] = Reached;
+    slots_[static_cast<size_t>(cell)] = kReached;
     reached_.push_back(cell);
     const int32_t gx = ColumnOf(cell);
     const int32_t gy = RowOf(cell);
@@ -206,35 +206,35 @@ void WaveSearch::Expand(const RouteGrid<CostFunction>& grid, int32_t cell) {
     int32_t children[8];
     int32_t count = 0;
     ForEachNeighbour([&](auto i) {
-        constexpr int32_t dir = ExpandOrder[decltype(i)::value];
+        constexpr int32_t dir = kExpandOrder[decltype(i)::value];
         int32_t node = around[i];
-        if (node < Free) {
+        if (node < kFree) {
             return;
         }
-        const int32_t cost = grid.EntryCost(gx + DirDX[dir], gy + DirDY[dir], dir);
+        const int32_t cost = grid.EntryCost(gx + kDirDx[dir], gy + kDirDy[dir], dir);
         if (cost < 0) {
             return;
         }
         const int32_t next = cell + orderOffsets_[i];
-        const uint64_t time = parent.Time + static_cast<uint64_t>(cost);
-        const int32_t zeros = cost == 0 ? parent.Zeros + 1 : 0;
+        const uint64_t time = parent.time + static_cast<uint64_t>(cost);
+        const int32_t zeros = cost == 0 ? parent.zeros + 1 : 0;
         bool queued = false;
         if (node >= 0) {
             const Node& waiting = nodes_[static_cast<size_t>(node)];
             // The waiting entry stays if it ranks lower, or ranks the same and stands earlier
             // in the list than this cell, whose place the new entry takes.
-            if (time != waiting.Time     ? time > waiting.Time
-                : zeros != waiting.Zeros ? zeros > waiting.Zeros
-                                         : waiting.Label < parent.Label) {
+            if (time != waiting.time     ? time > waiting.time
+                : zeros != waiting.zeros ? zeros > waiting.zeros
+                                         : waiting.label < parent.label) {
                 return;
             }
-            queued = time == waiting.Time && zeros == waiting.Zeros;
+            queued = time == waiting.time && zeros == waiting.zeros;
         } else {
             node = NewNode(next);
         }
         Node& entry = nodes_[static_cast<size_t>(node)];
-        entry.Time = time;
-        entry.Zeros = zeros;
+        entry.time = time;
+        entry.zeros = zeros;
         dirs_[static_cast<size_t>(next)] = static_cast<uint8_t>(dir);
         children[count++] = node;
         if (!queued) {

@@ -9,16 +9,16 @@ void PathMap::Reset(int32_t maxX, int32_t maxY) {
 }
 
 GridRoute TracePath(const PathMap& map, GridPoint target) {
-    if (!map.Contains(target.X, target.Y) || map.At(target.X, target.Y).StepIndex < 0) {
+    if (!map.Contains(target.x, target.y) || map.At(target.x, target.y).stepIndex < 0) {
         return {};
     }
-    GridRoute path(static_cast<size_t>(map.At(target.X, target.Y).StepIndex) + 1);
+    GridRoute path(static_cast<size_t>(map.At(target.x, target.y).stepIndex) + 1);
     GridPoint cell = target;
     for (size_t i = path.size() - 1; i > 0; --i) {
         path[i] = cell;
-        const int32_t dir = map.At(cell.X, cell.Y).Dir & 7;
-        cell = {cell.X - DirDX[dir], cell.Y - DirDY[dir]};
-        if (!map.Contains(cell.X, cell.Y)) {
+        const int32_t dir = map.At(cell.x, cell.y).dir & 7;
+        cell = {cell.x - kDirDx[dir], cell.y - kDirDy[dir]};
+        if (!map.Contains(cell.x, cell.y)) {
             return {};
         }
     }

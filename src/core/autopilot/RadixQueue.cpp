@@ -23,16 +23,16 @@ bool RadixQueue::TakeMinimum(std::vector<int32_t>& cells, uint64_t& key) {
         }
         auto& bucket = buckets_[first];
         last_ = std::min_element(bucket.begin(), bucket.end(), [](const Item& a, const Item& b) {
-                    return a.Key < b.Key;
-                })->Key;
+                    return a.key < b.key;
+                })->key;
         // Every item lands in a lower bucket: it shares more high bits with the new minimum.
         for (const Item& item : bucket) {
-            buckets_[BucketOf(item.Key)].push_back(item);
+            buckets_[BucketOf(item.key)].push_back(item);
         }
         bucket.clear();
     }
     for (const Item& item : buckets_[0]) {
-        cells.push_back(item.Cell);
+        cells.push_back(item.cell);
     }
     size_ -= buckets_[0].size();
     buckets_[0].clear();

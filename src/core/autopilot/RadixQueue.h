@@ -28,8 +28,8 @@ public:
 
 private:
     struct Item {
-        uint64_t Key;
-        int32_t Cell;
+        uint64_t key;
+        int32_t cell;
     };
 
     size_t BucketOf(uint64_t key) const {

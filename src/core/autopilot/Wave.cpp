@@ -7,12 +7,12 @@ namespace orvelle {
 void Wave::Reset() {
     position_ = 0;
     count_ = 0;
-    minCost_ = NoCost;
+    minCost_ = kNoCost;
 }
 
 void Wave::Add(int32_t x, int32_t y, int32_t cost, int32_t dir) {
     if (count_ == Capacity()) {
-        items_.resize(items_.size() + GrowBy);
+        items_.resize(items_.size() + kGrowBy);
     }
     items_[static_cast<size_t>(count_++)] = {x, y, cost, dir};
     if (cost < minCost_) {

@@ -8,18 +8,18 @@
 namespace orvelle {
 
 struct WaveItem {
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t Cost = 0; // cost still to be spent before the entry is reached
-    int32_t Dir = 0;  // direction code of the step into the cell
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t cost = 0; // cost still to be spent before the entry is reached
+    int32_t dir = 0;  // direction code of the step into the cell
 
     bool operator==(const WaveItem&) const = default;
 };
 
 class Wave {
 public:
-    static constexpr int32_t NoCost = 2147483647;
-    static constexpr int32_t GrowBy = 30;
+    static constexpr int32_t kNoCost = 2147483647;
+    static constexpr int32_t kGrowBy = 30;
 
     Wave() { Reset(); }
 
@@ -42,7 +42,7 @@ private:
     std::vector<WaveItem> items_;
     int32_t position_ = 0;
     int32_t count_ = 0;
-    int32_t minCost_ = NoCost;
+    int32_t minCost_ = kNoCost;
 };
 
 } // namespace orvelle

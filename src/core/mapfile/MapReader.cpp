@@ -47,7 +47,7 @@ enum LocationSlot {
     SlotDome,
     SlotLevel,
     SlotMonster, // ten slots, kinds 1..10
-    SlotRadiation = SlotMonster + MonsterKindCount,
+    SlotRadiation = SlotMonster + kMonsterKindCount,
     SlotUnique,
     SlotLocked,
     SlotQuest,
@@ -64,10 +64,10 @@ static_assert(SlotCount <= 32, "the slots of an L element are tracked in 32 bits
 // The terrain code of one-letter texts, built from the vocabulary; GroundFromLetter for the rest.
 constexpr std::array<uint8_t, 256> MakeGroundOfLetter() {
     std::array<uint8_t, 256> codes{};
-    codes.fill(GroundCode::Unknown);
-    for (std::size_t code = 0; code < GroundLetters.size(); ++code) {
-        if (GroundLetters[code].size() == 1) {
-            codes[static_cast<unsigned char>(GroundLetters[code][0])] = static_cast<uint8_t>(code);
+    codes.fill(GroundCode::kUnknown);
+    for (std::size_t code = 0; code < kGroundLetters.size(); ++code) {
+        if (kGroundLetters[code].size() == 1) {
+            codes[static_cast<unsigned char>(kGroundLetters[code][0])] = static_cast<uint8_t>(code);
         }
     }
     return codes;
@@ -100,9 +100,9 @@ constexpr LocationSlotTables MakeLocationSlotTables() {
     for (const auto& [letter, slot] : singles) {
         tables.single[static_cast<unsigned char>(letter)] = static_cast<int8_t>(slot);
     }
-    for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+    for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
         tables
-            .monster[static_cast<unsigned char>(MonsterCodes[static_cast<std::size_t>(kind)][1])] =
+            .monster[static_cast<unsigned char>(kMonsterCodes[static_cast<std::size_t>(kind)][1])] =
             static_cast<int8_t>(SlotMonster + kind - 1);
     }
     return tables;
@@ -144,7 +144,7 @@ inline int MonsterSlotAt(const char* p) {
 constexpr std::array<bool, SlotCount> MakeTextSlots() {
     std::array<bool, SlotCount> texts{};
     texts[SlotGround] = texts[SlotName] = texts[SlotClan] = texts[SlotNotes] = true;
-    for (int kind = 0; kind < MonsterKindCount; ++kind) {
+    for (int kind = 0; kind < kMonsterKindCount; ++kind) {
         texts[static_cast<std::size_t>(SlotMonster + kind)] = true;
     }
     return texts;
@@ -174,8 +174,8 @@ constexpr std::array<bool, 256> kTextStops = MakeTextStops();
 
 // A text of the element being read: a view without a constructor, so arrays of it cost nothing.
 struct TextRef {
-    const char* Data;
-    std::size_t Size;
+    const char* data;
+    std::size_t size;
 };
 
 // Reads an optional "-" and one to ten digits at p that make a 32-bit integer, as the writer
@@ -355,22 +355,22 @@ private:
     // The values of an L element by slot: integers (a text slot holds 1 when its text is not
     // empty) and the texts, with the defaults of absent attributes.
     struct LocationValues {
-        LocationValues() { std::memcpy(Numbers.data(), kLocationDefaults.data(), sizeof Numbers); }
+        LocationValues() { std::memcpy(numbers.data(), kLocationDefaults.data(), sizeof numbers); }
 
-        std::array<int32_t, SlotCount> Numbers;
+        std::array<int32_t, SlotCount> numbers;
         // Only the slots named in Seen are set: filling them all would cost more than reading.
-        std::array<TextRef, SlotCount> Texts;
-        uint32_t Seen = 0;
-        uint32_t NonEmpty = 0; // text slots whose text is not empty
+        std::array<TextRef, SlotCount> texts;
+        uint32_t seen = 0;
+        uint32_t nonEmpty = 0; // text slots whose text is not empty
 
         std::string_view Text(int slot) const {
-            const TextRef& text = Texts[static_cast<std::size_t>(slot)];
-            return (Seen & (1u << slot)) != 0 ? std::string_view(text.Data, text.Size)
+            const TextRef& text = texts[static_cast<std::size_t>(slot)];
+            return (seen & (1u << slot)) != 0 ? std::string_view(text.data, text.size)
                                               : std::string_view();
         }
         void SetText(int slot, std::string_view text) {
-            Texts[static_cast<std::size_t>(slot)] = {text.data(), text.size()};
-            NonEmpty |= text.empty() ? 0 : 1u << slot;
+            texts[static_cast<std::size_t>(slot)] = {text.data(), text.size()};
+            nonEmpty |= text.empty() ? 0 : 1u << slot;
         }
     };
 
@@ -404,14 +404,14 @@ private:
         }
         LocationValues v;
         if (ground.data() != nullptr) {
-            v.Numbers[SlotX] = x;
-            v.Numbers[SlotY] = y;
+            v.numbers[SlotX] = x;
+            v.numbers[SlotY] = y;
             v.SetText(SlotGround, ground);
-            v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
+            v.seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround);
         }
         for (;;) {
-            if (const int slot = MonsterSlotAt(p); slot >= 0 && (v.Seen & (1u << slot)) == 0) {
-                v.Seen |= 1u << slot;
+            if (const int slot = MonsterSlotAt(p); slot >= 0 && (v.seen & (1u << slot)) == 0) {
+                v.seen |= 1u << slot;
                 v.SetText(slot, std::string_view(p + 5, 1));
                 p += 7;
                 continue;
@@ -430,10 +430,10 @@ private:
             } else {
                 return 0;
             }
-            if (slot < 0 || *p != '"' || (v.Seen & (1u << slot)) != 0) {
+            if (slot < 0 || *p != '"' || (v.seen & (1u << slot)) != 0) {
                 return 0;
             }
-            v.Seen |= 1u << slot;
+            v.seen |= 1u << slot;
             ++p;
             if (kTextSlots[static_cast<std::size_t>(slot)]) {
                 const char* text = p;
@@ -451,9 +451,9 @@ private:
                 return 0;
             }
             ++p;
-            v.Numbers[static_cast<std::size_t>(slot)] = value;
+            v.numbers[static_cast<std::size_t>(slot)] = value;
         }
-        if (Location* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+        if (Location* location = zone_->LocationAt(v.numbers[SlotX], v.numbers[SlotY])) {
             Apply(v, *location);
         }
         return static_cast<std::size_t>(p + 2 - start);
@@ -474,11 +474,11 @@ private:
             uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(x, y))];
             if ((state & StateApplied) != 0) {
                 LocationValues v;
-                v.Numbers[SlotX] = x;
-                v.Numbers[SlotY] = y;
-                v.Numbers[SlotUpdated] = updated;
+                v.numbers[SlotX] = x;
+                v.numbers[SlotY] = y;
+                v.numbers[SlotUpdated] = updated;
                 v.SetText(SlotGround, ground);
-                v.Seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround) | (1u << SlotUpdated);
+                v.seen = (1u << SlotX) | (1u << SlotY) | (1u << SlotGround) | (1u << SlotUpdated);
                 Apply(v, *location);
             } else {
                 state |= StateApplied;
@@ -502,27 +502,27 @@ private:
         LocationValues v;
         int kept = 0;
         for (const XmlAttribute& attribute : scanner_->Attributes()) {
-            const int slot = LocationSlotOf(attribute.Name);
-            if (slot < 0 || (v.Seen & (1u << slot)) != 0) {
+            const int slot = LocationSlotOf(attribute.name);
+            if (slot < 0 || (v.seen & (1u << slot)) != 0) {
                 continue;
             }
-            v.Seen |= 1u << slot;
+            v.seen |= 1u << slot;
             const auto index = static_cast<std::size_t>(slot);
             if (kTextSlots[index]) {
                 // Decoded values share the scanner's scratch buffer, so they are kept aside.
-                std::string_view text = attribute.Raw;
-                if (attribute.NeedsDecoding) {
+                std::string_view text = attribute.raw;
+                if (attribute.needsDecoding) {
                     std::string& copy = keptTexts_[static_cast<std::size_t>(kept++)];
                     copy = scanner_->Decoded(attribute);
                     text = copy;
                 }
                 v.SetText(slot, text);
             } else {
-                v.Numbers[index] =
+                v.numbers[index] =
                     IntegerOr(scanner_->Decoded(attribute), kLocationDefaults[index]);
             }
         }
-        if (Location* location = zone_->LocationAt(v.Numbers[SlotX], v.Numbers[SlotY])) {
+        if (Location* location = zone_->LocationAt(v.numbers[SlotX], v.numbers[SlotY])) {
             Apply(v, *location);
         }
     }
@@ -530,12 +530,12 @@ private:
     // Applies the values through the setters, in the order of the format. Each setter ignores an
     // equal value; the checks in front only spare the calls for the many default values.
     void Apply(const LocationValues& v, Location& l) {
-        const auto& n = v.Numbers;
-        const auto has = [&v](int slot) { return (v.Seen & (1u << slot)) != 0; };
+        const auto& n = v.numbers;
+        const auto has = [&v](int slot) { return (v.seen & (1u << slot)) != 0; };
         // The zones being read are new: only locations given a text here can hold one.
         uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(l.X(), l.Y()))];
         const bool mayHoldTexts = (state & StateWithTexts) != 0;
-        state |= StateApplied | ((v.NonEmpty & kTextMask) != 0 ? StateWithTexts : 0);
+        state |= StateApplied | ((v.nonEmpty & kTextMask) != 0 ? StateWithTexts : 0);
         const uint8_t ground = GroundOf(v.Text(SlotGround));
         if (l.Ground() != ground) {
             l.SetGround(ground);
@@ -550,7 +550,7 @@ private:
             l.SetHasTpk(true);
         }
         const int32_t road = n[SlotRoad];
-        if ((road == RoadTypePath || road == RoadTypeHighway) && l.RoadType() != road) {
+        if ((road == kRoadTypePath || road == kRoadTypeHighway) && l.RoadType() != road) {
             l.SetRoadType(static_cast<uint8_t>(road));
         }
         if (n[SlotRoadForm] < 0) {
@@ -569,7 +569,7 @@ private:
             l.SetMonsterLevel(level);
         }
         // Kind k is bit k of the set and slot SlotMonster + k - 1.
-        const auto kinds = static_cast<uint16_t>(((v.NonEmpty >> SlotMonster) & 0x3FF) << 1);
+        const auto kinds = static_cast<uint16_t>(((v.nonEmpty >> SlotMonster) & 0x3FF) << 1);
         if (l.MonsterLevel() > 0 && (l.Monsters() | kinds) != l.Monsters()) {
             l.SetMonsters(static_cast<uint16_t>(l.Monsters() | kinds));
         }
@@ -663,7 +663,7 @@ private:
         StateApplied = 1,   // an element set its values: they need not be the defaults any more
         StateWithTexts = 2, // it was given a name, clan or notes
     };
-    std::vector<uint8_t> states_ = std::vector<uint8_t>(Zone::LocationCount);
+    std::vector<uint8_t> states_ = std::vector<uint8_t>(Zone::kLocationCount);
     std::vector<std::unique_ptr<Zone>> zones_;
     Zone* zone_ = nullptr;
     AutopilotPath* path_ = nullptr;
@@ -735,11 +735,11 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
     std::exception_ptr failure;
     try {
         for (;;) {
-            char* room = window.Room(kept + kWindow + XmlScanner::Padding);
-            const std::size_t free = window.Capacity() - kept - XmlScanner::Padding;
+            char* room = window.Room(kept + kWindow + XmlScanner::kPadding);
+            const std::size_t free = window.Capacity() - kept - XmlScanner::kPadding;
             const std::size_t produced = stream.Read(room + kept, free);
             const std::size_t size = kept + produced;
-            std::memset(room + size, 0, XmlScanner::Padding);
+            std::memset(room + size, 0, XmlScanner::kPadding);
             scanner.Scan(std::string_view(room, size), produced == 0);
             if (reader.Read(scanner)) {
                 break;

@@ -57,9 +57,9 @@ std::array<ByteForm, 256> MakeByteForms(bool utf8) {
 }
 
 const std::array<ByteForm, 256>& ByteForms(bool utf8) {
-    static const std::array<ByteForm, 256> raw = MakeByteForms(false);
-    static const std::array<ByteForm, 256> converted = MakeByteForms(true);
-    return utf8 ? converted : raw;
+    static const std::array<ByteForm, 256> kRaw = MakeByteForms(false);
+    static const std::array<ByteForm, 256> kConverted = MakeByteForms(true);
+    return utf8 ? kConverted : kRaw;
 }
 
 } // namespace

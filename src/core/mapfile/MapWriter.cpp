@@ -43,8 +43,8 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     out = PutAttribute(out, "<L X=\"", l.X());
     out = PutAttribute(out, " Y=\"", l.Y());
     out = Put(out, " t=\"");
-    if (l.Ground() < GroundCount) {
-        const std::string_view letter = GroundLetters[l.Ground()];
+    if (l.Ground() < kGroundCount) {
+        const std::string_view letter = kGroundLetters[l.Ground()];
         std::memcpy(out, letter.data(), letter.size());
         out += letter.size();
     }
@@ -61,9 +61,9 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     if (l.Dome()) {
         out = Put(out, " b=\"1\"");
     }
-    if (l.RoadType() != RoadTypeNone) {
+    if (l.RoadType() != kRoadTypeNone) {
         out = Put(out, " r=\"");
-        if (l.RoadType() == RoadTypePath || l.RoadType() == RoadTypeHighway) {
+        if (l.RoadType() == kRoadTypePath || l.RoadType() == kRoadTypeHighway) {
             *out++ = static_cast<char>('0' + l.RoadType());
         }
         *out++ = '"';
@@ -73,9 +73,9 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     }
     if (l.MonsterLevel() != 0) {
         out = PutAttribute(out, " m=\"", l.MonsterLevel());
-        for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+        for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
             if ((l.Monsters() & (1u << kind)) != 0) {
-                const std::string_view code = MonsterCodes[static_cast<std::size_t>(kind)];
+                const std::string_view code = kMonsterCodes[static_cast<std::size_t>(kind)];
                 *out++ = ' ';
                 *out++ = code[0];
                 *out++ = code[1];

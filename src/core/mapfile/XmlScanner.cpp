@@ -118,15 +118,15 @@ void DecodeAttributeValue(std::string_view raw, std::string& out) {
 
 XmlScanner::XmlScanner() {
     attributes_.resize(32);
-    static const char kEmpty[Padding] = {};
+    static const char kEmpty[kPadding] = {};
     Scan(std::string_view(kEmpty, 0), true);
 }
 
 XmlScanner::XmlScanner(std::string_view text) : XmlScanner() {
     text = text.substr(0, text.find('\0'));
-    char* room = copy_.Room(text.size() + Padding);
+    char* room = copy_.Room(text.size() + kPadding);
     std::memcpy(room, text.data(), text.size());
-    std::memset(room + text.size(), 0, Padding);
+    std::memset(room + text.size(), 0, kPadding);
     copy_.Extend(text.size());
     Scan(copy_.View(), true);
 }
@@ -146,13 +146,13 @@ XmlAttribute& XmlScanner::NewAttribute() {
 
 std::string_view XmlScanner::DecodedSlow(const XmlAttribute& attribute) {
     scratch_.clear();
-    DecodeAttributeValue(attribute.Raw, scratch_);
+    DecodeAttributeValue(attribute.raw, scratch_);
     return scratch_;
 }
 
 std::string_view XmlScanner::Value(std::string_view name) {
     for (const XmlAttribute& attribute : Attributes()) {
-        if (attribute.Name == name) {
+        if (attribute.name == name) {
             return Decoded(attribute);
         }
     }
@@ -256,8 +256,8 @@ const char* XmlScanner::ScanValue(const char* p, char quote, XmlAttribute& attri
             break;
         }
         p += std::countr_zero(atQuote) / 8;
-        attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
-        attribute.NeedsDecoding = false;
+        attribute.raw = std::string_view(value, static_cast<std::size_t>(p - value));
+        attribute.needsDecoding = false;
         return p + 1;
     }
     const uint8_t stop = quote == '"' ? kDoubleStop : kSingleStop;
@@ -266,8 +266,8 @@ const char* XmlScanner::ScanValue(const char* p, char quote, XmlAttribute& attri
         seen |= kClasses[static_cast<unsigned char>(*p)];
         ++p;
     }
-    attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
-    attribute.NeedsDecoding = (seen & kDecode) != 0;
+    attribute.raw = std::string_view(value, static_cast<std::size_t>(p - value));
+    attribute.needsDecoding = (seen & kDecode) != 0;
     return *p != '\0' ? p + 1 : p;
 }
 
@@ -306,14 +306,14 @@ XmlPart XmlScanner::ScanTag() {
                 ++p;
             } while (!Is(*p, kNameStop));
             XmlAttribute& attribute = NewAttribute();
-            attribute.Name =
+            attribute.name =
                 std::string_view(attributeName, static_cast<std::size_t>(p - attributeName));
             while (Is(*p, kSpace)) {
                 ++p;
             }
             if (*p != '=') {
-                attribute.Raw = {};
-                attribute.NeedsDecoding = false;
+                attribute.raw = {};
+                attribute.needsDecoding = false;
                 continue;
             }
             ++p;
@@ -331,8 +331,8 @@ XmlPart XmlScanner::ScanTag() {
                 seen |= kClasses[static_cast<unsigned char>(*p)];
                 ++p;
             }
-            attribute.Raw = std::string_view(value, static_cast<std::size_t>(p - value));
-            attribute.NeedsDecoding = (seen & kDecode) != 0;
+            attribute.raw = std::string_view(value, static_cast<std::size_t>(p - value));
+            attribute.needsDecoding = (seen & kDecode) != 0;
             continue;
         }
         if (Is(c, kSpace)) {

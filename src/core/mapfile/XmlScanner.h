@@ -27,15 +27,15 @@ enum class XmlPart {
 };
 
 struct XmlAttribute {
-    std::string_view Name;
-    std::string_view Raw; // as it stands between the quotes
-    bool NeedsDecoding;   // Raw holds "&", TAB, CR or LF
+    std::string_view name;
+    std::string_view raw; // as it stands between the quotes
+    bool needsDecoding;   // Raw holds "&", TAB, CR or LF
 };
 
 class XmlScanner {
 public:
     // Bytes that must be readable after a window; the first of them must be NUL.
-    static constexpr std::size_t Padding = 16;
+    static constexpr std::size_t kPadding = 16;
 
     // Scans a copy of the text.
     explicit XmlScanner(std::string_view text);
@@ -68,7 +68,7 @@ public:
     // The decoded value of an attribute of the current tag. The view stays valid until the next
     // call of Value or Decoded, or until the scanner moves on.
     std::string_view Decoded(const XmlAttribute& attribute) {
-        return attribute.NeedsDecoding ? DecodedSlow(attribute) : attribute.Raw;
+        return attribute.needsDecoding ? DecodedSlow(attribute) : attribute.raw;
     }
     // The decoded value of the first attribute with this name (case-sensitive); "" when absent.
     std::string_view Value(std::string_view name);

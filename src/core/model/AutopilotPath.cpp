@@ -30,7 +30,7 @@ int ChebyshevDistance(const Location& a, const Location& b) {
 
 AutopilotPath::AutopilotPath(std::string_view name)
     : points_(std::make_unique<PathPointList>()), name_(name) {
-    points_->OnChange = Event<PathPointList&>::Bind<&AutopilotPath::PointsChanged>(this);
+    points_->onChange = Event<PathPointList&>::Bind<&AutopilotPath::PointsChanged>(this);
 }
 
 AutopilotPath::~AutopilotPath() {
@@ -39,7 +39,7 @@ AutopilotPath::~AutopilotPath() {
 }
 
 void AutopilotPath::PointsChanged(PathPointList&) {
-    OnChange(*this);
+    onChange(*this);
 }
 
 int AutopilotPath::Steps() const {
@@ -69,7 +69,7 @@ void AutopilotPath::PointsText(std::string& text) const {
 
 int AutopilotPathList::Add(std::unique_ptr<AutopilotPath> path) {
     if (path) {
-        path->OnChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
+        path->onChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
     }
     return OwnedList::Add(std::move(path));
 }
@@ -78,13 +78,13 @@ void AutopilotPathList::Insert(int index, std::unique_ptr<AutopilotPath> path) {
     // A path refused for its index must not report to this list while it is freed.
     CheckInsertIndex(index);
     if (path) {
-        path->OnChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
+        path->onChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);
     }
     OwnedList::Insert(index, std::move(path));
 }
 
 void AutopilotPathList::PathChanged(AutopilotPath&) {
-    OnChange(*this);
+    onChange(*this);
 }
 
 int SegmentTime(const Location& from, const Location& to) {

@@ -37,10 +37,10 @@ public:
 
 // Red, green, blue and alpha, each 0..1.
 struct PathColor {
-    float Red = 1;
-    float Green = 0;
-    float Blue = 0;
-    float Alpha = 1;
+    float red = 1;
+    float green = 0;
+    float blue = 0;
+    float alpha = 1;
 
     bool operator==(const PathColor&) const = default;
 };
@@ -48,7 +48,7 @@ struct PathColor {
 class AutopilotPath {
 public:
     // Raised whenever the point list changes; bound by the path list holding the path.
-    Event<AutopilotPath&> OnChange;
+    Event<AutopilotPath&> onChange;
 
     explicit AutopilotPath(std::string_view name);
     AutopilotPath(const AutopilotPath&) = delete;

@@ -7,7 +7,7 @@ void Building::SetName(std::string_view text) {
         return;
     }
     name_ = text;
-    OnChange(*this);
+    onChange(*this);
 }
 
 int BuildingList::Add(std::unique_ptr<Building> building) {

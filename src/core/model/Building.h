@@ -14,7 +14,7 @@ namespace orvelle {
 
 class Building {
 public:
-    Event<Building&> OnChange; // raised by SetName
+    Event<Building&> onChange; // raised by SetName
 
     Building(int8_t kind, int32_t typeCode) : kind_(kind), typeCode_(typeCode) {}
     Building(const Building&) = delete;

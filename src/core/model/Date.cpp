@@ -36,16 +36,16 @@ constexpr Civil CivilFromDays(int64_t z) {
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-constexpr int64_t ZeroDateFromUnix = DaysFromCivil(1899, 12, 30);
-static_assert(ZeroDateFromUnix == -25569);
+constexpr int64_t kZeroDateFromUnix = DaysFromCivil(1899, 12, 30);
+static_assert(kZeroDateFromUnix == -25569);
 
 bool IsLeap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int DaysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
 // Reads minDigits..maxDigits decimal digits at pos; -1 when there are none or too many.
@@ -69,7 +69,7 @@ std::optional<Date> Date::FromYmd(int year, int month, int day) {
     }
     const int64_t days =
         DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-        ZeroDateFromUnix;
+        kZeroDateFromUnix;
     return Date(static_cast<int32_t>(days));
 }
 
@@ -93,21 +93,21 @@ std::optional<Date> Date::Parse(std::string_view text) {
 Date Date::Today() {
     const int64_t seconds = LocalWallClockSeconds();
     const int64_t days = seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
-    return Date(static_cast<int32_t>(days - ZeroDateFromUnix));
+    return Date(static_cast<int32_t>(days - kZeroDateFromUnix));
 }
 
 int Date::Year() const {
-    return CivilFromDays(days_ + ZeroDateFromUnix).year;
+    return CivilFromDays(days_ + kZeroDateFromUnix).year;
 }
 int Date::Month() const {
-    return CivilFromDays(days_ + ZeroDateFromUnix).month;
+    return CivilFromDays(days_ + kZeroDateFromUnix).month;
 }
 int Date::Day() const {
-    return CivilFromDays(days_ + ZeroDateFromUnix).day;
+    return CivilFromDays(days_ + kZeroDateFromUnix).day;
 }
 
 std::string Date::Text() const {
-    const Civil c = CivilFromDays(days_ + ZeroDateFromUnix);
+    const Civil c = CivilFromDays(days_ + kZeroDateFromUnix);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", c.day, c.month, c.year);
     return buffer;

@@ -9,20 +9,20 @@ namespace orvelle {
 namespace {
 
 // The neighbour each road-form bit points at, bit d having the value 1 << d.
-constexpr int NeighbourDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int NeighbourDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr int kNeighbourDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kNeighbourDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 
 // The order in which the neighbours follow a change: row by row, top to bottom.
-constexpr int FollowDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int FollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int kFollowDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int kFollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 } // namespace
 
 // --- LocationChangeSlot ---
 
 LocationChangeSlot::LocationChangeSlot(Zone& zone) noexcept
-    : bits_(reinterpret_cast<uintptr_t>(&zone) | ToZone) {
-    static_assert(alignof(Zone) > StateMask,
+    : bits_(reinterpret_cast<uintptr_t>(&zone) | kToZone) {
+    static_assert(alignof(Zone) > kStateMask,
                   "the slot keeps its state in the low bits of the zone's address");
 }
 
@@ -31,10 +31,10 @@ LocationChangeSlot::~LocationChangeSlot() {
 }
 
 void LocationChangeSlot::Detach() noexcept {
-    if ((bits_ & StateMask) == Custom) {
+    if ((bits_ & kStateMask) == kCustom) {
         ParentZone().customLocationListeners_.erase(this);
     }
-    bits_ &= ~StateMask;
+    bits_ &= ~kStateMask;
 }
 
 LocationChangeSlot& LocationChangeSlot::operator=(const Listener& listener) {
@@ -43,20 +43,20 @@ LocationChangeSlot& LocationChangeSlot::operator=(const Listener& listener) {
         Detach();
     } else if (listener == zone.LocationChangedListener()) {
         Detach();
-        bits_ |= ToZone;
+        bits_ |= kToZone;
     } else {
         zone.customLocationListeners_[this] = listener;
-        bits_ = (bits_ & ~StateMask) | Custom;
+        bits_ = (bits_ & ~kStateMask) | kCustom;
     }
     return *this;
 }
 
 // Kept small so that the setters below take in the common case, the report to the zone.
 void LocationChangeSlot::operator()(Location& sender) const {
-    const uintptr_t state = bits_ & StateMask;
-    if (state == ToZone) {
+    const uintptr_t state = bits_ & kStateMask;
+    if (state == kToZone) {
         ParentZone().LocationChanged(sender);
-    } else if (state == Custom) {
+    } else if (state == kCustom) {
         CallCustom(sender);
     }
 }
@@ -68,10 +68,10 @@ void LocationChangeSlot::CallCustom(Location& sender) const {
 }
 
 LocationChangeSlot::Listener LocationChangeSlot::Get() const {
-    switch (bits_ & StateMask) {
-    case ToZone:
+    switch (bits_ & kStateMask) {
+    case kToZone:
         return ParentZone().LocationChangedListener();
-    case Custom:
+    case kCustom:
         return ParentZone().customLocationListeners_.at(this);
     default:
         return {};
@@ -81,7 +81,7 @@ LocationChangeSlot::Listener LocationChangeSlot::Get() const {
 // --- Location ---
 
 Location::Location(Zone& zone, int x, int y) noexcept
-    : OnChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
+    : onChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
 
 Location::~Location() {
     // The extras go first, while the slot still exists: releasing buildings reports through it.
@@ -89,29 +89,29 @@ Location::~Location() {
 }
 
 const std::string& Location::NoText() noexcept {
-    static const std::string empty;
-    return empty;
+    static const std::string kEmpty;
+    return kEmpty;
 }
 
 const BuildingList& Location::NoBuildings() noexcept {
-    static const BuildingList empty;
-    return empty;
+    static const BuildingList kEmpty;
+    return kEmpty;
 }
 
 Location::Extras& Location::MutableExtras() {
     if (!extras_) {
         extras_ = std::make_unique<Extras>();
-        extras_->Buildings.OnChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+        extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
     }
     return *extras_;
 }
 
 BuildingList& Location::MutableBuildings() {
-    return MutableExtras().Buildings;
+    return MutableExtras().buildings;
 }
 
 void Location::BuildingsChanged(BuildingList&) {
-    OnChange(*this);
+    onChange(*this);
 }
 
 bool Location::StoreFlag(uint8_t flag, bool value) {
@@ -128,7 +128,7 @@ void Location::StoreText(std::string Extras::*field, std::string_view value) {
         return;
     }
     MutableExtras().*field = value;
-    OnChange(*this);
+    onChange(*this);
 }
 
 namespace {
@@ -145,48 +145,48 @@ template <typename T> bool Store(T& field, T value) {
 
 void Location::SetUnique(bool value) {
     if (StoreFlag(FlagUnique, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetRadiation(int16_t value) {
     if (Store(radiation_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetLocked(bool value) {
     if (StoreFlag(FlagLocked, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetMonsters(uint16_t value) {
     if (Store(monsters_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetMonsterLevel(int16_t value) {
     if (Store(monsterLevel_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetNotes(std::string_view value) {
-    StoreText(&Extras::Notes, value);
+    StoreText(&Extras::notes, value);
 }
 
 void Location::SetGround(uint8_t value) {
     if (Store(ground_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetRoadType(uint8_t value) {
     if (Store(roadType_, value)) {
-        UpdateRoadForm(WithNeighbours);
-        OnChange(*this);
+        UpdateRoadForm(kWithNeighbours);
+        onChange(*this);
     }
 }
 
@@ -195,65 +195,65 @@ void Location::SetRoadForm(uint8_t value) {
         return;
     }
     if (Store(roadForm_, value)) {
-        UpdateRoadForm(WithNeighbours);
-        OnChange(*this);
+        UpdateRoadForm(kWithNeighbours);
+        onChange(*this);
     }
 }
 
 void Location::SetAutoRoadForm(bool value) {
     if (StoreFlag(FlagAutoRoadForm, value)) {
-        UpdateRoadForm(WithNeighbours);
-        OnChange(*this);
+        UpdateRoadForm(kWithNeighbours);
+        onChange(*this);
     }
 }
 
 void Location::SetSign(uint8_t value) {
     if (Store(sign_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetDome(bool value) {
     if (StoreFlag(FlagDome, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetQuest(bool value) {
     if (StoreFlag(FlagQuest, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetProtected(bool value) {
     if (StoreFlag(FlagProtected, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetName(std::string_view value) {
-    StoreText(&Extras::Name, value);
+    StoreText(&Extras::name, value);
 }
 
 void Location::SetClan(std::string_view value) {
-    StoreText(&Extras::Clan, value);
+    StoreText(&Extras::clan, value);
 }
 
 void Location::SetHasTpk(bool value) {
     if (StoreFlag(FlagHasTpk, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetExportMark(bool value) {
     if (StoreFlag(FlagExportMark, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void Location::SetUpdated(int32_t value) {
     if (Store(updated_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
@@ -261,21 +261,21 @@ void Location::UpdateOwnRoadForm() noexcept {
     if (!AutoRoadForm()) {
         return;
     }
-    if (roadType_ == RoadTypeNone) {
+    if (roadType_ == kRoadTypeNone) {
         roadForm_ = 0;
         return;
     }
     const Zone& zone = ParentZone();
     unsigned form = roadForm_;
     for (int d = 0; d < 8; ++d) {
-        const Location* n = zone.LocationAt(x_ + NeighbourDx[d], y_ + NeighbourDy[d]);
+        const Location* n = zone.LocationAt(x_ + kNeighbourDx[d], y_ + kNeighbourDy[d]);
         if (n == nullptr) {
             continue; // off the grid: no neighbour decides this bit
         }
         const unsigned bit = 1u << d;
         const unsigned opposite = 1u << ((d + 4) % 8);
         const bool connected =
-            n->roadType_ != RoadTypeNone && (n->AutoRoadForm() || (n->roadForm_ & opposite) != 0);
+            n->roadType_ != kRoadTypeNone && (n->AutoRoadForm() || (n->roadForm_ & opposite) != 0);
         form = connected ? form | bit : form & ~bit;
     }
     roadForm_ = static_cast<uint8_t>(form);
@@ -288,7 +288,7 @@ void Location::UpdateRoadForm(bool withNeighbours) {
     }
     Zone& zone = ParentZone();
     for (int i = 0; i < 8; ++i) {
-        if (Location* n = zone.LocationAt(x_ + FollowDx[i], y_ + FollowDy[i])) {
+        if (Location* n = zone.LocationAt(x_ + kFollowDx[i], y_ + kFollowDy[i])) {
             n->UpdateOwnRoadForm();
         }
     }
@@ -296,9 +296,9 @@ void Location::UpdateRoadForm(bool withNeighbours) {
 
 int Location::TravelTime() const noexcept {
     int seconds = 180;
-    if (roadType_ == RoadTypePath) {
+    if (roadType_ == kRoadTypePath) {
         seconds = 120;
-    } else if (roadType_ == RoadTypeHighway) {
+    } else if (roadType_ == kRoadTypeHighway) {
         seconds = 60;
     }
     return Dome() ? seconds / 3 : seconds;
@@ -318,7 +318,7 @@ int Location::DaysSinceUpdate(int64_t now) const noexcept {
 
 bool Location::HasPortal() const noexcept {
     for (const Building& building : Buildings()) {
-        if (building.Kind() == BuildingKind::Portal) {
+        if (building.Kind() == BuildingKind::kPortal) {
             return true;
         }
     }

@@ -31,7 +31,7 @@ public:
 
     LocationChangeSlot& operator=(const Listener& listener);
     void operator()(Location& sender) const;
-    explicit operator bool() const noexcept { return (bits_ & StateMask) != Empty; }
+    explicit operator bool() const noexcept { return (bits_ & kStateMask) != kEmpty; }
     // The listener currently bound, as a plain slot value.
     Listener Get() const;
 
@@ -39,13 +39,13 @@ private:
     friend class Location;
     friend class Zone;
 
-    static constexpr uintptr_t Empty = 0;
-    static constexpr uintptr_t ToZone = 1;
-    static constexpr uintptr_t Custom = 2;
-    static constexpr uintptr_t StateMask = 3;
+    static constexpr uintptr_t kEmpty = 0;
+    static constexpr uintptr_t kToZone = 1;
+    static constexpr uintptr_t kCustom = 2;
+    static constexpr uintptr_t kStateMask = 3;
 
     explicit LocationChangeSlot(Zone& zone) noexcept;
-    Zone& ParentZone() const noexcept { return *reinterpret_cast<Zone*>(bits_ & ~StateMask); }
+    Zone& ParentZone() const noexcept { return *reinterpret_cast<Zone*>(bits_ & ~kStateMask); }
     void Detach() noexcept;
     void CallCustom(Location& sender) const;
 
@@ -55,10 +55,10 @@ private:
 class Location {
 public:
     // Raised after every change made through a setter or to the building list.
-    LocationChangeSlot OnChange;
+    LocationChangeSlot onChange;
 
-    static constexpr bool WithNeighbours = true;
-    static constexpr bool SelfOnly = false;
+    static constexpr bool kWithNeighbours = true;
+    static constexpr bool kSelfOnly = false;
 
     Location(const Location&) = delete;
     Location& operator=(const Location&) = delete;
@@ -71,12 +71,12 @@ public:
     uint16_t Monsters() const noexcept { return monsters_; }
     int16_t MonsterLevel() const noexcept { return monsterLevel_; }
     const BuildingList& Buildings() const noexcept {
-        return extras_ ? extras_->Buildings : NoBuildings();
+        return extras_ ? extras_->buildings : NoBuildings();
     }
     // The building list for adding or removing buildings; allocates the location's extras.
     BuildingList& MutableBuildings();
-    Zone& ParentZone() const noexcept { return OnChange.ParentZone(); }
-    const std::string& Notes() const noexcept { return extras_ ? extras_->Notes : NoText(); }
+    Zone& ParentZone() const noexcept { return onChange.ParentZone(); }
+    const std::string& Notes() const noexcept { return extras_ ? extras_->notes : NoText(); }
     uint8_t Ground() const noexcept { return ground_; }
     uint8_t RoadType() const noexcept { return roadType_; }
     int32_t X() const noexcept { return x_; }
@@ -87,8 +87,8 @@ public:
     bool Dome() const noexcept { return Flag(FlagDome); }
     bool Quest() const noexcept { return Flag(FlagQuest); }
     bool Protected() const noexcept { return Flag(FlagProtected); }
-    const std::string& Name() const noexcept { return extras_ ? extras_->Name : NoText(); }
-    const std::string& Clan() const noexcept { return extras_ ? extras_->Clan : NoText(); }
+    const std::string& Name() const noexcept { return extras_ ? extras_->name : NoText(); }
+    const std::string& Clan() const noexcept { return extras_ ? extras_->clan : NoText(); }
     bool HasTpk() const noexcept { return Flag(FlagHasTpk); }
     bool ExportMark() const noexcept { return Flag(FlagExportMark); }
     // Unix time in seconds; -1 when unknown.
@@ -136,10 +136,10 @@ private:
     friend class Zone;
 
     struct Extras {
-        std::string Name;
-        std::string Clan;
-        std::string Notes;
-        BuildingList Buildings;
+        std::string name;
+        std::string clan;
+        std::string notes;
+        BuildingList buildings;
     };
 
     enum : uint8_t {

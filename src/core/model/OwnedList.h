@@ -19,7 +19,7 @@ namespace orvelle {
 
 template <typename Item, typename Self> class OwnedList {
 public:
-    Event<Self&> OnChange;
+    Event<Self&> onChange;
 
     OwnedList(const OwnedList&) = delete;
     OwnedList& operator=(const OwnedList&) = delete;
@@ -142,7 +142,7 @@ private:
         return static_cast<size_t>(index);
     }
 
-    void Notify() { OnChange(static_cast<Self&>(*this)); }
+    void Notify() { onChange(static_cast<Self&>(*this)); }
 
     std::vector<std::unique_ptr<Item>> items_;
 };

@@ -16,37 +16,37 @@ template <typename T, typename V> bool Store(T& field, const V& value) {
 
 void PortalWay::SetTarget(Location* value) {
     if (Store(target_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void PortalWay::SetSource(Location* value) {
     if (Store(source_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void PortalWay::SetSharePercent(int32_t value) {
     if (Store(sharePercent_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void PortalWay::SetShareName(std::string_view value) {
     if (Store(shareName_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void PortalWay::SetText(std::string_view value) {
     if (Store(text_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 
 void PortalWay::SetCost(float value) {
     if (Store(cost_, value)) {
-        OnChange(*this);
+        onChange(*this);
     }
 }
 

@@ -20,7 +20,7 @@ class Zone;
 class PortalWay {
 public:
     // Raised by every setter that changes a value.
-    Event<PortalWay&> OnChange;
+    Event<PortalWay&> onChange;
 
     explicit PortalWay(Zone& zone) noexcept : zone_(&zone) {}
     PortalWay(const PortalWay&) = delete;

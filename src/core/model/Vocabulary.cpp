@@ -6,9 +6,9 @@ namespace orvelle {
 
 namespace {
 
-constexpr int KindCount = BuildingKind::Highest - BuildingKind::Lowest + 1;
+constexpr int kKindCount = BuildingKind::kHighest - BuildingKind::kLowest + 1;
 
-constexpr std::array<std::string_view, KindCount> KindNames = {
+constexpr std::array<std::string_view, kKindCount> kKindNames = {
     "\xD0\xF3\xE8\xED\xFB",                         // Руины
     "\xC7\xE4\xE0\xED\xE8\xE5",                     // Здание
     "\xCF\xE0\xEB\xE0\xF2\xEA\xE8",                 // Палатки
@@ -19,53 +19,53 @@ constexpr std::array<std::string_view, KindCount> KindNames = {
     "\xCF\xEE\xF0\xF2\xE0\xEB",                     // Портал
 };
 
-constexpr std::array<std::string_view, KindCount> KindTextures = {
+constexpr std::array<std::string_view, kKindCount> kKindTextures = {
     "b_ruins.png", "b_other.png",      "b_ranger.png",  "b_tpk.png",
     "b_mine.png",  "b_laboratory.png", "b_factory.png", "b_portal.png"};
 
 constexpr int KindSlot(int kind) noexcept {
-    return kind < BuildingKind::Lowest || kind > BuildingKind::Highest
-               ? BuildingKind::Other - BuildingKind::Lowest
-               : kind - BuildingKind::Lowest;
+    return kind < BuildingKind::kLowest || kind > BuildingKind::kHighest
+               ? BuildingKind::kOther - BuildingKind::kLowest
+               : kind - BuildingKind::kLowest;
 }
 
 } // namespace
 
 uint8_t GroundFromLetter(std::string_view letter) noexcept {
-    for (uint8_t code = 0; code < GroundCount; ++code) {
-        if (!GroundLetters[code].empty() && GroundLetters[code] == letter) {
+    for (uint8_t code = 0; code < kGroundCount; ++code) {
+        if (!kGroundLetters[code].empty() && kGroundLetters[code] == letter) {
             return code;
         }
     }
-    return GroundCode::Unknown;
+    return GroundCode::kUnknown;
 }
 
 int8_t KindFromTypeCode(int32_t typeCode) noexcept {
     if (typeCode >= 161 && typeCode <= 202) {
-        return BuildingKind::Ruins;
+        return BuildingKind::kRuins;
     }
     switch (typeCode) {
     case 19:
     case 20:
     case 21:
-        return BuildingKind::Ranger;
+        return BuildingKind::kRanger;
     case 51:
-        return BuildingKind::Tpk;
+        return BuildingKind::kTpk;
     case 17:
-        return BuildingKind::Mine;
+        return BuildingKind::kMine;
     case 10:
-        return BuildingKind::Laboratory;
+        return BuildingKind::kLaboratory;
     case 12:
-        return BuildingKind::Factory;
+        return BuildingKind::kFactory;
     case 11:
-        return BuildingKind::Portal;
+        return BuildingKind::kPortal;
     default:
-        return BuildingKind::Other;
+        return BuildingKind::kOther;
     }
 }
 
 std::string_view KindName(int kind) noexcept {
-    return KindNames[KindSlot(kind)];
+    return kKindNames[KindSlot(kind)];
 }
 
 std::string_view KindName(const Building& building) noexcept {
@@ -73,7 +73,7 @@ std::string_view KindName(const Building& building) noexcept {
 }
 
 std::string_view KindTexture(int kind) noexcept {
-    return KindTextures[KindSlot(kind)];
+    return kKindTextures[KindSlot(kind)];
 }
 
 } // namespace orvelle

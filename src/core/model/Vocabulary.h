@@ -14,24 +14,24 @@ class Building;
 
 // Terrain codes, the Ground of a location.
 namespace GroundCode {
-inline constexpr uint8_t Water = 0;
-inline constexpr uint8_t Grass = 1;
-inline constexpr uint8_t Loam = 2;
-inline constexpr uint8_t Snow = 3;
-inline constexpr uint8_t Stone = 4;
-inline constexpr uint8_t Sand = 5;
-inline constexpr uint8_t Lava = 6;
-inline constexpr uint8_t Unknown = 7;
-inline constexpr uint8_t NotExists = 8;
+inline constexpr uint8_t kWater = 0;
+inline constexpr uint8_t kGrass = 1;
+inline constexpr uint8_t kLoam = 2;
+inline constexpr uint8_t kSnow = 3;
+inline constexpr uint8_t kStone = 4;
+inline constexpr uint8_t kSand = 5;
+inline constexpr uint8_t kLava = 6;
+inline constexpr uint8_t kUnknown = 7;
+inline constexpr uint8_t kNotExists = 8;
 } // namespace GroundCode
 
-inline constexpr int GroundCount = 9;
+inline constexpr int kGroundCount = 9;
 
 // Indexed by terrain code; codes 7 and 8 have no letter.
-inline constexpr std::array<std::string_view, GroundCount> GroundLetters = {"E", "A", "B", "H", "G",
-                                                                            "C", "F", "",  ""};
+inline constexpr std::array<std::string_view, kGroundCount> kGroundLetters = {
+    "E", "A", "B", "H", "G", "C", "F", "", ""};
 
-inline constexpr std::array<std::string_view, GroundCount> GroundNames = {
+inline constexpr std::array<std::string_view, kGroundCount> kGroundNames = {
     "\xCC\xEE\xF0\xE5/\xE2\xEE\xE4\xE0",                // Море/вода
     "\xD2\xF0\xE0\xE2\xE0",                             // Трава
     "\xC3\xEB\xE8\xED\xE0",                             // Глина
@@ -44,37 +44,37 @@ inline constexpr std::array<std::string_view, GroundCount> GroundNames = {
 };
 
 // Keys of the skin's "ground-colors" section.
-inline constexpr std::array<std::string_view, GroundCount> GroundColorKeys = {
+inline constexpr std::array<std::string_view, kGroundCount> kGroundColorKeys = {
     "water", "grass", "loam", "snow", "stone", "sand", "lava", "unknown", "notexists"};
 
 // Terrain textures of the skin; codes 7 and 8 have none.
-inline constexpr std::array<std::string_view, GroundCount> GroundTextures = {
+inline constexpr std::array<std::string_view, kGroundCount> kGroundTextures = {
     "e.jpg", "a.jpg", "b.jpg", "h.jpg", "g.jpg", "c.jpg", "f.jpg", "", ""};
 
 // The terrain code of a file letter: exact and case-sensitive; any other text is 7 (unknown).
 uint8_t GroundFromLetter(std::string_view letter) noexcept;
 
 // Road types, the RoadType of a location.
-inline constexpr uint8_t RoadTypeNone = 0;
-inline constexpr uint8_t RoadTypePath = 1; // trail
-inline constexpr uint8_t RoadTypeHighway = 2;
+inline constexpr uint8_t kRoadTypeNone = 0;
+inline constexpr uint8_t kRoadTypePath = 1; // trail
+inline constexpr uint8_t kRoadTypeHighway = 2;
 
-inline constexpr int RoadTypeCount = 3;
+inline constexpr int kRoadTypeCount = 3;
 
 // Captions of the road types in the location editor.
-inline constexpr std::array<std::string_view, RoadTypeCount> RoadTypeNames = {
+inline constexpr std::array<std::string_view, kRoadTypeCount> kRoadTypeNames = {
     "\xCD\xE5\xF2",         // Нет
     "\xD2\xF0\xEE\xEF\xE0", // Тропа
     "\xD8\xEE\xF1\xF1\xE5", // Шоссе
 };
 
 // Monster kinds 1..10; kind n is bit n of a location's Monsters. Index 0 is unused.
-inline constexpr int MonsterKindCount = 10;
+inline constexpr int kMonsterKindCount = 10;
 
-inline constexpr std::array<std::string_view, MonsterKindCount + 1> MonsterCodes = {
+inline constexpr std::array<std::string_view, kMonsterKindCount + 1> kMonsterCodes = {
     "", "mr", "ms", "mf", "mj", "me", "mc", "mo", "ma", "mn", "mq"};
 
-inline constexpr std::array<std::string_view, MonsterKindCount + 1> MonsterNames = {
+inline constexpr std::array<std::string_view, kMonsterKindCount + 1> kMonsterNames = {
     "",
     "\xCA\xF0\xFB\xF1\xFB",                                      // Крысы
     "\xD1\xF2\xE8\xF7\xE8",                                      // Стичи
@@ -89,9 +89,9 @@ inline constexpr std::array<std::string_view, MonsterKindCount + 1> MonsterNames
 };
 
 // Marker signs 0..8; 0 is none.
-inline constexpr int SignCount = 9;
+inline constexpr int kSignCount = 9;
 
-inline constexpr std::array<std::string_view, SignCount> SignNames = {
+inline constexpr std::array<std::string_view, kSignCount> kSignNames = {
     "- \xED\xE5\xF2 -",                     // - нет -
     "\xE8\xE7\xE1\xF0\xE0\xED\xED\xE0\xFF", // избранная
     "\xEA\xEB\xE0\xF1\xF1\xED\xE0\xFF",     // классная
@@ -104,22 +104,22 @@ inline constexpr std::array<std::string_view, SignCount> SignNames = {
 };
 
 // Sign textures of the skin; sign 0 has none.
-inline constexpr std::array<std::string_view, SignCount> SignTextures = {
+inline constexpr std::array<std::string_view, kSignCount> kSignTextures = {
     "",          "sign1.png", "sign2.png", "sign3.png", "sign4.png",
     "sign5.png", "sign6.png", "sign7.png", "sign8.png"};
 
 // Building kinds, the Kind of a building.
 namespace BuildingKind {
-inline constexpr int8_t Ruins = -2;
-inline constexpr int8_t Other = -1;
-inline constexpr int8_t Ranger = 0;
-inline constexpr int8_t Tpk = 1;
-inline constexpr int8_t Mine = 2;
-inline constexpr int8_t Laboratory = 3;
-inline constexpr int8_t Factory = 4;
-inline constexpr int8_t Portal = 5;
-inline constexpr int8_t Lowest = Ruins;
-inline constexpr int8_t Highest = Portal;
+inline constexpr int8_t kRuins = -2;
+inline constexpr int8_t kOther = -1;
+inline constexpr int8_t kRanger = 0;
+inline constexpr int8_t kTpk = 1;
+inline constexpr int8_t kMine = 2;
+inline constexpr int8_t kLaboratory = 3;
+inline constexpr int8_t kFactory = 4;
+inline constexpr int8_t kPortal = 5;
+inline constexpr int8_t kLowest = kRuins;
+inline constexpr int8_t kHighest = kPortal;
 } // namespace BuildingKind
 
 // The kind of a game building type number.

@@ -9,24 +9,24 @@ namespace orvelle {
 Zone::Zone(Map* map)
     : map_(map), paths_(std::make_unique<AutopilotPathList>()),
       portalWays_(std::make_unique<PortalWayList>()) {
-    paths_->OnChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
-    locations_ = std::allocator<Location>().allocate(LocationCount);
+    paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
+    locations_ = std::allocator<Location>().allocate(kLocationCount);
     Location* next = locations_;
-    for (int x = MinCoord; x <= MaxCoord; ++x) {
-        for (int y = MinCoord; y <= MaxCoord; ++y) {
+    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
+        for (int y = kMinCoord; y <= kMaxCoord; ++y) {
             ::new (static_cast<void*>(next++)) Location(*this, x, y);
         }
     }
 }
 
 Zone::~Zone() {
-    paths_->OnChange.Reset();
+    paths_->onChange.Reset();
     paths_.reset();
     for (Location& location : Locations()) {
-        location.OnChange.Detach();
+        location.onChange.Detach();
         location.~Location();
     }
-    std::allocator<Location>().deallocate(locations_, LocationCount);
+    std::allocator<Location>().deallocate(locations_, kLocationCount);
     customLocationListeners_.clear();
     portalWays_.reset();
 }
@@ -36,7 +36,7 @@ void Zone::SetName(std::string_view value) {
         return;
     }
     name_ = value;
-    OnChange(*this);
+    onChange(*this);
 }
 
 void Zone::SetId(int32_t value) {
@@ -44,18 +44,18 @@ void Zone::SetId(int32_t value) {
         return;
     }
     id_ = value;
-    OnChange(*this);
+    onChange(*this);
 }
 
 void Zone::LocationChanged(Location& location) {
-    OnLocationChange(location);
+    onLocationChange(location);
     if (map_ != nullptr) {
         map_->SetModified(true);
     }
 }
 
 void Zone::PathsChanged(AutopilotPathList& sender) {
-    OnPathsChange(sender);
+    onPathsChange(sender);
     if (map_ != nullptr) {
         map_->SetModified(true);
     }

@@ -22,17 +22,17 @@ class Map;
 
 class Zone {
 public:
-    static constexpr int MinCoord = -180;
-    static constexpr int MaxCoord = 180;
-    static constexpr int Side = MaxCoord - MinCoord + 1;
-    static constexpr int LocationCount = Side * Side;
+    static constexpr int kMinCoord = -180;
+    static constexpr int kMaxCoord = 180;
+    static constexpr int kSide = kMaxCoord - kMinCoord + 1;
+    static constexpr int kLocationCount = kSide * kSide;
 
     // A location of this zone changed (the location is passed).
-    Event<Location&> OnLocationChange;
+    Event<Location&> onLocationChange;
     // Raised by SetName and SetId.
-    Event<Zone&> OnChange;
+    Event<Zone&> onChange;
     // The path list or the points of a path changed (the path list is passed).
-    Event<AutopilotPathList&> OnPathsChange;
+    Event<AutopilotPathList&> onPathsChange;
 
     // The zone is not added to the map's zone list here; the map may be none.
     explicit Zone(Map* map);
@@ -42,19 +42,19 @@ public:
     ~Zone();
 
     Map* ParentMap() const noexcept { return map_; }
-    std::span<Location> Locations() const noexcept { return {locations_, LocationCount}; }
+    std::span<Location> Locations() const noexcept { return {locations_, kLocationCount}; }
     const std::string& Name() const noexcept { return name_; }
     AutopilotPathList& Paths() const noexcept { return *paths_; }
     int32_t Id() const noexcept { return id_; }
     PortalWayList& PortalWays() const noexcept { return *portalWays_; }
 
     static constexpr bool InRange(int x, int y) noexcept {
-        return static_cast<unsigned>(x - MinCoord) < static_cast<unsigned>(Side) &&
-               static_cast<unsigned>(y - MinCoord) < static_cast<unsigned>(Side);
+        return static_cast<unsigned>(x - kMinCoord) < static_cast<unsigned>(kSide) &&
+               static_cast<unsigned>(y - kMinCoord) < static_cast<unsigned>(kSide);
     }
     // Index of (X, Y) in Locations(); both must be in range.
     static constexpr int LocationIndex(int x, int y) noexcept {
-        return (x - MinCoord) * Side + (y - MinCoord);
+        return (x - kMinCoord) * kSide + (y - kMinCoord);
     }
     // None outside -180..180.
     Location* LocationAt(int x, int y) const noexcept {

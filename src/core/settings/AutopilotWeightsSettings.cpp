@@ -13,16 +13,16 @@ struct WeightKey {
 
 // The order in which the keys are read and written.
 constexpr WeightKey kWeightKeys[] = {
-    {"radiation", &AutopilotWeights::Radiation},
-    {"kupol", &AutopilotWeights::Kupol},
-    {"highway", &AutopilotWeights::Highway},
-    {"path", &AutopilotWeights::Path},
-    {"noroad", &AutopilotWeights::NoRoad},
-    {"ground", &AutopilotWeights::Ground},
-    {"grass", &AutopilotWeights::Grass},
-    {"sand", &AutopilotWeights::Sand},
-    {"tpk", &AutopilotWeights::Tpk},
-    {"monster", &AutopilotWeights::Monster},
+    {"radiation", &AutopilotWeights::radiation},
+    {"kupol", &AutopilotWeights::kupol},
+    {"highway", &AutopilotWeights::highway},
+    {"path", &AutopilotWeights::path},
+    {"noroad", &AutopilotWeights::noRoad},
+    {"ground", &AutopilotWeights::ground},
+    {"grass", &AutopilotWeights::grass},
+    {"sand", &AutopilotWeights::sand},
+    {"tpk", &AutopilotWeights::tpk},
+    {"monster", &AutopilotWeights::monster},
 };
 
 } // namespace

@@ -7,10 +7,10 @@
 namespace orvelle {
 
 struct Color {
-    float Red = 0;
-    float Green = 0;
-    float Blue = 0;
-    float Alpha = 0;
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 0;
 
     static Color FromBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) {
         return {ByteToChannel(red), ByteToChannel(green), ByteToChannel(blue),

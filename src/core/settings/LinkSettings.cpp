@@ -15,14 +15,14 @@ std::string ReadAddress(const IniFile& file, const char* key, const std::string&
 
 LinkSettings ReadLinkSettings(const IniFile& file) {
     LinkSettings links;
-    links.PhotoRoot = ReadAddress(file, "photo", links.PhotoRoot);
-    links.MakersAddress = ReadAddress(file, "makers", links.MakersAddress);
+    links.photoRoot = ReadAddress(file, "photo", links.photoRoot);
+    links.makersAddress = ReadAddress(file, "makers", links.makersAddress);
     return links;
 }
 
 void WriteLinkSettings(IniFile& file, const LinkSettings& links) {
-    file.WriteString(kSection, "photo", links.PhotoRoot);
-    file.WriteString(kSection, "makers", links.MakersAddress);
+    file.WriteString(kSection, "photo", links.photoRoot);
+    file.WriteString(kSection, "makers", links.makersAddress);
 }
 
 } // namespace orvelle

@@ -10,9 +10,9 @@ namespace orvelle {
 
 struct LinkSettings {
     // Root of the location photo service; the photo command appends "?x=..&y=..&zone=..".
-    std::string PhotoRoot = "https://photos.example.org/";
+    std::string photoRoot = "https://photos.example.org/";
     // The makers' site, linked from the about box.
-    std::string MakersAddress = "https://orvelle.example.org/";
+    std::string makersAddress = "https://orvelle.example.org/";
 
     bool operator==(const LinkSettings&) const = default;
 };

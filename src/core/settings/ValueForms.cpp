@@ -114,7 +114,7 @@ double ParseNumber(std::string_view text, double defaultValue) {
 std::string FormatColor(const Color& color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "#";
-    for (float channel : {color.Alpha, color.Red, color.Green, color.Blue}) {
+    for (float channel : {color.alpha, color.red, color.green, color.blue}) {
         const uint8_t byte = ChannelToByte(channel);
         text += kDigits[byte >> 4];
         text += kDigits[byte & 15];

@@ -15,8 +15,8 @@ void DropLastSeparator(std::string& list) {
 
 std::string TypeLine(const Location& location) {
     const uint8_t ground =
-        location.Ground() < GroundCount ? location.Ground() : GroundCode::Unknown;
-    std::string line = Utf8ToCp1251("Тип локации: ") + Cp1251Lower(GroundNames[ground]);
+        location.Ground() < kGroundCount ? location.Ground() : GroundCode::kUnknown;
+    std::string line = Utf8ToCp1251("Тип локации: ") + Cp1251Lower(kGroundNames[ground]);
     const struct {
         bool set;
         const char* text;
@@ -40,9 +40,9 @@ std::string TypeLine(const Location& location) {
 
 std::string RoadLine(uint8_t roadType) {
     switch (roadType) {
-    case RoadTypePath:
+    case kRoadTypePath:
         return Utf8ToCp1251("Дорога: тропа");
-    case RoadTypeHighway:
+    case kRoadTypeHighway:
         return Utf8ToCp1251("Дорога: шоссе");
     default:
         return Utf8ToCp1251("Дороги нет");
@@ -51,9 +51,9 @@ std::string RoadLine(uint8_t roadType) {
 
 std::string MonsterLine(const Location& location) {
     std::string list;
-    for (int kind = 1; kind <= MonsterKindCount; ++kind) {
+    for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
         if (location.Monsters() & (1u << kind)) {
-            list += MonsterNames[static_cast<size_t>(kind)];
+            list += kMonsterNames[static_cast<size_t>(kind)];
             list += ", ";
         }
     }

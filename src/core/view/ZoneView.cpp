@@ -13,17 +13,17 @@ constexpr const char* kSection = "map-view";
 
 // Comparisons written so that NaN falls to the lower bound.
 float ClampScale(double value) {
-    if (!(value >= ZoneView::MinScale)) {
-        return ZoneView::MinScale;
+    if (!(value >= ZoneView::kMinScale)) {
+        return ZoneView::kMinScale;
     }
-    return value > ZoneView::MaxScale ? ZoneView::MaxScale : static_cast<float>(value);
+    return value > ZoneView::kMaxScale ? ZoneView::kMaxScale : static_cast<float>(value);
 }
 
 float ClampCenter(double value) {
-    if (value > ZoneView::MaxCenter) {
-        return ZoneView::MaxCenter;
+    if (value > ZoneView::kMaxCenter) {
+        return ZoneView::kMaxCenter;
     }
-    return value >= ZoneView::MinCenter ? static_cast<float>(value) : ZoneView::MinCenter;
+    return value >= ZoneView::kMinCenter ? static_cast<float>(value) : ZoneView::kMinCenter;
 }
 
 struct PersistedSwitch {
@@ -80,19 +80,19 @@ void ZoneView::SetSwitch(bool& field, bool value) {
         return;
     }
     field = value;
-    OnRepaint(*this);
-    OnSettingsChange(*this);
+    onRepaint(*this);
+    onSettingsChange(*this);
 }
 
 void ZoneView::AttachZone() {
-    zone_->OnLocationChange = Event<Location&>::Bind<&ZoneView::ZoneLocationChanged>(this);
-    zone_->OnPathsChange = Event<AutopilotPathList&>::Bind<&ZoneView::ZonePathsChanged>(this);
+    zone_->onLocationChange = Event<Location&>::Bind<&ZoneView::ZoneLocationChanged>(this);
+    zone_->onPathsChange = Event<AutopilotPathList&>::Bind<&ZoneView::ZonePathsChanged>(this);
 }
 
 void ZoneView::DetachZone() {
     if (zone_ != nullptr) {
-        zone_->OnLocationChange.Reset();
-        zone_->OnPathsChange.Reset();
+        zone_->onLocationChange.Reset();
+        zone_->onPathsChange.Reset();
     }
 }
 
@@ -108,8 +108,8 @@ void ZoneView::SetZone(Zone* zone) {
     SetSelected(nullptr);
     SetSelectedPath(nullptr);
     SetSelectedPathPoint(nullptr);
-    OnZoneChangeInternal(*this);
-    OnZoneChange(*this);
+    onZoneChangeInternal(*this);
+    onZoneChange(*this);
 }
 
 void ZoneView::SetSelected(Location* location) {
@@ -117,14 +117,14 @@ void ZoneView::SetSelected(Location* location) {
         return;
     }
     selected_ = location;
-    OnSelectInternal(*this);
-    OnSelect(*this);
+    onSelectInternal(*this);
+    onSelect(*this);
 }
 
 void ZoneView::SetCenter(float x, float y) {
     centerX_ = ClampCenter(x);
     centerY_ = ClampCenter(y);
-    OnCenterChange(*this);
+    onCenterChange(*this);
 }
 
 void ZoneView::SetScale(float value) {
@@ -133,7 +133,7 @@ void ZoneView::SetScale(float value) {
         return;
     }
     scale_ = scale;
-    OnScaleChange(*this);
+    onScaleChange(*this);
 }
 
 void ZoneView::DropStrayPathPoint() {
@@ -148,8 +148,8 @@ void ZoneView::SetSelectedPath(AutopilotPath* path) {
     }
     selectedPath_ = path;
     DropStrayPathPoint();
-    OnRepaint(*this);
-    OnPathChange(this);
+    onRepaint(*this);
+    onPathChange(this);
 }
 
 void ZoneView::SetSelectedPathPoint(PathPoint* point) {
@@ -157,8 +157,8 @@ void ZoneView::SetSelectedPathPoint(PathPoint* point) {
         return;
     }
     selectedPathPoint_ = point;
-    OnRepaint(*this);
-    OnPathChange(this);
+    onRepaint(*this);
+    onPathChange(this);
 }
 
 void ZoneView::SetHover(Location* location) {
@@ -167,7 +167,7 @@ void ZoneView::SetHover(Location* location) {
     }
     hover_ = location;
     if (hoverTracking_) {
-        OnHoverChange(*this);
+        onHoverChange(*this);
     }
 }
 
@@ -176,7 +176,7 @@ void ZoneView::SetHoverTracking(bool value) {
         return;
     }
     hoverTracking_ = value;
-    OnRepaint(*this);
+    onRepaint(*this);
 }
 
 void ZoneView::BeginUpdate() {
@@ -191,12 +191,12 @@ void ZoneView::EndUpdate() {
     }
     AttachZone();
     PathsChanged(this);
-    OnSelect(*this);
+    onSelect(*this);
 }
 
 void ZoneView::ZoneLocationChanged(Location& location) {
     if (!updating_) {
-        OnLocationChange(location);
+        onLocationChange(location);
     }
 }
 
@@ -208,8 +208,8 @@ void ZoneView::PathsChanged(PathsSender sender) {
     if (selectedPath_ != nullptr) {
         DropStrayPathPoint();
     }
-    OnPathsChangeInternal(sender);
-    OnPathChange(sender);
+    onPathsChangeInternal(sender);
+    onPathChange(sender);
 }
 
 } // namespace orvelle

@@ -24,24 +24,24 @@ public:
     // view itself otherwise.
     using PathsSender = std::variant<ZoneView*, AutopilotPathList*>;
 
-    static constexpr float MinScale = 16;
-    static constexpr float MaxScale = 256;
-    static constexpr float MinCenter = -180;
-    static constexpr float MaxCenter = 180;
+    static constexpr float kMinScale = 16;
+    static constexpr float kMaxScale = 256;
+    static constexpr float kMinCenter = -180;
+    static constexpr float kMaxCenter = 180;
 
-    Event<ZoneView&> OnRepaint;
-    Event<ZoneView&> OnSettingsChange;
-    Event<ZoneView&> OnZoneChangeInternal;
-    Event<ZoneView&> OnZoneChange;
-    Event<ZoneView&> OnSelectInternal;
-    Event<ZoneView&> OnSelect;
-    Event<Location&> OnLocationChange;
+    Event<ZoneView&> onRepaint;
+    Event<ZoneView&> onSettingsChange;
+    Event<ZoneView&> onZoneChangeInternal;
+    Event<ZoneView&> onZoneChange;
+    Event<ZoneView&> onSelectInternal;
+    Event<ZoneView&> onSelect;
+    Event<Location&> onLocationChange;
     // Fires on every SetCenter, also when the centre stays.
-    Event<ZoneView&> OnCenterChange;
-    Event<ZoneView&> OnScaleChange;
-    Event<PathsSender> OnPathsChangeInternal;
-    Event<PathsSender> OnPathChange;
-    Event<ZoneView&> OnHoverChange;
+    Event<ZoneView&> onCenterChange;
+    Event<ZoneView&> onScaleChange;
+    Event<PathsSender> onPathsChangeInternal;
+    Event<PathsSender> onPathChange;
+    Event<ZoneView&> onHoverChange;
 
     // Reads the "map-view" section of the settings file; values that are missing or do not parse
     // keep their defaults, values out of range are brought into range.

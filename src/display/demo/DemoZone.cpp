@@ -82,8 +82,8 @@ void FillDemoZone(Zone& zone, int64_t now, DemoDensity density) {
     const double sometimes = busy ? 0.1 : 0.04;
     const double domes = busy ? 0.55 : 0.72;
     const double radiated = busy ? 0.5 : 0.62;
-    for (int x = Zone::MinCoord; x <= Zone::MaxCoord; ++x) {
-        for (int y = Zone::MinCoord; y <= Zone::MaxCoord; ++y) {
+    for (int x = Zone::kMinCoord; x <= Zone::kMaxCoord; ++x) {
+        for (int y = Zone::kMinCoord; y <= Zone::kMaxCoord; ++y) {
             Location& l = *zone.LocationAt(x, y);
             l.SetGround(GroundAt(x, y));
             if (Blobs(x, y, 30, 6) > domes) {
@@ -117,7 +117,7 @@ void FillDemoZone(Zone& zone, int64_t now, DemoDensity density) {
     }
     // Highways through the middle and along a diagonal, trails winding between them; forms are
     // automatic except for one manual stretch.
-    for (int i = Zone::MinCoord; i <= Zone::MaxCoord; ++i) {
+    for (int i = Zone::kMinCoord; i <= Zone::kMaxCoord; ++i) {
         zone.LocationAt(i, 0)->SetRoadType(2);
         zone.LocationAt(0, i)->SetRoadType(2);
         zone.LocationAt(i, i)->SetRoadType(2);

@@ -40,31 +40,31 @@ std::optional<std::pair<float, float>> ParsePair(const QString& text) {
 
 // Mouse handling of the demo window: select, zoom and move.
 struct DemoMouse {
-    ZoneView* View;
-    ZoneViewport* Port;
-    QPointF DragStart;
-    std::pair<float, float> CenterAtDrag;
+    ZoneView* view;
+    ZoneViewport* port;
+    QPointF dragStart;
+    std::pair<float, float> centerAtDrag;
 
     void Down(GLSurface&, QMouseEvent& e) {
         if (e.button() == Qt::LeftButton) {
-            View->SetSelected(Port->LocationAt(static_cast<float>(e.position().x()),
+            view->SetSelected(port->LocationAt(static_cast<float>(e.position().x()),
                                                static_cast<float>(e.position().y())));
         } else if (e.button() == Qt::RightButton) {
-            DragStart = e.position();
-            CenterAtDrag = {View->CenterX(), View->CenterY()};
+            dragStart = e.position();
+            centerAtDrag = {view->CenterX(), view->CenterY()};
         }
     }
     void Move(GLSurface&, QMouseEvent& e) {
-        View->SetHover(Port->LocationAt(static_cast<float>(e.position().x()),
+        view->SetHover(port->LocationAt(static_cast<float>(e.position().x()),
                                         static_cast<float>(e.position().y())));
         if (e.buttons() & Qt::RightButton) {
-            const QPointF d = e.position() - DragStart;
-            View->SetCenter(CenterAtDrag.first - static_cast<float>(d.x()) / View->Scale(),
-                            CenterAtDrag.second - static_cast<float>(d.y()) / View->Scale());
+            const QPointF d = e.position() - dragStart;
+            view->SetCenter(centerAtDrag.first - static_cast<float>(d.x()) / view->Scale(),
+                            centerAtDrag.second - static_cast<float>(d.y()) / view->Scale());
         }
     }
     void Wheel(GLSurface&, QWheelEvent& e) {
-        View->SetScale(View->Scale() * (e.angleDelta().y() > 0 ? 1.25f : 0.8f));
+        view->SetScale(view->Scale() * (e.angleDelta().y() > 0 ? 1.25f : 0.8f));
     }
 };
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     FillDemoZone(zone, LocalWallClockSeconds());
 
     Skin skin(settings);
-    skin.SkinDir = parser.value(skinOption).toStdString();
+    skin.skinDir = parser.value(skinOption).toStdString();
     ZoneView view(settings);
 
     QWidget window;
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
 
     ZoneViewport port(view, *map, *miniMap, skin);
     DemoMouse mouse{&view, &port, {}, {}};
-    map->OnMouseDown = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
-    map->OnMouseMove = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
-    map->OnWheel = Event<GLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
+    map->onMouseDown = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
+    map->onMouseMove = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
+    map->onWheel = Event<GLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
 
     view.SetZone(&zone);
     view.SetScale(parser.value(scaleOption).toFloat());
