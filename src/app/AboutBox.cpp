@@ -77,15 +77,15 @@ AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
     panelLayout->addWidget(thanks, 1);
     panelLayout->addWidget(makersLink);
 
-    auto* OKButton = new QPushButton("OK", this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* okButton = new QPushButton("OK", this);
+    okButton->setObjectName("OKButton");
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(8, 8, 8, 8);
     box->addWidget(frame, 1);
-    box->addWidget(OKButton, 0, Qt::AlignHCenter);
+    box->addWidget(okButton, 0, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(298, 366)));
 }
 

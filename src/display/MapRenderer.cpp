@@ -159,18 +159,18 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
     const bool signs = view_.Signs();
     const bool fog = view_.FogOfWar();
 
-    for (int X = x0; X <= x1; ++X) {
-        for (int Y = y0; Y <= y1; ++Y) {
-            const Location* location = zone.LocationAt(X, Y);
+    for (int cellX = x0; cellX <= x1; ++cellX) {
+        for (int cellY = y0; cellY <= y1; ++cellY) {
+            const Location* location = zone.LocationAt(cellX, cellY);
             if (location == nullptr) {
                 continue;
             }
-            const Location& L = *location;
-            const float x = static_cast<float>(X);
-            const float y = static_cast<float>(-Y);
+            const Location& loc = *location;
+            const float x = static_cast<float>(cellX);
+            const float y = static_cast<float>(-cellY);
 
             // Codes outside the vocabulary draw like the kinds without a texture.
-            const uint8_t ground = L.Ground();
+            const uint8_t ground = loc.Ground();
             if (simple) {
                 Color color = ground < skin_.groundColors.size() ? skin_.groundColors[ground]
                                                                  : Color{0, 0, 0, 1};
@@ -182,12 +182,12 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
                     kOpaqueWhite, x, y, kGroundDepth);
             }
 
-            const uint8_t roadType = L.RoadType();
-            if (roadType != 0 && roads && (L.RoadForm() != 0 || L.AutoRoadForm())) {
+            const uint8_t roadType = loc.RoadType();
+            if (roadType != 0 && roads && (loc.RoadForm() != 0 || loc.AutoRoadForm())) {
                 const GLuint texture =
                     roadType < skin_.roadTextures.size() ? skin_.roadTextures[roadType] : 0;
                 // An automatic form without neighbouring roads shows the four diagonals.
-                const unsigned form = L.RoadForm() != 0 ? L.RoadForm() : 0x55u;
+                const unsigned form = loc.RoadForm() != 0 ? loc.RoadForm() : 0x55u;
                 for (int d = 0; d < 8; ++d) {
                     if ((form >> d) & 1u) {
                         RoadSegment(layers_[Roads], texture, roadSegments_[d], x, y);
@@ -195,29 +195,29 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
                 }
             }
 
-            if (buildings && !L.Buildings().Empty()) {
-                layers_[Building].CellQuad(skin_.BuildingTexture(L.Buildings().MaxKind()),
+            if (buildings && !loc.Buildings().Empty()) {
+                layers_[Building].CellQuad(skin_.BuildingTexture(loc.Buildings().MaxKind()),
                                            kOpaqueWhite, x, y, kBuildingDepth);
             }
-            if (kupol && L.Dome()) {
+            if (kupol && loc.Dome()) {
                 layers_[Dome].CellQuad(0, skin_.domeColor, x, y, kTintDepth);
             }
-            if (tpk && L.HasTpk()) {
+            if (tpk && loc.HasTpk()) {
                 MarkerQuad(layers_[TpkMarker], skin_.tpkSignTexture,
                            {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}});
             }
-            if (monsters && L.MonsterLevel() > 5) {
+            if (monsters && loc.MonsterLevel() > 5) {
                 layers_[Monsters].CellQuad(0, skin_.monsterColor, x, y, kTintDepth);
             }
-            if (radiation && L.Radiation() > 0) {
+            if (radiation && loc.Radiation() > 0) {
                 Color color = skin_.radiationColor;
-                color.alpha = MapRadiationAlpha(L.Radiation(), skin_.radiationColor.alpha);
+                color.alpha = MapRadiationAlpha(loc.Radiation(), skin_.radiationColor.alpha);
                 layers_[Radiation].CellQuad(0, color, x, y, kTintDepth);
             }
-            if (L.Locked()) {
+            if (loc.Locked()) {
                 layers_[Locked].CellQuad(0, skin_.lockedColor, x, y, kLockedDepth);
             }
-            if (L.ExportMark()) {
+            if (loc.ExportMark()) {
                 LayerBatch& outline = layers_[ExportMark];
                 outline.BeginQuad(0, skin_.exportColor);
                 outline.Corner(0, 0, x, y, kOutlineDepth);
@@ -225,21 +225,21 @@ void ZoneViewport::RenderLocations(const Zone& zone, const ZoneBounds& bounds, f
                 outline.Corner(0, 0, x + 1, y + 1, kOutlineDepth);
                 outline.Corner(0, 0, x + 1, y, kOutlineDepth);
             }
-            if (signs && L.Protected()) {
+            if (signs && loc.Protected()) {
                 layers_[Protected].CellQuad(0, skin_.protectedColor, x, y, kLockedDepth);
             }
-            if (signs && L.Unique()) {
+            if (signs && loc.Unique()) {
                 MarkerQuad(layers_[UniqueMarker], skin_.uniqueSignTexture,
                            {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}});
             }
-            const uint8_t sign = L.Sign();
+            const uint8_t sign = loc.Sign();
             if (signs && sign != 0) {
                 MarkerQuad(layers_[Sign],
                            sign < skin_.signTextures.size() ? skin_.signTextures[sign] : 0,
                            {{x + 0.5f, y + 0.5f}, {x + 1, y + 0.5f}, {x + 1, y}, {x + 0.5f, y}});
             }
             if (fog) {
-                const float alpha = FogAlpha(L.DaysSinceUpdate(now));
+                const float alpha = FogAlpha(loc.DaysSinceUpdate(now));
                 if (alpha > 0) {
                     layers_[Fog].CellQuad(0, {0, 0, 0, alpha}, x, y, kFogDepth);
                 }
@@ -347,14 +347,14 @@ void ZoneViewport::RenderGrid(const ZoneBounds& b) {
     BindTexture(0);
     glBegin(GL_LINES);
     const int x1 = static_cast<int>(std::ceil(b.right)) + 1;
-    for (int X = static_cast<int>(std::floor(b.left)); X <= x1; ++X) {
-        const float x = static_cast<float>(X);
+    for (int cellX = static_cast<int>(std::floor(b.left)); cellX <= x1; ++cellX) {
+        const float x = static_cast<float>(cellX);
         glVertex3f(x, 1 - b.top, kOutlineDepth);
         glVertex3f(x, -b.bottom, kOutlineDepth);
     }
     const int y1 = static_cast<int>(std::ceil(b.bottom)) + 1;
-    for (int Y = static_cast<int>(std::floor(b.top)); Y <= y1; ++Y) {
-        const float y = 1 - static_cast<float>(Y);
+    for (int cellY = static_cast<int>(std::floor(b.top)); cellY <= y1; ++cellY) {
+        const float y = 1 - static_cast<float>(cellY);
         glVertex3f(b.left, y, kOutlineDepth);
         glVertex3f(b.right + 1, y, kOutlineDepth);
     }
@@ -387,17 +387,17 @@ void ZoneViewport::RenderRuler(const MapRect& v, const ZoneBounds& b) {
     const int cs = RulerColumnStep(s, fw);
     BeginText(font, static_cast<float>(mapWidth_), static_cast<float>(mapHeight_));
     const int xEnd = static_cast<int>(std::floor(b.right));
-    for (int X = static_cast<int>(std::floor(b.left)); X <= xEnd; ++X) {
-        if (X % cs != 0 || X < kZoneMin || X > kZoneMax) {
+    for (int cellX = static_cast<int>(std::floor(b.left)); cellX <= xEnd; ++cellX) {
+        if (cellX % cs != 0 || cellX < kZoneMin || cellX > kZoneMax) {
             continue;
         }
-        const std::string_view text = FormatLabel(X, buffer);
-        const bool highlight = selected != nullptr && selected->X() == X;
+        const std::string_view text = FormatLabel(cellX, buffer);
+        const bool highlight = selected != nullptr && selected->X() == cellX;
         if (highlight) {
             SetGLColor(skin_.selectionColor);
         }
         PrintText(font, text,
-                  (static_cast<float>(X) - v.left + 0.5f) * s -
+                  (static_cast<float>(cellX) - v.left + 0.5f) * s -
                       static_cast<float>(text.size()) * fw / 2,
                   0);
         if (highlight) {
@@ -406,17 +406,17 @@ void ZoneViewport::RenderRuler(const MapRect& v, const ZoneBounds& b) {
     }
     const int rs = RulerRowStep(s, fh);
     const int yEnd = static_cast<int>(std::ceil(b.bottom));
-    for (int Y = static_cast<int>(std::ceil(b.top)); Y <= yEnd; ++Y) {
-        if (Y % rs != 0 || Y < kZoneMin || Y > kZoneMax) {
+    for (int cellY = static_cast<int>(std::ceil(b.top)); cellY <= yEnd; ++cellY) {
+        if (cellY % rs != 0 || cellY < kZoneMin || cellY > kZoneMax) {
             continue;
         }
-        const std::string_view text = FormatLabel(Y, buffer);
-        const bool highlight = selected != nullptr && selected->Y() == Y;
+        const std::string_view text = FormatLabel(cellY, buffer);
+        const bool highlight = selected != nullptr && selected->Y() == cellY;
         if (highlight) {
             SetGLColor(skin_.selectionColor);
         }
         PrintText(font, text, (4 - static_cast<float>(text.size())) * fw / 2,
-                  (static_cast<float>(Y) - v.top) * s - s / 2 - fh / 2);
+                  (static_cast<float>(cellY) - v.top) * s - s / 2 - fh / 2);
         if (highlight) {
             SetGLColor(skin_.linerColor);
         }

@@ -39,13 +39,13 @@ void MiniMapVertex(float x, float y, float depth = 0) {
 
 } // namespace
 
-void ZoneViewport::SetMiniMapPixels(const Location& L) {
-    const int px = L.X() - kZoneMin;
-    const int py = L.Y() - kZoneMin;
+void ZoneViewport::SetMiniMapPixels(const Location& loc) {
+    const int px = loc.X() - kZoneMin;
+    const int py = loc.Y() - kZoneMin;
     // The road colour where there is a road, else the ground colour: the same rule whether the
     // whole picture is rebuilt or one location is refreshed.
-    const uint8_t road = L.RoadType();
-    const uint8_t ground = L.Ground();
+    const uint8_t road = loc.RoadType();
+    const uint8_t ground = loc.Ground();
     Color terrain = kOpaqueBlack;
     if (road != 0) {
         terrain = road < skin_.roadColors.size() ? skin_.roadColors[road] : kOpaqueBlack;
@@ -53,10 +53,10 @@ void ZoneViewport::SetMiniMapPixels(const Location& L) {
         terrain = skin_.groundColors[ground];
     }
     terrainBitmap_->SetPixel(px, py, terrain);
-    monsterBitmap_->SetPixel(px, py, L.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
-    if (L.Radiation() > 0) {
+    monsterBitmap_->SetPixel(px, py, loc.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
+    if (loc.Radiation() > 0) {
         Color color = skin_.radiationColor;
-        color.alpha = MiniMapRadiationAlpha(L.Radiation(), skin_.radiationColor.alpha);
+        color.alpha = MiniMapRadiationAlpha(loc.Radiation(), skin_.radiationColor.alpha);
         radiationBitmap_->SetPixel(px, py, color);
     } else {
         radiationBitmap_->SetPixel(px, py, kTransparent);
@@ -70,9 +70,9 @@ void ZoneViewport::RebuildMiniMap() {
         radiationBitmap_->Fill(0, 0, 0, 0);
         monsterBitmap_->Fill(0, 0, 0, 0);
     } else {
-        for (int X = kZoneMin; X <= kZoneMax; ++X) {
-            for (int Y = kZoneMin; Y <= kZoneMax; ++Y) {
-                SetMiniMapPixels(*zone->LocationAt(X, Y));
+        for (int cellX = kZoneMin; cellX <= kZoneMax; ++cellX) {
+            for (int cellY = kZoneMin; cellY <= kZoneMax; ++cellY) {
+                SetMiniMapPixels(*zone->LocationAt(cellX, cellY));
             }
         }
     }

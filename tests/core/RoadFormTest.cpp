@@ -126,13 +126,13 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
     };
     // A corner, so that bits towards the outside take part, and an inner patch.
     const Region regions[] = {{176, -180}, {-3, -3}};
-    constexpr int Size = 5;
+    constexpr int size = 5;
     for (const Region& region : regions) {
         Map localMap;
         Zone z(&localMap);
         std::vector<Location*> cells;
-        for (int x = region.x0; x < region.x0 + Size; ++x) {
-            for (int y = region.y0; y < region.y0 + Size; ++y) {
+        for (int x = region.x0; x < region.x0 + size; ++x) {
+            for (int y = region.y0; y < region.y0 + size; ++y) {
                 cells.push_back(z.LocationAt(x, y));
             }
         }

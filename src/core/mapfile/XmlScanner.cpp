@@ -11,32 +11,32 @@ namespace orvelle {
 namespace {
 
 enum CharClass : uint8_t {
-    kSpace = 1,       // blank, TAB, CR, LF
-    kNameStop = 2,    // ends an element or attribute name
-    kDecode = 4,      // a value holding it needs decoding
-    kValueStop = 8,   // ends an unquoted value
-    kDoubleStop = 16, // ends a value in double quotes
-    kSingleStop = 32, // ends a value in single quotes
+    KSpace = 1,       // blank, TAB, CR, LF
+    KNameStop = 2,    // ends an element or attribute name
+    KDecode = 4,      // a value holding it needs decoding
+    KValueStop = 8,   // ends an unquoted value
+    KDoubleStop = 16, // ends a value in double quotes
+    KSingleStop = 32, // ends a value in single quotes
 };
 
 // NUL ends the text, so it stops every run.
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> classes{};
-    classes[0] = kNameStop | kValueStop | kDoubleStop | kSingleStop;
+    classes[0] = KNameStop | KValueStop | KDoubleStop | KSingleStop;
     for (unsigned char c : {' ', '\t', '\r', '\n'}) {
-        classes[c] |= kSpace | kNameStop | kValueStop;
+        classes[c] |= KSpace | KNameStop | KValueStop;
     }
     for (unsigned char c : {'/', '>', '=', '"', '\'', '<'}) {
-        classes[c] |= kNameStop;
+        classes[c] |= KNameStop;
     }
     for (unsigned char c : {'>', '<'}) {
-        classes[c] |= kValueStop;
+        classes[c] |= KValueStop;
     }
     for (unsigned char c : {'&', '\t', '\r', '\n'}) {
-        classes[c] |= kDecode;
+        classes[c] |= KDecode;
     }
-    classes[static_cast<unsigned char>('"')] |= kDoubleStop;
-    classes[static_cast<unsigned char>('\'')] |= kSingleStop;
+    classes[static_cast<unsigned char>('"')] |= KDoubleStop;
+    classes[static_cast<unsigned char>('\'')] |= KSingleStop;
     return classes;
 }
 
@@ -111,7 +111,7 @@ void DecodeAttributeValue(std::string_view raw, std::string& out) {
                 }
             }
         }
-        out += Is(c, kSpace) ? ' ' : c;
+        out += Is(c, KSpace) ? ' ' : c;
         p += length;
     }
 }
@@ -182,7 +182,7 @@ XmlPart XmlScanner::Next() {
 
 XmlPart XmlScanner::ScanPart() {
     const char second = pos_[1];
-    if (*pos_ == '<' && (second == '/' || !Is(second, kNameStop))) {
+    if (*pos_ == '<' && (second == '/' || !Is(second, KNameStop))) {
         return ScanTag();
     }
     // Character data, including a "<" that opens no tag.
@@ -260,14 +260,14 @@ const char* XmlScanner::ScanValue(const char* p, char quote, XmlAttribute& attri
         attribute.needsDecoding = false;
         return p + 1;
     }
-    const uint8_t stop = quote == '"' ? kDoubleStop : kSingleStop;
+    const uint8_t stop = quote == '"' ? KDoubleStop : KSingleStop;
     uint8_t seen = 0;
     while (!Is(*p, stop)) {
         seen |= kClasses[static_cast<unsigned char>(*p)];
         ++p;
     }
     attribute.raw = std::string_view(value, static_cast<std::size_t>(p - value));
-    attribute.needsDecoding = (seen & kDecode) != 0;
+    attribute.needsDecoding = (seen & KDecode) != 0;
     return *p != '\0' ? p + 1 : p;
 }
 
@@ -279,7 +279,7 @@ XmlPart XmlScanner::ScanTag() {
     if (second == '/') {
         pos_ += 2;
         const char* name = pos_;
-        while (!Is(*pos_, kNameStop)) {
+        while (!Is(*pos_, KNameStop)) {
             ++pos_;
         }
         name_ = std::string_view(name, static_cast<std::size_t>(pos_ - name));
@@ -290,25 +290,25 @@ XmlPart XmlScanner::ScanTag() {
 
     const char* p = pos_ + 1;
     const char* name = p;
-    while (!Is(*p, kNameStop)) {
+    while (!Is(*p, KNameStop)) {
         ++p;
     }
     name_ = std::string_view(name, static_cast<std::size_t>(p - name));
     XmlPart kind = XmlPart::StartTag;
     for (;;) {
         char c = *p;
-        if (Is(c, kSpace)) {
+        if (Is(c, KSpace)) {
             c = *++p;
         }
-        if (!Is(c, kNameStop)) {
+        if (!Is(c, KNameStop)) {
             const char* attributeName = p;
             do {
                 ++p;
-            } while (!Is(*p, kNameStop));
+            } while (!Is(*p, KNameStop));
             XmlAttribute& attribute = NewAttribute();
             attribute.name =
                 std::string_view(attributeName, static_cast<std::size_t>(p - attributeName));
-            while (Is(*p, kSpace)) {
+            while (Is(*p, KSpace)) {
                 ++p;
             }
             if (*p != '=') {
@@ -317,7 +317,7 @@ XmlPart XmlScanner::ScanTag() {
                 continue;
             }
             ++p;
-            while (Is(*p, kSpace)) {
+            while (Is(*p, KSpace)) {
                 ++p;
             }
             if (*p == '"' || *p == '\'') {
@@ -327,15 +327,15 @@ XmlPart XmlScanner::ScanTag() {
             }
             const char* value = p;
             uint8_t seen = 0;
-            while (!Is(*p, kValueStop) && !(*p == '/' && p[1] == '>')) {
+            while (!Is(*p, KValueStop) && !(*p == '/' && p[1] == '>')) {
                 seen |= kClasses[static_cast<unsigned char>(*p)];
                 ++p;
             }
             attribute.raw = std::string_view(value, static_cast<std::size_t>(p - value));
-            attribute.needsDecoding = (seen & kDecode) != 0;
+            attribute.needsDecoding = (seen & KDecode) != 0;
             continue;
         }
-        if (Is(c, kSpace)) {
+        if (Is(c, KSpace)) {
             ++p;
         } else if (c == '>') {
             ++p;
