@@ -1,13 +1,17 @@
 // Route search speed: the production search against the pass-by-pass wave procedure it
 // reproduces and against a textbook Dijkstra with a binary heap over the same entry costs, on
 // realistic zones (costs read from a table, and once computed from the zone's locations on every
-// probe, as the program does) and on a zone where every cell costs the same. Prints the ratios at
-// the end (run with --benchmark_filter=none for the ratios alone).
+// probe, as the program does) and on a zone where every cell costs the same; then the whole
+// orvelle-cli route command, less orvelle-cli info of the same map, against the textbook search
+// (goal: at most half of it). Prints the ratios at the end (run with --benchmark_filter=none for
+// the ratios alone).
 #include "../tests/support/LiteralWave.h"
+#include "MapGenerator.h"
 #include "autopilot/AutopilotWeights.h"
 #include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
-#include "model/Zone.h"
+#include "mapfile/MapFile.h"
+#include "model/MapClasses.h"
 
 #include <algorithm>
 #include <array>
@@ -15,12 +19,19 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <queue>
 #include <random>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvelle;
@@ -156,23 +167,25 @@ ZoneCosts UniformZone() {
     return {std::vector<int32_t>(kSide * kSide, 90), {0, 0}, {kMax, kMax}};
 }
 
-// The textbook search: a binary heap of (cost, cell) with stale entries skipped on pop.
+// The textbook search, as tight as it gets: a binary heap (std::priority_queue) of (64-bit cost,
+// cell) with stale entries skipped on pop, entry costs read from a flat table computed beforehand,
+// eight neighbours, stopping at the target. Its buffers are reused between searches.
 class TextbookDijkstra {
 public:
-    template <class Cost>
-    GridRoute FindPath(const Cost& costOf, GridPoint start, GridPoint target) {
-        constexpr int64_t unreached = std::numeric_limits<int64_t>::max();
+    GridRoute FindPath(const ZoneCosts& zone, GridPoint start, GridPoint target) {
+        constexpr uint64_t unreached = std::numeric_limits<uint64_t>::max();
+        const int32_t* costs = zone.costs.data();
         dist_.assign(kSide * kSide, unreached);
         dir_.assign(kSide * kSide, 0);
-        heap_.clear();
+        THeap heap(std::greater<>(), std::move(storage_));
+        heap.Clear();
         const int32_t from = start.y * kSide + start.x;
         const int32_t goal = target.y * kSide + target.x;
         dist_[static_cast<size_t>(from)] = 0;
-        heap_.push_back({0, from});
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-            const auto [d, cell] = heap_.back();
-            heap_.pop_back();
+        heap.push({0, from});
+        while (!heap.empty()) {
+            const auto [d, cell] = heap.top();
+            heap.pop();
             if (d > dist_[static_cast<size_t>(cell)]) {
                 continue;
             }
@@ -187,17 +200,21 @@ public:
                 if (nx < 0 || nx > kMax || ny < 0 || ny > kMax) {
                     continue;
                 }
-                const int32_t cost = costOf(nx, ny, dir);
                 const int32_t next = ny * kSide + nx;
-                if (cost < 0 || d + cost >= dist_[static_cast<size_t>(next)]) {
+                const int32_t cost = costs[next];
+                if (cost < 0) {
                     continue;
                 }
-                dist_[static_cast<size_t>(next)] = d + cost;
+                const uint64_t total = d + static_cast<uint64_t>(cost);
+                if (total >= dist_[static_cast<size_t>(next)]) {
+                    continue;
+                }
+                dist_[static_cast<size_t>(next)] = total;
                 dir_[static_cast<size_t>(next)] = static_cast<int8_t>(dir);
-                heap_.push_back({d + cost, next});
-                std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+                heap.push({total, next});
             }
         }
+        storage_ = heap.Release();
         GridRoute path;
         if (dist_[static_cast<size_t>(goal)] == unreached) {
             return path;
@@ -214,9 +231,18 @@ public:
     }
 
 private:
-    std::vector<int64_t> dist_;
+    using TEntry = std::pair<uint64_t, int32_t>;
+    // A priority queue whose storage outlives it, so that a search allocates nothing.
+    class THeap : public std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> {
+    public:
+        using priority_queue::priority_queue;
+        void Clear() { c.clear(); }
+        std::vector<TEntry> Release() { return std::move(c); }
+    };
+
+    std::vector<uint64_t> dist_;
     std::vector<int8_t> dir_;
-    std::vector<std::pair<int64_t, int32_t>> heap_;
+    std::vector<TEntry> storage_;
 };
 
 // One corner-to-corner search: the costs from a table, or from the zone's locations when the
@@ -246,9 +272,9 @@ struct Scenario {
             return test::LiteralFindPath(RouteGrid(kMax, kMax, cost), table.from, table.to);
         });
     }
+    // Always over the table, computed outside the timing.
     GridRoute Textbook(TextbookDijkstra& search) const {
-        return WithCosts(
-            [&](const auto& cost) { return search.FindPath(cost, table.from, table.to); });
+        return search.FindPath(table, table.from, table.to);
     }
 };
 
@@ -260,15 +286,30 @@ int64_t RouteCost(const ZoneCosts& zone, const GridRoute& path) {
     return total;
 }
 
+// The map the whole command is timed on: one zone of the realistic map generator, so that loading
+// it, which route and info share, weighs little beside the search.
+constexpr uint64_t kMapSeed = 20240501;
+
+std::shared_ptr<const Map> GeneratedMap() {
+    static const std::shared_ptr<const Map> map = [] {
+        auto generated = std::make_shared<Map>();
+        GenerateMap(*generated, kMapSeed, 1);
+        return generated;
+    }();
+    return map;
+}
+
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> kScenarios = [] {
         std::shared_ptr<const Zone> first = RealisticZone(1);
+        const std::shared_ptr<const Map> map = GeneratedMap();
         std::vector<Scenario> all;
         all.push_back({"realistic zone 1", CostTable(*first), nullptr});
         all.push_back({"realistic zone 2", CostTable(*RealisticZone(2)), nullptr});
         all.push_back({"realistic zone 3", CostTable(*RealisticZone(3)), nullptr});
         all.push_back({"uniform zone", UniformZone(), nullptr});
         all.push_back({"zone 1, live costs", CostTable(*first), first});
+        all.push_back({"generated map", CostTable(map->Zones()[0]), nullptr});
         // The three searches must agree before their speed means anything.
         WaveSearch search;
         TextbookDijkstra textbook;
@@ -316,11 +357,12 @@ void BM_Textbook(benchmark::State& state) {
     }
 }
 
-// Scenarios 0..2 realistic, 3 uniform, 4 the first realistic one with live location costs.
-BENCHMARK(BM_Production)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductionFresh)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Textbook)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Scenarios 0..2 realistic, 3 uniform, 4 the first realistic one with live location costs, 5 the
+// zone of the generated map that the whole command is timed on.
+BENCHMARK(BM_Production)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductionFresh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Literal)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Textbook)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 double ThreadSeconds() {
     timespec now{};
@@ -359,6 +401,101 @@ void PrintRatios() {
     }
 }
 
+struct TChildTimes {
+    double Processor; // user and system time of the child, from wait4
+    double Wall;
+};
+
+double WallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double TimevalSeconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+// Runs the program with its output thrown away; it must succeed.
+TChildTimes RunChild(const std::filesystem::path_& program, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const double begin = WallSeconds();
+    pid_t child = 0;
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + program.string());
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(arguments[1] + " of orvelle-cli failed");
+    }
+    return {TimevalSeconds(usage.ru_utime) + TimevalSeconds(usage.ru_stime), WallSeconds() - begin};
+}
+
+// orvelle-cli route over the generated map, corner to corner, minus orvelle-cli info of the same
+// map, against the textbook search in this process over the same zone's costs.
+void PrintWholeCommand() {
+    const std::filesystem::path_ cli =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvelle-cli";
+    if (!std::filesystem::exists(cli)) {
+        std::printf("\nWhole command: no orvelle-cli beside this program, not measured\n");
+        return;
+    }
+    const std::filesystem::path_ file =
+        std::filesystem::temp_directory_path() /
+        ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap");
+    SaveMapFile(*GeneratedMap(), file);
+    const Scenario& scenario = Scenarios().back();
+    const auto location = [](GridPoint cell) {
+        return std::to_string(cell.x + Zone::kMinCoord) + "," +
+               std::to_string(cell.y + Zone::kMinCoord);
+    };
+    const std::vector<std::string> route = {"route",  file.string(),
+                                            "--zone", "1",
+                                            "--from", location(scenario.table.from),
+                                            "--to",   location(scenario.table.to)};
+    const std::vector<std::string> info = {"info", file.string()};
+    TChildTimes routeBest{1e9, 1e9};
+    TChildTimes infoBest{1e9, 1e9};
+    double textbookBest = 1e9;
+    TextbookDijkstra textbook;
+    for (int round = 0; round < 15; ++round) {
+        const TChildTimes routeTimes = RunChild(cli, route);
+        const TChildTimes infoTimes = RunChild(cli, info);
+        routeBest = {std::min(routeBest.Processor, routeTimes.Processor),
+                     std::min(routeBest.Wall, routeTimes.Wall)};
+        infoBest = {std::min(infoBest.Processor, infoTimes.Processor),
+                    std::min(infoBest.Wall, infoTimes.Wall)};
+        textbookBest = std::min(textbookBest, Seconds([&] { return scenario.Textbook(textbook); }));
+    }
+    std::filesystem::remove(file);
+    const double ownCpu = routeBest.Processor - infoBest.Processor;
+    const double ownWall = routeBest.Wall - infoBest.Wall;
+    std::printf("\nWhole command, orvelle-cli route --from %s --to %s (the open corners of the "
+                "generated map's zone, joined by a route) minus orvelle-cli info of the same map, "
+                "fastest of 15 interleaved rounds, processor time of the child (user + system, "
+                "from wait4):\n",
+                location(scenario.table.from).c_str(), location(scenario.table.to).c_str());
+    std::printf("  route %6.2f ms  info %6.2f ms  route - info %6.2f ms  textbook in process "
+                "%6.2f ms  (route - info)/textbook %.2f (goal 0.50)\n",
+                routeBest.Processor * 1e3, infoBest.Processor * 1e3, ownCpu * 1e3,
+                textbookBest * 1e3, ownCpu / textbookBest);
+    std::printf("  by wall time, for comparison: route %6.2f ms  info %6.2f ms  ratio %.2f\n",
+                routeBest.Wall * 1e3, infoBest.Wall * 1e3, ownWall / textbookBest);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -369,5 +506,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintRatios();
+    PrintWholeCommand();
     return 0;
 }
