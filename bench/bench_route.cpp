@@ -8,6 +8,7 @@
 #include "../tests/support/LiteralWave.h"
 #include "MapGenerator.h"
 #include "autopilot/AutopilotWeights.h"
+#include "autopilot/CostGridSearch.h"
 #include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
 #include "mapfile/MapFile.h"
@@ -245,12 +246,23 @@ private:
     std::vector<TEntry> storage_;
 };
 
+EntryCostGrid GridOf(const ZoneCosts& table) {
+    EntryCostGrid grid(kMax, kMax);
+    for (int32_t y = 0; y <= kMax; ++y) {
+        for (int32_t x = 0; x <= kMax; ++x) {
+            grid.Set({x, y}, table(x, y, 0));
+        }
+    }
+    return grid;
+}
+
 // One corner-to-corner search: the costs from a table, or from the zone's locations when the
 // zone is given.
 struct Scenario {
-    const char* name;
-    ZoneCosts table;
-    std::shared_ptr<const Zone> zone;
+    const char* Name;
+    ZoneCosts Table;
+    std::shared_ptr<const Zone> Zone;
+    EntryCostGrid Grid = GridOf(Table);
 
     template <class Run> GridRoute WithCosts(Run&& run) const {
         if (zone) {
@@ -271,6 +283,14 @@ struct Scenario {
         return WithCosts([&](const auto& cost) {
             return test::LiteralFindPath(RouteGrid(kMax, kMax, cost), table.from, table.to);
         });
+    }
+    // The search over precomputed costs, with the zone's costs reckoned inside the timing as the
+    // route command does.
+    GridRoute OverGrid(CostGridSearch& search) const {
+        if (Zone) {
+            return search.FindPath(ZoneEntryCosts(*Zone, AutopilotWeights{}), Table.from, Table.to);
+        }
+        return search.FindPath(Grid, Table.from, Table.to);
     }
     // Always over the table, computed outside the timing.
     GridRoute Textbook(TextbookDijkstra& search) const {
@@ -310,12 +330,14 @@ const std::vector<Scenario>& Scenarios() {
         all.push_back({"uniform zone", UniformZone(), nullptr});
         all.push_back({"zone 1, live costs", CostTable(*first), first});
         all.push_back({"generated map", CostTable(map->Zones()[0]), nullptr});
-        // The three searches must agree before their speed means anything.
+        // The searches must agree before their speed means anything.
         WaveSearch search;
+        CostGridSearch gridSearch;
         TextbookDijkstra textbook;
         for (const auto& scenario : all) {
             const GridRoute fast = scenario.Production(search);
             if (fast.empty() || fast != scenario.Literal() ||
+                fast != scenario.OverGrid(gridSearch) ||
                 RouteCost(scenario.table, fast) !=
                     RouteCost(scenario.table, scenario.Textbook(textbook))) {
                 throw std::runtime_error("the searches disagree");
@@ -344,6 +366,13 @@ void BM_ProductionFresh(benchmark::State& state) {
     }
 }
 
+void BM_OverGrid(benchmark::State& state) {
+    CostGridSearch search;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ScenarioOf(state).OverGrid(search));
+    }
+}
+
 void BM_Literal(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(ScenarioOf(state).Literal());
@@ -361,6 +390,7 @@ void BM_Textbook(benchmark::State& state) {
 // zone of the generated map that the whole command is timed on.
 BENCHMARK(BM_Production)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductionFresh)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverGrid)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Textbook)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -376,28 +406,32 @@ template <class Search> double Seconds(Search&& search) {
     return ThreadSeconds() - begin;
 }
 
-// The three searches take turns on each zone and the fastest round of each counts, so that other
-// work on the machine weighs on all three alike.
+// The searches take turns on each zone and the fastest round of each counts, so that other work
+// on the machine weighs on all of them alike.
 void PrintRatios() {
     std::printf("\nCorner to corner on 361 x 361, fastest of interleaved rounds "
-                "(processor time per search):\n");
+                "(processor time per search; grid: over precomputed costs):\n");
     WaveSearch search;
+    CostGridSearch gridSearch;
     TextbookDijkstra textbook;
     for (const Scenario& scenario : Scenarios()) {
         double fast = 1e9;
+        double grid = 1e9;
         double literal = 1e9;
         double heap = 1e9;
         for (int round = 0; round < 20; ++round) {
             fast = std::min(fast, Seconds([&] { return scenario.Production(search); }));
+            grid = std::min(grid, Seconds([&] { return scenario.OverGrid(gridSearch); }));
             heap = std::min(heap, Seconds([&] { return scenario.Textbook(textbook); }));
             if (round < 3) {
                 literal = std::min(literal, Seconds([&] { return scenario.Literal(); }));
             }
         }
-        std::printf("  %-19s production %6.2f ms  literal %8.2f ms  textbook %6.2f ms  "
-                    "literal/production %5.1f  production/textbook %.2f\n",
-                    scenario.name, fast * 1e3, literal * 1e3, heap * 1e3, literal / fast,
-                    fast / heap);
+        std::printf("  %-19s production %6.2f ms  grid %5.2f ms  literal %8.2f ms  textbook %6.2f "
+                    "ms  literal/production %5.1f  production/textbook %.2f  grid/textbook "
+                    "%.2f\n",
+                    scenario.name, fast * 1e3, grid * 1e3, literal * 1e3, heap * 1e3,
+                    literal / fast, fast / heap, grid / heap);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "autopilot/AutopilotRoute.h"
+#include "autopilot/CostGridSearch.h"
 #include "autopilot/LocationCost.h"
-#include "autopilot/PathFind.h"
 #include "model/MapClasses.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"
@@ -125,8 +125,9 @@ int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     const auto cell = [&zone](GridPoint location) {
         return ZoneCell(*zone.LocationAt(location.x, location.y));
     };
-    const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, cell(*options.from),
-                                     cell(*options.to), LocationCostGrid(&zone, weights));
+    // The search reads every location's cost several times; reckoning them all once is cheaper.
+    const GridRoute route = CostGridSearch().FindPath(ZoneEntryCosts(zone, weights),
+                                                  cell(*options.from), cell(*options.to));
     if (route.empty()) {
         return kExitUnreachable;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,44 @@ TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
     AutopilotWeights huge;
     huge.monster = 2000000000;
     EXPECT_EQ(LocationCost(&l, huge), std::numeric_limits<int32_t>::max());
+}
+
+// The zone's costs reckoned all at once must be LocationCost's, for any location and weights.
+TEST(LocationCost, ZoneEntryCostsAreTheCostsOfEveryLocation) {
+    Zone zone(nullptr);
+    std::mt19937 random(11);
+    const auto pick = [&](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    for (Location& l : zone.Locations()) {
+        l.SetGround(static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 8)));
+        l.SetRoadType(static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 2)));
+        l.SetMonsterLevel(static_cast<int16_t>(pick(0, 1) == 0 ? 0 : pick(-40, 32767)));
+        l.SetRadiation(static_cast<int16_t>(pick(0, 1) == 0 ? 0 : pick(-10, 32767)));
+        l.SetHasTpk(pick(0, 9) == 0);
+        l.SetDome(pick(0, 9) == 0);
+        l.SetLocked(pick(0, 19) == 0);
+    }
+    AutopilotWeights zeros;
+    zeros = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    AutopilotWeights negative;
+    negative.grass = -500;
+    negative.kupol = -1;
+    negative.monster = -7;
+    AutopilotWeights huge;
+    huge.monster = 2000000000;
+    huge.radiation = -2000000000;
+    huge.highway = std::numeric_limits<int32_t>::max();
+    huge.tpk = std::numeric_limits<int32_t>::max();
+    for (const AutopilotWeights& weights : {AutopilotWeights{}, zeros, negative, huge}) {
+        const EntryCostGrid costs = ZoneEntryCosts(zone, weights);
+        const LocationCostGrid cost(&zone, weights);
+        for (int32_t gy = 0; gy <= ZoneGridMax; ++gy) {
+            for (int32_t gx = 0; gx <= ZoneGridMax; ++gx) {
+                ASSERT_EQ(costs.At({gx, gy}), cost(gx, gy, 0)) << gx << "," << gy;
+            }
+        }
+    }
 }
 
 TEST(LocationCost, GridCellsAreLocationsShiftedBy180) {

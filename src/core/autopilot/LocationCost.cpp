@@ -38,6 +38,62 @@ int32_t LocationCost(const Location* location, const AutopilotWeights& weights) 
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+namespace {
+
+// LocationCost over many locations: the road and terrain weights looked up by code and every
+// surcharge added unconditionally (zero when it does not apply), so that no branch depends on
+// the location.
+class ZoneCostReckoner {
+public:
+    explicit ZoneCostReckoner(const AutopilotWeights& weights)
+        : kupol_(weights.kupol), monster_(weights.monster), radiation_(weights.radiation),
+          tpk_(weights.tpk) {
+        for (size_t code = 0; code < 256; ++code) {
+            road_[code] = code == 1 ? weights.path : code == 2 ? weights.highway : weights.noRoad;
+            ground_[code] = code == 1 ? weights.grass : code == 5 ? weights.sand : weights.ground;
+        }
+    }
+
+    int32_t operator()(const Location& location) const {
+        const int16_t level = location.MonsterLevel();
+        const int16_t radiation = location.Radiation();
+        int64_t cost = road_[location.RoadType()] + ground_[location.Ground()];
+        cost += (level > 5 ? int64_t{level} : 0) * monster_;
+        cost += (radiation > 0 ? int64_t{radiation} : 0) * radiation_;
+        cost += location.HasTpk() ? tpk_ : 0;
+        cost = std::clamp<int64_t>(cost, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max());
+        cost = location.Dome() ? kupol_ : cost;
+        const bool closed =
+            location.Locked() || (location.Ground() == 0 && location.RoadType() == 0);
+        return closed ? -1 : static_cast<int32_t>(cost);
+    }
+
+private:
+    int64_t road_[256];
+    int64_t ground_[256];
+    int64_t kupol_;
+    int64_t monster_;
+    int64_t radiation_;
+    int64_t tpk_;
+};
+
+} // namespace
+
+EntryCostGrid ZoneEntryCosts(const Zone& zone, const AutopilotWeights& weights) {
+    static_assert(ZoneGridMax + 1 == Zone::kSide);
+    const ZoneCostReckoner reckon(weights);
+    EntryCostGrid costs(ZoneGridMax, ZoneGridMax);
+    // Locations are held column by column, like the grid's cells.
+    const Location* location = zone.Locations().data();
+    for (int32_t gx = 0; gx <= ZoneGridMax; ++gx) {
+        for (int32_t& cost : costs.Column(gx)) {
+            cost = reckon(*location++);
+        }
+    }
+    return costs;
+}
+
 GridPoint ZoneCell(const Location& location) {
     return {location.X() - Zone::kMinCoord, location.Y() - Zone::kMinCoord};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autopilot/AutopilotWeights.h"
+#include "autopilot/EntryCostGrid.h"
 #include "autopilot/PathMap.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@ inline constexpr int32_t kZoneGridMax = 360;
 // otherwise the road weight plus the terrain weight plus the monster (above level 5), radiation
 // and clan teleport surcharges. A sum beyond the 32-bit range saturates rather than wraps.
 int32_t LocationCost(const Location* location, const AutopilotWeights& weights);
+
+// LocationCost of every location of the zone, over the zone's grid.
+EntryCostGrid ZoneEntryCosts(const Zone& zone, const AutopilotWeights& weights);
 
 GridPoint ZoneCell(const Location& location);
 // None for a cell outside the zone.
