@@ -131,11 +131,18 @@ int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     if (route.empty()) {
         return kExitUnreachable;
     }
+    // One write for the whole route rather than four stream insertions per line.
+    std::string text;
     for (const GridPoint point : options.corners ? RouteCorners(route) : route) {
         const Location& location = *ZoneLocation(zone, point);
-        out << location.X() << ',' << location.Y() << '\n';
+        char number[12];
+        text.append(number, std::to_chars(number, number + sizeof number, location.X()).ptr);
+        text += ',';
+        text.append(number, std::to_chars(number, number + sizeof number, location.Y()).ptr);
+        text += '\n';
     }
-    return kExitSuccess;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return ExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <bit>
-#include <span>
 
 namespace orvelle {
+namespace {
 
-GridRoute CostGridSearch::FindPath(const EntryCostGrid& costs, GridPoint start, GridPoint target) {
+// Sorts by the label that `label` reads from an element: few elements, nearly in order as a
+// rule, by insertion, more by the library.
+template <class Iterator, class Label> void SortByLabel(Iterator begin, Iterator end, Label label) {
+    if (end - begin > 24) {
+        std::sort(begin, end, [&](const auto& a, const auto& b) { return label(a) < label(b); });
+        return;
+    }
+    for (Iterator i = begin + (begin != end); i < end; ++i) {
+        const auto moved = *i;
+        Iterator j = i;
+        for (; j != begin && label(*(j - 1)) > label(moved); --j) {
+            *j = *(j - 1);
+        }
+        *j = moved;
+    }
+}
+
+} // namespace
+
+GridRoute CostGridSearch::FindPath(EntryCostGrid costs, GridPoint start, GridPoint target) {
     if (!costs.Contains(start) || !costs.Contains(target)) {
         return {};
     }
@@ -16,31 +35,32 @@ GridRoute CostGridSearch::FindPath(const EntryCostGrid& costs, GridPoint start, 
     if (costs.At(target) < 0) {
         return {};
     }
-    if (!Begin(costs)) {
-        const auto cost = [&costs](int32_t gx, int32_t gy, int32_t /*dir*/) {
-            return costs.At({gx, gy});
+    stride_ = costs.Stride();
+    const auto from = static_cast<int32_t>(costs.Index(start));
+    const auto goal = static_cast<int32_t>(costs.Index(target));
+    const int32_t maxX = costs.MaxX();
+    const int32_t maxY = costs.MaxY();
+    // The grid becomes the cells' state; it is already closed wherever the cost is negative.
+    cells_.swap(costs.Cells());
+    if (!Begin()) {
+        const auto cost = [this](int32_t gx, int32_t gy, int32_t /*dir*/) {
+            return cells_[static_cast<size_t>((gx + 1) * stride_ + gy + 1)];
         };
-        return general_.FindPath(RouteGrid(costs.MaxX(), costs.MaxY(), cost), start, target);
+        return general_.FindPath(RouteGrid(maxX, maxY, cost), start, target);
     }
-    return Spread(static_cast<int32_t>(costs.Index(start)),
-                  static_cast<int32_t>(costs.Index(target)));
+    return Spread(from, goal);
 }
 
-bool CostGridSearch::Begin(const EntryCostGrid& costs) {
-    const std::span<const int32_t> padded = costs.Padded();
-    cells_.resize(padded.size());
+bool CostGridSearch::Begin() {
     int32_t highest = 0;
-    bool zero = false;
-    for (size_t i = 0; i < padded.size(); ++i) {
-        const int32_t cost = padded[i];
-        cells_[i] = cost < 0 ? kClosed : cost;
+    size_t zeros = 0;
+    for (const int32_t cost : cells_) {
         highest = std::max(highest, cost);
-        zero = zero || cost == 0;
+        zeros += cost == 0 ? 1 : 0;
     }
-    if (zero || highest >= kFastCostLimit) {
+    if (zeros > 0 || highest >= kFastCostLimit) {
         return false;
     }
-    stride_ = costs.Stride();
     for (size_t dir = 0; dir < 8; ++dir) {
         offsets_[dir] = DirDX[dir] * stride_ + DirDY[dir];
     }
@@ -63,79 +83,8 @@ bool CostGridSearch::Begin(const EntryCostGrid& costs) {
     return true;
 }
 
-GridRoute CostGridSearch::Spread(int32_t from, int32_t goal) {
-    cells_[static_cast<size_t>(from)] = kClosed;
-    batch_.assign(1, Entry{0, from, 63});
-    if (Settle(0, 0, goal)) {
-        return Trace(from, goal);
-    }
-    uint64_t now = 0;
-    const size_t words = filled_.size();
-    while (waiting_ > 0) {
-        // The nearest filled bucket after now, going round the ring.
-        const auto start = static_cast<size_t>(now & ringMask_);
-        size_t word = start >> 6;
-        uint64_t bits = filled_[word] & (~uint64_t{0} << (start & 63));
-        while (bits == 0) {
-            word = (word + 1) & (words - 1);
-            bits = filled_[word];
-        }
-        const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-        now += (index - start) & ringMask_;
-        // Reaching a cell only adds entries of later times, so the bucket is taken whole.
-        TakeBucket(index);
-        for (size_t i = 0; i < batch_.size(); ++i) {
-            if (Settle(i, now, goal)) {
-                return Trace(from, goal);
-            }
-        }
-    }
-    return {};
-}
-
-bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
-    const int32_t cell = batch_[index].cell;
-    int32_t* const cells = cells_.data();
-    // All eight loads first, so that their cache misses overlap.
-    int32_t around[8];
-    ForEachNeighbour([&](auto i) { around[i] = cells[cell + orderOffsets_[i]]; });
-    int32_t children[8];
-    int32_t costs[8];
-    int32_t count = 0;
-    ForEachNeighbour([&](auto i) {
-        constexpr int32_t dir = ExpandOrder[decltype(i)::value];
-        if (around[i] >= 0) {
-            const int32_t next = cell + orderOffsets_[i];
-            cells[next] = kClosed | dir;
-            children[count] = next;
-            costs[count] = around[i];
-            ++count;
-        }
-    });
-    if (count == 0) {
-        return false;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (children[i] == goal) {
-            return true;
-        }
-    }
-    // The children share out the entry's range in equal powers of two, in ExpandOrder.
-    static constexpr uint8_t halvings[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
-    if (batch_[index].bits < halvings[count]) {
-        Relabel(index);
-    }
-    const Entry parent = batch_[index];
-    const auto bits = static_cast<uint8_t>(parent.bits - halvings[count]);
-    for (int32_t i = 0; i < count; ++i) {
-        Append(now + static_cast<uint64_t>(costs[i]),
-               Entry{parent.label + (static_cast<uint64_t>(i) << bits), children[i], bits});
-    }
-    waiting_ += static_cast<size_t>(count);
-    return false;
-}
-
-void CostGridSearch::Append(uint64_t time, const Entry& entry) {
+// Appends the entry to the bucket of its time.
+inline void CostGridSearch::Append(uint64_t time, const Entry& entry) {
     const auto index = static_cast<size_t>(time & ringMask_);
     const uint64_t bit = uint64_t{1} << (index & 63);
     if ((filled_[index >> 6] & bit) == 0) {
@@ -161,6 +110,73 @@ void CostGridSearch::Append(uint64_t time, const Entry& entry) {
     }
     blocks_[block * kBlockEntries + size] = entry;
     blockSize_[block] = static_cast<uint8_t>(size + 1);
+}
+
+inline bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
+    const int32_t cell = batch_[index].cell;
+    int32_t* const here = cells_.data() + cell;
+    const int32_t stride = stride_;
+    // A bit per open neighbour, in ExpandOrder, gathered without a branch.
+    uint32_t open = 0;
+    ForEachNeighbour([&](auto i) {
+        constexpr int32_t dir = ExpandOrder[decltype(i)::value];
+        const auto cost = static_cast<uint32_t>(here[DirDX[dir] * stride + DirDY[dir]]);
+        open |= (~cost >> 31) << i;
+    });
+    if (open == 0) {
+        return false;
+    }
+    // The children share out the entry's range in equal powers of two, in ExpandOrder.
+    static constexpr uint8_t halvings[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
+    const auto count = static_cast<size_t>(std::popcount(open));
+    if (batch_[index].bits < halvings[count]) {
+        Relabel(index);
+    }
+    const Entry parent = batch_[index];
+    const auto bits = static_cast<uint8_t>(parent.bits - halvings[count]);
+    uint64_t label = parent.label;
+    for (; open != 0; open &= open - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(open));
+        const int32_t offset = orderOffsets_[i];
+        const int32_t cost = here[offset];
+        here[offset] = kClosed | ExpandOrder[i];
+        if (cell + offset == goal) {
+            return true;
+        }
+        Append(now + static_cast<uint64_t>(cost), Entry{label, cell + offset, bits});
+        label += uint64_t{1} << bits;
+    }
+    waiting_ += count;
+    return false;
+}
+
+GridRoute CostGridSearch::Spread(int32_t from, int32_t goal) {
+    cells_[static_cast<size_t>(from)] = kClosed;
+    batch_.assign(1, Entry{0, from, 63});
+    uint64_t now = 0;
+    const size_t words = filled_.size();
+    for (;;) {
+        for (size_t i = 0; i < batch_.size(); ++i) {
+            if (Settle(i, now, goal)) {
+                return Trace(from, goal);
+            }
+        }
+        if (waiting_ == 0) {
+            return {};
+        }
+        // The nearest filled bucket after now, going round the ring.
+        const auto start = static_cast<size_t>(now & ringMask_);
+        size_t word = start >> 6;
+        uint64_t bits = filled_[word] & (~uint64_t{0} << (start & 63));
+        while (bits == 0) {
+            word = (word + 1) & (words - 1);
+            bits = filled_[word];
+        }
+        const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        now += (index - start) & ringMask_;
+        // Reaching a cell only adds entries of later times, so the bucket is taken whole.
+        TakeBucket(index);
+    }
 }
 
 int32_t CostGridSearch::NewBlock() {
@@ -192,8 +208,7 @@ void CostGridSearch::TakeBucket(size_t index) {
     waiting_ -= batch_.size();
     if ((unsorted_[index >> 6] & bit) != 0) {
         unsorted_[index >> 6] &= ~bit;
-        std::sort(batch_.begin(), batch_.end(),
-                  [](const Entry& a, const Entry& b) { return a.label < b.label; });
+        SortByLabel(batch_.begin(), batch_.end(), [](const Entry& e) { return e.label; });
     }
 }
 
@@ -214,8 +229,27 @@ void CostGridSearch::Relabel(size_t first) {
     for (size_t i = first; i < batch_.size(); ++i) {
         relabel_.emplace_back(batch_[i].label, &batch_[i]);
     }
-    std::sort(relabel_.begin(), relabel_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The labels spread over the whole space, so a pass by their top bits leaves little to sort.
+    const auto top = static_cast<size_t>(std::bit_width(relabel_.size()));
+    const size_t groups = size_t{1} << top;
+    groupEnds_.assign(groups, 0);
+    for (const auto& [label, entry] : relabel_) {
+        ++groupEnds_[static_cast<size_t>(label >> (64 - top))];
+    }
+    for (size_t group = 1; group < groups; ++group) {
+        groupEnds_[group] += groupEnds_[group - 1];
+    }
+    sortedLabels_.resize(relabel_.size());
+    for (auto it = relabel_.rbegin(); it != relabel_.rend(); ++it) {
+        sortedLabels_[--groupEnds_[static_cast<size_t>(it->first >> (64 - top))]] = *it;
+    }
+    for (size_t group = 0; group < groups; ++group) {
+        const size_t end = group + 1 < groups ? groupEnds_[group + 1] : sortedLabels_.size();
+        SortByLabel(sortedLabels_.begin() + static_cast<ptrdiff_t>(groupEnds_[group]),
+                    sortedLabels_.begin() + static_cast<ptrdiff_t>(end),
+                    [](const auto& e) { return e.first; });
+    }
+    relabel_.swap(sortedLabels_);
     const auto bits = static_cast<uint8_t>(63 - std::bit_width(relabel_.size()));
     for (size_t i = 0; i < relabel_.size(); ++i) {
         relabel_[i].second->label = static_cast<uint64_t>(i) << bits;

@@ -24,13 +24,14 @@ public:
     static constexpr int32_t kFastCostLimit = 1 << 16;
 
     // The cheapest route from start to target; empty when the target cannot be reached or
-    // either cell lies outside the grid.
-    GridRoute FindPath(const EntryCostGrid& costs, GridPoint start, GridPoint target);
+    // either cell lies outside the grid. The grid's storage becomes the search's working state,
+    // so a grid used once is best moved in.
+    GridRoute FindPath(EntryCostGrid costs, GridPoint start, GridPoint target);
 
 private:
     // A cell's state: its entry cost (0 or more) until an entry is offered to it, then kClosed
-    // with the direction of that entry's step in the low bits. Blocked cells and the ring are
-    // closed from the start.
+    // with the direction of that entry's step in the low bits. Blocked cells and the ring, with
+    // their negative costs, count as closed from the start.
     static constexpr int32_t kClosed = std::numeric_limits<int32_t>::min();
     static constexpr uint8_t kNoLabel = 0xFF;
 
@@ -46,7 +47,8 @@ private:
     // Buckets are chains of blocks of entries, from one pool.
     static constexpr size_t kBlockEntries = 8;
 
-    bool Begin(const EntryCostGrid& costs);
+    // Prepares the fast way over cells_; false when the costs do not allow it.
+    bool Begin();
     GridRoute Spread(int32_t from, int32_t goal);
     // Reaches the cell of batch_[index] at `now`; true when that offers an entry to the goal.
     bool Settle(size_t index, uint64_t now, int32_t goal);
@@ -76,6 +78,8 @@ private:
     size_t waiting_ = 0;
     std::vector<Entry> batch_; // the entries of the time being reached
     std::vector<std::pair<uint64_t, Entry*>> relabel_;
+    std::vector<std::pair<uint64_t, Entry*>> sortedLabels_;
+    std::vector<size_t> groupEnds_;
     WaveSearch general_;
 };
 

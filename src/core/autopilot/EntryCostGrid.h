@@ -10,7 +10,7 @@
 // What entering each cell of a grid costs, computed once before a search, for costs that do not
 // depend on the direction of the step: 0 or more, negative for a cell that cannot be entered.
 // Cells are stored column by column inside a ring of blocked cells, the layout CostGridSearch
-// works in, so that it takes the grid over with one copy.
+// works in, so that it takes the grid over as it is.
 namespace orvelle {
 
 class EntryCostGrid {
@@ -36,13 +36,14 @@ public:
     // The grid as the wave search's cost function.
     int32_t operator()(int32_t gx, int32_t gy, int32_t /*dir*/) const { return At({gx, gy}); }
 
-    // The layout: cell (gx, gy) at Index, a column Stride cells long, the ring included.
+    // The layout: cell (gx, gy) at Index, a column Stride cells long, the ring included; Cells
+    // is the storage, for a search to take over.
     int32_t Stride() const { return maxY_ + 3; }
     size_t Index(GridPoint cell) const {
         return static_cast<size_t>(cell.x + 1) * static_cast<size_t>(Stride()) +
                static_cast<size_t>(cell.y + 1);
     }
-    std::span<const int32_t> Padded() const { return costs_; }
+    std::vector<int32_t>& Cells() { return costs_; }
 
 private:
     int32_t maxX_;

@@ -58,9 +58,10 @@ public:
         const int16_t level = location.MonsterLevel();
         const int16_t radiation = location.Radiation();
         int64_t cost = road_[location.RoadType()] + ground_[location.Ground()];
-        cost += (level > 5 ? int64_t{level} : 0) * monster_;
-        cost += (radiation > 0 ? int64_t{radiation} : 0) * radiation_;
-        cost += location.HasTpk() ? tpk_ : 0;
+        // Multiplied by the conditions rather than chosen, which compilers would branch on.
+        cost += int64_t{level} * int64_t{level > 5} * monster_;
+        cost += int64_t{radiation} * int64_t{radiation > 0} * radiation_;
+        cost += int64_t{location.HasTpk()} * tpk_;
         cost = std::clamp<int64_t>(cost, std::numeric_limits<int32_t>::min(),
                                    std::numeric_limits<int32_t>::max());
         cost = location.Dome() ? kupol_ : cost;
