@@ -1,5 +1,8 @@
 #include "autopilot/CostGridSearch.h"
 
+#include "autopilot/LocationCost.h"
+#include "mapfile/MapFile.h"
+#include "model/MapClasses.h"
 #include "support/LiteralWave.h"
 #include "support/RandomGrid.h"
 
@@ -136,4 +139,32 @@ TEST(CostGridSearch, EdgeCases) {
         EXPECT_TRUE(search.FindPath(EntryCosts(counting), outside, {1, 1}).empty());
         EXPECT_TRUE(search.FindPath(EntryCosts(counting), {1, 1}, outside).empty());
     }
+}
+
+// The route command's way (the zone's costs reckoned at once, then this search) against the
+// search asking the locations on every probe, over the demo map's zones; with free domes the
+// grid takes the general way.
+TEST(CostGridSearch, FindsTheRoutesOfTheSearchAskingTheLocations) {
+    Map map;
+    LoadMapFile(ORVELLE_DEMO_MAP, map);
+    AutopilotWeights freeDomes;
+    freeDomes.kupol = 0;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> coordinate(0, ZoneGridMax);
+    CostGridSearch search;
+    int32_t found = 0;
+    for (const Zone& zone : map.Zones()) {
+        for (const AutopilotWeights& weights : {AutopilotWeights{}, freeDomes}) {
+            for (int32_t r = 0; r < 4; ++r) {
+                const GridPoint from{coordinate(random), coordinate(random)};
+                const GridPoint to{coordinate(random), coordinate(random)};
+                const GridRoute route = search.FindPath(ZoneEntryCosts(zone, weights), from, to);
+                EXPECT_EQ(Text(route), Text(FindPath(ZoneGridMax, ZoneGridMax, from, to,
+                                                     LocationCostGrid(&zone, weights))))
+                    << zone.Name() << " route " << r;
+                found += route.empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GE(found, 10); // most of the random locations are open and joined
 }
