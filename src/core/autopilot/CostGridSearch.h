@@ -14,8 +14,9 @@
 // its least time, and every rival of the same time comes from a cell reached at the same time as
 // the first; so when the cells of each time are reached in the order of the wave's list, the
 // first entry offered wins, as in the wave procedure. Grids it cannot take (a cell entered at no
-// cost, or one dearer than its buckets reach) go to a WaveSearch. Buffers grow to the largest
-// grid searched and are reused; nothing is allocated per cell.
+// cost, or one dearer than its buckets reach) go to a WaveSearch. The grid handed in becomes the
+// cells' state; the other buffers grow to the largest search and are reused, and nothing is
+// allocated per cell.
 namespace orvelle {
 
 class CostGridSearch {
@@ -33,7 +34,6 @@ private:
     // with the direction of that entry's step in the low bits. Blocked cells and the ring, with
     // their negative costs, count as closed from the start.
     static constexpr int32_t kClosed = std::numeric_limits<int32_t>::min();
-    static constexpr uint8_t kNoLabel = 0xFF;
 
     // An entry waiting in a bucket, for a cell whose state already holds the entry's step. Its
     // place in the wave's list is the range of labels [label, label + 2^bits): the ranges of
