@@ -1,10 +1,10 @@
-// Route search speed: the production search against the pass-by-pass wave procedure it
-// reproduces and against a textbook Dijkstra with a binary heap over the same entry costs, on
-// realistic zones (costs read from a table, and once computed from the zone's locations on every
-// probe, as the program does) and on a zone where every cell costs the same; then the whole
-// orvelle-cli route command, less orvelle-cli info of the same map, against the textbook search
-// (goal: at most half of it). Prints the ratios at the end (run with --benchmark_filter=none for
-// the ratios alone).
+// Route search speed: the production search, and the search over precomputed costs that the
+// route command uses, against the pass-by-pass wave procedure they reproduce and against a
+// textbook Dijkstra with a binary heap over the same entry costs, on realistic zones (costs read
+// from a table, and once computed from the zone's locations, on every probe or all at once) and on
+// a zone where every cell costs the same; then the whole orvelle-cli route command, less
+// orvelle-cli info of the same map, against the textbook search (goal: at most half of it).
+// Prints the ratios at the end (run with --benchmark_filter=none for the ratios alone).
 #include "../tests/support/LiteralWave.h"
 #include "MapGenerator.h"
 #include "autopilot/AutopilotWeights.h"
@@ -487,9 +487,14 @@ void PrintWholeCommand() {
         std::printf("\nWhole command: no orvelle-cli beside this program, not measured\n");
         return;
     }
-    const std::filesystem::path_ file =
-        std::filesystem::temp_directory_path() /
-        ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap");
+    // Removes the map file however the measurement ends.
+    struct TTemporaryFile {
+        std::filesystem::path_ Path;
+        ~TTemporaryFile() { std::filesystem::remove(Path); }
+    };
+    const TTemporaryFile temporary{std::filesystem::temp_directory_path() /
+                                   ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap")};
+    const std::filesystem::path_& file = temporary.path;
     SaveMapFile(*GeneratedMap(), file);
     const Scenario& scenario = Scenarios().back();
     const auto location = [](GridPoint cell) {
@@ -514,7 +519,6 @@ void PrintWholeCommand() {
                     std::min(infoBest.Wall, infoTimes.Wall)};
         textbookBest = std::min(textbookBest, Seconds([&] { return scenario.Textbook(textbook); }));
     }
-    std::filesystem::remove(file);
     const double ownCpu = routeBest.Processor - infoBest.Processor;
     const double ownWall = routeBest.Wall - infoBest.Wall;
     std::printf("\nWhole command, orvelle-cli route --from %s --to %s (the open corners of the "
