@@ -229,19 +229,20 @@ void CostGridSearch::Relabel(size_t first) {
     for (size_t i = first; i < batch_.size(); ++i) {
         relabel_.emplace_back(batch_[i].label, &batch_[i]);
     }
-    // The labels spread over the whole space, so a pass by their top bits leaves little to sort.
+    // The labels spread over the whole space below 2^63, so a pass by their top bits leaves
+    // little to sort.
     const auto top = static_cast<size_t>(std::bit_width(relabel_.size()));
     const size_t groups = size_t{1} << top;
     groupEnds_.assign(groups, 0);
     for (const auto& [label, entry] : relabel_) {
-        ++groupEnds_[static_cast<size_t>(label >> (64 - top))];
+        ++groupEnds_[static_cast<size_t>(label >> (63 - top))];
     }
     for (size_t group = 1; group < groups; ++group) {
         groupEnds_[group] += groupEnds_[group - 1];
     }
     sortedLabels_.resize(relabel_.size());
     for (auto it = relabel_.rbegin(); it != relabel_.rend(); ++it) {
-        sortedLabels_[--groupEnds_[static_cast<size_t>(it->first >> (64 - top))]] = *it;
+        sortedLabels_[--groupEnds_[static_cast<size_t>(it->first >> (63 - top))]] = *it;
     }
     for (size_t group = 0; group < groups; ++group) {
         const size_t end = group + 1 < groups ? groupEnds_[group + 1] : sortedLabels_.size();

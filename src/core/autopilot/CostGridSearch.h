@@ -38,7 +38,7 @@ private:
     // An entry waiting in a bucket, for a cell whose state already holds the entry's step. Its
     // place in the wave's list is the range of labels [label, label + 2^bits): the ranges of
     // waiting entries never overlap and follow the order of the list, and the entries that
-    // replace one share out its range.
+    // replace one share out its range. Labels stay below 2^63.
     struct Entry {
         uint64_t label;
         int32_t cell;
