@@ -1,10 +1,23 @@
 #include "autopilot/CostGridSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace orvelle {
 namespace {
+
+// By the bits of a cell's open neighbours: how many times its range is halved to share it out
+// among them, 0 for one, 1 for two, 2 for up to four, 3 for up to eight. A table, as counting
+// bits is a library call on the baseline instruction set.
+constexpr std::array<uint8_t, 256> kHalvings = [] {
+    constexpr uint8_t byCount[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
+    std::array<uint8_t, 256> halvings{};
+    for (unsigned open = 0; open < 256; ++open) {
+        halvings[open] = byCount[std::popcount(open)];
+    }
+    return halvings;
+}();
 
 // Sorts by the label that `label` reads from an element: few elements, nearly in order as a
 // rule, by insertion, more by the library.
@@ -127,13 +140,12 @@ inline bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
         return false;
     }
     // The children share out the entry's range in equal powers of two, in ExpandOrder.
-    static constexpr uint8_t halvings[9] = {0, 0, 1, 2, 2, 3, 3, 3, 3};
-    const auto count = static_cast<size_t>(std::popcount(open));
-    if (batch_[index].bits < halvings[count]) {
+    const uint8_t halvings = kHalvings[open];
+    if (batch_[index].bits < halvings) {
         Relabel(index);
     }
     const Entry parent = batch_[index];
-    const auto bits = static_cast<uint8_t>(parent.bits - halvings[count]);
+    const auto bits = static_cast<uint8_t>(parent.bits - halvings);
     uint64_t label = parent.label;
     for (; open != 0; open &= open - 1) {
         const auto i = static_cast<size_t>(std::countr_zero(open));
@@ -145,8 +157,8 @@ inline bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
         }
         Append(now + static_cast<uint64_t>(cost), Entry{label, cell + offset, bits});
         label += uint64_t{1} << bits;
+        ++waiting_;
     }
-    waiting_ += count;
     return false;
 }
 
@@ -199,7 +211,9 @@ void CostGridSearch::TakeBucket(size_t index) {
     batch_.clear();
     for (int32_t block = heads_[index]; block >= 0;) {
         const Entry* entries = blocks_.data() + static_cast<size_t>(block) * kBlockEntries;
-        batch_.insert(batch_.end(), entries, entries + blockSize_[static_cast<size_t>(block)]);
+        for (size_t i = 0; i < blockSize_[static_cast<size_t>(block)]; ++i) {
+            batch_.push_back(entries[i]);
+        }
         const int32_t next = blockNext_[static_cast<size_t>(block)];
         blockNext_[static_cast<size_t>(block)] = freeBlock_;
         freeBlock_ = block;
