@@ -178,7 +178,7 @@ public:
         const int32_t* costs = zone.costs.data();
         dist_.assign(kSide * kSide, unreached);
         dir_.assign(kSide * kSide, 0);
-        THeap heap(std::greater<>(), std::move(storage_));
+        Heap heap(std::greater<>(), std::move(storage_));
         heap.Clear();
         const int32_t from = start.y * kSide + start.x;
         const int32_t goal = target.y * kSide + target.x;
@@ -232,18 +232,18 @@ public:
     }
 
 private:
-    using TEntry = std::pair<uint64_t, int32_t>;
+    using Entry = std::pair<uint64_t, int32_t>;
     // A priority queue whose storage outlives it, so that a search allocates nothing.
-    class THeap : public std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> {
+    class Heap : public std::priority_queue<Entry, std::vector<Entry>, std::greater<>> {
     public:
         using priority_queue::priority_queue;
         void Clear() { c.clear(); }
-        std::vector<TEntry> Release() { return std::move(c); }
+        std::vector<Entry> Release() { return std::move(c); }
     };
 
     std::vector<uint64_t> dist_;
     std::vector<int8_t> dir_;
-    std::vector<TEntry> storage_;
+    std::vector<Entry> storage_;
 };
 
 EntryCostGrid GridOf(const ZoneCosts& table) {
@@ -259,10 +259,10 @@ EntryCostGrid GridOf(const ZoneCosts& table) {
 // One corner-to-corner search: the costs from a table, or from the zone's locations when the
 // zone is given.
 struct Scenario {
-    const char* Name;
-    ZoneCosts Table;
-    std::shared_ptr<const Zone> Zone;
-    EntryCostGrid Grid = GridOf(Table);
+    const char* name;
+    ZoneCosts table;
+    std::shared_ptr<const Zone> zone;
+    EntryCostGrid grid = GridOf(table);
 
     template <class Run> GridRoute WithCosts(Run&& run) const {
         if (zone) {
@@ -287,10 +287,10 @@ struct Scenario {
     // The search over precomputed costs, with the zone's costs reckoned inside the timing as the
     // route command does.
     GridRoute OverGrid(CostGridSearch& search) const {
-        if (Zone) {
-            return search.FindPath(ZoneEntryCosts(*Zone, AutopilotWeights{}), Table.from, Table.to);
+        if (zone) {
+            return search.FindPath(ZoneEntryCosts(*zone, AutopilotWeights{}), table.from, table.to);
         }
-        return search.FindPath(Grid, Table.from, Table.to);
+        return search.FindPath(grid, table.from, table.to);
     }
     // Always over the table, computed outside the timing.
     GridRoute Textbook(TextbookDijkstra& search) const {
@@ -311,12 +311,12 @@ int64_t RouteCost(const ZoneCosts& zone, const GridRoute& path) {
 constexpr uint64_t kMapSeed = 20240501;
 
 std::shared_ptr<const Map> GeneratedMap() {
-    static const std::shared_ptr<const Map> map = [] {
+    static const std::shared_ptr<const Map> kMap = [] {
         auto generated = std::make_shared<Map>();
         GenerateMap(*generated, kMapSeed, 1);
         return generated;
     }();
-    return map;
+    return kMap;
 }
 
 const std::vector<Scenario>& Scenarios() {
@@ -435,9 +435,9 @@ void PrintRatios() {
     }
 }
 
-struct TChildTimes {
-    double Processor; // user and system time of the child, from wait4
-    double Wall;
+struct ChildTimes {
+    double processor; // user and system time of the child, from wait4
+    double wall;
 };
 
 double WallSeconds() {
@@ -451,7 +451,7 @@ double TimevalSeconds(const timeval& time) {
 }
 
 // Runs the program with its output thrown away; it must succeed.
-TChildTimes RunChild(const std::filesystem::path_& program, std::vector<std::string> arguments) {
+ChildTimes RunChild(const std::filesystem::path& program, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -481,20 +481,20 @@ TChildTimes RunChild(const std::filesystem::path_& program, std::vector<std::str
 // orvelle-cli route over the generated map, corner to corner, minus orvelle-cli info of the same
 // map, against the textbook search in this process over the same zone's costs.
 void PrintWholeCommand() {
-    const std::filesystem::path_ cli =
+    const std::filesystem::path cli =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvelle-cli";
     if (!std::filesystem::exists(cli)) {
         std::printf("\nWhole command: no orvelle-cli beside this program, not measured\n");
         return;
     }
     // Removes the map file however the measurement ends.
-    struct TTemporaryFile {
-        std::filesystem::path_ Path;
-        ~TTemporaryFile() { std::filesystem::remove(Path); }
+    struct TemporaryFile {
+        std::filesystem::path path;
+        ~TemporaryFile() { std::filesystem::remove(path); }
     };
-    const TTemporaryFile temporary{std::filesystem::temp_directory_path() /
-                                   ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap")};
-    const std::filesystem::path_& file = temporary.path;
+    const TemporaryFile temporary{std::filesystem::temp_directory_path() /
+                                  ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap")};
+    const std::filesystem::path& file = temporary.path;
     SaveMapFile(*GeneratedMap(), file);
     const Scenario& scenario = Scenarios().back();
     const auto location = [](GridPoint cell) {
@@ -506,21 +506,21 @@ void PrintWholeCommand() {
                                             "--from", location(scenario.table.from),
                                             "--to",   location(scenario.table.to)};
     const std::vector<std::string> info = {"info", file.string()};
-    TChildTimes routeBest{1e9, 1e9};
-    TChildTimes infoBest{1e9, 1e9};
+    ChildTimes routeBest{1e9, 1e9};
+    ChildTimes infoBest{1e9, 1e9};
     double textbookBest = 1e9;
     TextbookDijkstra textbook;
     for (int round = 0; round < 15; ++round) {
-        const TChildTimes routeTimes = RunChild(cli, route);
-        const TChildTimes infoTimes = RunChild(cli, info);
-        routeBest = {std::min(routeBest.Processor, routeTimes.Processor),
-                     std::min(routeBest.Wall, routeTimes.Wall)};
-        infoBest = {std::min(infoBest.Processor, infoTimes.Processor),
-                    std::min(infoBest.Wall, infoTimes.Wall)};
+        const ChildTimes routeTimes = RunChild(cli, route);
+        const ChildTimes infoTimes = RunChild(cli, info);
+        routeBest = {std::min(routeBest.processor, routeTimes.processor),
+                     std::min(routeBest.wall, routeTimes.wall)};
+        infoBest = {std::min(infoBest.processor, infoTimes.processor),
+                    std::min(infoBest.wall, infoTimes.wall)};
         textbookBest = std::min(textbookBest, Seconds([&] { return scenario.Textbook(textbook); }));
     }
-    const double ownCpu = routeBest.Processor - infoBest.Processor;
-    const double ownWall = routeBest.Wall - infoBest.Wall;
+    const double ownCpu = routeBest.processor - infoBest.processor;
+    const double ownWall = routeBest.wall - infoBest.wall;
     std::printf("\nWhole command, orvelle-cli route --from %s --to %s (the open corners of the "
                 "generated map's zone, joined by a route) minus orvelle-cli info of the same map, "
                 "fastest of 15 interleaved rounds, processor time of the child (user + system, "
@@ -528,10 +528,10 @@ void PrintWholeCommand() {
                 location(scenario.table.from).c_str(), location(scenario.table.to).c_str());
     std::printf("  route %6.2f ms  info %6.2f ms  route - info %6.2f ms  textbook in process "
                 "%6.2f ms  (route - info)/textbook %.2f (goal 0.50)\n",
-                routeBest.Processor * 1e3, infoBest.Processor * 1e3, ownCpu * 1e3,
+                routeBest.processor * 1e3, infoBest.processor * 1e3, ownCpu * 1e3,
                 textbookBest * 1e3, ownCpu / textbookBest);
     std::printf("  by wall time, for comparison: route %6.2f ms  info %6.2f ms  ratio %.2f\n",
-                routeBest.Wall * 1e3, infoBest.Wall * 1e3, ownWall / textbookBest);
+                routeBest.wall * 1e3, infoBest.wall * 1e3, ownWall / textbookBest);
 }
 
 } // namespace

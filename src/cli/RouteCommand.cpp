@@ -127,7 +127,7 @@ int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     };
     // The search reads every location's cost several times; reckoning them all once is cheaper.
     const GridRoute route = CostGridSearch().FindPath(ZoneEntryCosts(zone, weights),
-                                                  cell(*options.from), cell(*options.to));
+                                                      cell(*options.from), cell(*options.to));
     if (route.empty()) {
         return kExitUnreachable;
     }
@@ -142,7 +142,7 @@ int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
         text += '\n';
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return ExitSuccess;
+    return kExitSuccess;
 }
 
 } // namespace orvelle::cli

@@ -112,8 +112,8 @@ TEST(LocationCost, ZoneEntryCostsAreTheCostsOfEveryLocation) {
     for (const AutopilotWeights& weights : {AutopilotWeights{}, zeros, negative, huge}) {
         const EntryCostGrid costs = ZoneEntryCosts(zone, weights);
         const LocationCostGrid cost(&zone, weights);
-        for (int32_t gy = 0; gy <= ZoneGridMax; ++gy) {
-            for (int32_t gx = 0; gx <= ZoneGridMax; ++gx) {
+        for (int32_t gy = 0; gy <= kZoneGridMax; ++gy) {
+            for (int32_t gx = 0; gx <= kZoneGridMax; ++gx) {
                 ASSERT_EQ(costs.At({gx, gy}), cost(gx, gy, 0)) << gx << "," << gy;
             }
         }

@@ -12,10 +12,10 @@
 #include <vector>
 
 using namespace orvelle;
-using orvelle::test::LiteralFindPath;
-using orvelle::test::MakeCostGrid;
 using orvelle::test::CostGrid;
 using orvelle::test::CostKind;
+using orvelle::test::LiteralFindPath;
+using orvelle::test::MakeCostGrid;
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(CostGridSearch, FindsTheRoutesOfTheSearchAskingTheLocations) {
     AutopilotWeights freeDomes;
     freeDomes.kupol = 0;
     std::mt19937 random(5);
-    std::uniform_int_distribution<int32_t> coordinate(0, ZoneGridMax);
+    std::uniform_int_distribution<int32_t> coordinate(0, kZoneGridMax);
     CostGridSearch search;
     int32_t found = 0;
     for (const Zone& zone : map.Zones()) {
@@ -159,7 +159,7 @@ TEST(CostGridSearch, FindsTheRoutesOfTheSearchAskingTheLocations) {
                 const GridPoint from{coordinate(random), coordinate(random)};
                 const GridPoint to{coordinate(random), coordinate(random)};
                 const GridRoute route = search.FindPath(ZoneEntryCosts(zone, weights), from, to);
-                EXPECT_EQ(Text(route), Text(FindPath(ZoneGridMax, ZoneGridMax, from, to,
+                EXPECT_EQ(Text(route), Text(FindPath(kZoneGridMax, kZoneGridMax, from, to,
                                                      LocationCostGrid(&zone, weights))))
                     << zone.Name() << " route " << r;
                 found += route.empty() ? 0 : 1;

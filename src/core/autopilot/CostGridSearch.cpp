@@ -75,10 +75,10 @@ bool CostGridSearch::Begin() {
         return false;
     }
     for (size_t dir = 0; dir < 8; ++dir) {
-        offsets_[dir] = DirDX[dir] * stride_ + DirDY[dir];
+        offsets_[dir] = kDirDx[dir] * stride_ + kDirDy[dir];
     }
     for (size_t i = 0; i < 8; ++i) {
-        orderOffsets_[i] = offsets_[static_cast<size_t>(ExpandOrder[i])];
+        orderOffsets_[i] = offsets_[static_cast<size_t>(kExpandOrder[i])];
     }
     // Every waiting time lies within the highest cost of the last one taken, so a ring longer
     // than that holds each time in a bucket of its own.
@@ -129,17 +129,17 @@ inline bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
     const int32_t cell = batch_[index].cell;
     int32_t* const here = cells_.data() + cell;
     const int32_t stride = stride_;
-    // A bit per open neighbour, in ExpandOrder, gathered without a branch.
+    // A bit per open neighbour, in kExpandOrder, gathered without a branch.
     uint32_t open = 0;
     ForEachNeighbour([&](auto i) {
-        constexpr int32_t dir = ExpandOrder[decltype(i)::value];
-        const auto cost = static_cast<uint32_t>(here[DirDX[dir] * stride + DirDY[dir]]);
+        constexpr int32_t dir = kExpandOrder[decltype(i)::value];
+        const auto cost = static_cast<uint32_t>(here[kDirDx[dir] * stride + kDirDy[dir]]);
         open |= (~cost >> 31) << i;
     });
     if (open == 0) {
         return false;
     }
-    // The children share out the entry's range in equal powers of two, in ExpandOrder.
+    // The children share out the entry's range in equal powers of two, in kExpandOrder.
     const uint8_t halvings = kHalvings[open];
     if (batch_[index].bits < halvings) {
         Relabel(index);
@@ -151,7 +151,7 @@ inline bool CostGridSearch::Settle(size_t index, uint64_t now, int32_t goal) {
         const auto i = static_cast<size_t>(std::countr_zero(open));
         const int32_t offset = orderOffsets_[i];
         const int32_t cost = here[offset];
-        here[offset] = kClosed | ExpandOrder[i];
+        here[offset] = kClosed | kExpandOrder[i];
         if (cell + offset == goal) {
             return true;
         }

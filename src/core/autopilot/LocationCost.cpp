@@ -82,12 +82,12 @@ private:
 } // namespace
 
 EntryCostGrid ZoneEntryCosts(const Zone& zone, const AutopilotWeights& weights) {
-    static_assert(ZoneGridMax + 1 == Zone::kSide);
+    static_assert(kZoneGridMax + 1 == Zone::kSide);
     const ZoneCostReckoner reckon(weights);
-    EntryCostGrid costs(ZoneGridMax, ZoneGridMax);
+    EntryCostGrid costs(kZoneGridMax, kZoneGridMax);
     // Locations are held column by column, like the grid's cells.
     const Location* location = zone.Locations().data();
-    for (int32_t gx = 0; gx <= ZoneGridMax; ++gx) {
+    for (int32_t gx = 0; gx <= kZoneGridMax; ++gx) {
         for (int32_t& cost : costs.Column(gx)) {
             cost = reckon(*location++);
         }
