@@ -245,7 +245,7 @@ TEST(MapFileWrite, AFailedSaveLeavesTheTargetAlone) {
                   "Cannot create file \"" + missing.string() + "\". No such file or directory");
     }
 
-    // The target is a directory: everything is written, the last step fails, nothing is left.
+    // The target is a directory: refused before anything is written.
     std::filesystem::create_directory(dir / "taken.qmap");
     EXPECT_THROW(SaveMapFile(map, dir / "taken.qmap"), MapFileError);
 
