@@ -1,6 +1,11 @@
 // orvelle-cli: reads, writes and inspects map files from the console.
 #include "Commands.h"
+#include "mapfile/ReplacingFile.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -21,6 +26,43 @@ const Command kCommands[] = {
      RouteCommand},
 };
 
+// A program ended by a signal while saving removes its temporary file, then ends as the signal
+// would have ended it.
+extern "C" void EndBySignal(int signal) {
+    ReplacingFile::RemovePendingTemporaryFiles();
+    std::raise(signal); // the handler was reset to the default on entry
+}
+
+void CleanUpOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+        if (previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = EndBySignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// Whether everything written to standard output reached it; a full disk or a closed pipe must not
+// pass for success.
+bool OutputWritten() {
+    errno = 0;
+    std::cout.flush();
+    const bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        std::cerr << "orvelle-cli: cannot write to standard output"
+                  << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string())
+                  << '\n';
+    }
+    return written;
+}
+
 void PrintUsage(std::ostream& out) {
     out << "usage: orvelle-cli COMMAND ARGUMENTS...\n\ncommands:\n";
     for (const Command& command : kCommands) {
@@ -34,7 +76,7 @@ void PrintUsage(std::ostream& out) {
 int Run(const std::vector<std::string_view>& arguments) {
     if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
         PrintUsage(std::cout);
-        return kExitSuccess;
+        return OutputWritten() ? kExitSuccess : kExitFailure;
     }
     const Command* chosen = nullptr;
     for (const Command& command : kCommands) {
@@ -48,7 +90,8 @@ int Run(const std::vector<std::string_view>& arguments) {
                                  ? "no command given"
                                  : "unknown command '" + std::string(arguments[0]) + "'");
         }
-        return chosen->run(Arguments(arguments).subspan(1), std::cout, std::cerr);
+        const int exitCode = chosen->Run(Arguments(arguments).subspan(1), std::cout, std::cerr);
+        return OutputWritten() ? exitCode : kExitFailure;
     } catch (const UsageError& error) {
         std::cerr << "orvelle-cli: " << error.what() << "\n\n";
         PrintUsage(std::cerr);
@@ -64,6 +107,7 @@ int Run(const std::vector<std::string_view>& arguments) {
 } // namespace orvelle::cli
 
 int main(int argc, char** argv) {
+    orvelle::cli::CleanUpOnSignals();
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return orvelle::cli::Run(arguments);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace orvelle::test;
@@ -16,12 +17,15 @@ struct Outcome {
     std::string err;
 };
 
-// Runs orvelle-cli with the arguments (already quoted for the shell) inside the directory.
-Outcome RunCli(const TempDir& dir, const std::string& arguments) {
+// Runs orvelle-cli with the arguments (already quoted for the shell) inside the directory, its
+// standard output going to the file named.
+Outcome RunCli(const TempDir& dir, const std::string& arguments,
+               const std::string& output = "out.txt") {
     const std::string command = "cd '" + dir.Path().string() + "' && '" ORVELLE_CLI_PATH "' " +
-                                arguments + " >out.txt 2>err.txt";
+                                arguments + " >" + output + " 2>err.txt";
     const int status = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir / "out.txt"),
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                    output == "out.txt" ? ReadFileBytes(dir / "out.txt") : "",
                     ReadFileBytes(dir / "err.txt")};
     std::filesystem::remove(dir / "out.txt");
     std::filesystem::remove(dir / "err.txt");
@@ -98,6 +102,49 @@ TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
         EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
         EXPECT_NE(LastLine(outcome.err).find(c.message), std::string::npos) << outcome.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.qmap"));
+    }
+}
+
+TEST(Cli, SavesThroughLinksAndRefusesWhatItMayNotReplace) {
+    TempDir dir;
+    WriteMapText(dir / "in.qmap", kMap);
+    WriteFileBytes(dir / "real.qmap", "old");
+    std::filesystem::create_symlink("real.qmap", dir / "link.qmap");
+    const std::string longest(255, 'm');
+    EXPECT_EQ(RunCli(dir, "convert in.qmap link.qmap").exitCode, 0);
+    EXPECT_EQ(RunCli(dir, "convert in.qmap " + longest).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qmap"));
+    EXPECT_EQ(ReadMapFileText(dir / "real.qmap"), ReadMapFileText(dir / longest));
+
+    WriteFileBytes(dir / "locked.qmap", "old");
+    chmod((dir / "locked.qmap").c_str(), 0444);
+    ASSERT_EQ(mkfifo((dir / "pipe.qmap").c_str(), 0644), 0);
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"convert in.qmap locked.qmap", "Cannot write file \"locked.qmap\". The file is read-only"},
+        {"export in.qmap pipe.qmap", "Cannot write file \"pipe.qmap\". Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(dir, c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
+        EXPECT_EQ(LastLine(outcome.err), std::string("orvelle-cli: ") + c.message);
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "locked.qmap"), "old");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.qmap"));
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenFails) {
+    TempDir dir;
+    WriteMapText(dir / "in.qmap", kMap);
+    for (const char* arguments :
+         {"info in.qmap", "route in.qmap --zone 1 --from 3,-2 --to 3,-2", "--help"}) {
+        const Outcome outcome = RunCli(dir, arguments, "/dev/full");
+        EXPECT_EQ(outcome.exitCode, 1) << arguments;
+        EXPECT_EQ(LastLine(outcome.err),
+                  "orvelle-cli: cannot write to standard output: No space left on device")
+            << arguments;
     }
 }
 
