@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
 
     QTemporaryDir settingsDir;
-    const std::filesystem::path settings =
-        QDir(settingsDir.path()).filePath("orvelle.ini").toStdString();
+    const IniFile settings(QDir(settingsDir.path()).filePath("orvelle.ini").toStdString());
     Zone zone(nullptr);
     FillDemoZone(zone, LocalWallClockSeconds(), DemoDensity::Busy);
     Skin skin(settings);

@@ -267,11 +267,15 @@ void MainWindow::CreateModel() {
     if (!appDir_.endsWith('/')) {
         appDir_ += '/';
     }
-    iniFileName_ = appDir_ + "orvelle.ini";
-    ReadWindowSettings(iniFileName_);
-    map_ = std::make_unique<Map>();
-    skin_ = std::make_unique<Skin>(ToPath(iniFileName_));
-    view_ = std::make_unique<ZoneView>(ToPath(iniFileName_));
+    IniFileName = AppDir + "orvelle.ini";
+    const IniFile settings(ToPath(IniFileName));
+    if (!settings.LoadError().empty()) {
+        ShowError(QString::fromStdString(settings.LoadError()));
+    }
+    ReadWindowSettings(settings);
+    Map = std::make_unique<Map>();
+    Skin = std::make_unique<Skin>(settings);
+    View = std::make_unique<ZoneView>(settings);
     BindViewEvents();
 
     // The pages hold references to the map, the skin and the view, so they come after them.
@@ -363,9 +367,12 @@ void MainWindow::SaveSettingsAndRelease() {
         return;
     }
     try {
-        WriteWindowSettings(iniFileName_);
-        skin_->SaveSettings(ToPath(iniFileName_));
-        view_->SaveSettings(ToPath(iniFileName_));
+        // Read again, so that lines edited by hand while the program ran are kept.
+        IniFile settings(ToPath(IniFileName));
+        WriteWindowSettings(settings);
+        Skin->SaveSettings(settings);
+        View->SaveSettings(settings);
+        settings.Save();
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
     }
@@ -376,19 +383,17 @@ void MainWindow::SaveSettingsAndRelease() {
     map_.reset();
 }
 
-void MainWindow::ReadWindowSettings(const QString& fileName) {
-    const IniFile file(ToPath(fileName));
+void MainWindow::ReadWindowSettings(const IniFile& file) {
     // The path's own bytes: file names on this system need not fit any single-byte code page.
     lastMapFile_ = QString::fromStdString(file.ReadString("interface", "lastmap", ""));
     weights_ = ReadAutopilotWeights(file);
     links_ = ReadLinkSettings(file);
 }
 
-void MainWindow::WriteWindowSettings(const QString& fileName) {
-    IniFile file(ToPath(fileName));
-    file.WriteString("interface", "lastmap", lastMapFile_.toStdString());
-    WriteAutopilotWeights(file, weights_);
-    WriteLinkSettings(file, links_);
+void MainWindow::WriteWindowSettings(IniFile& file) {
+    file.WriteString("interface", "lastmap", LastMapFile.toStdString());
+    WriteAutopilotWeights(file, Weights);
+    WriteLinkSettings(file, Links);
 }
 
 void MainWindow::UpdateCaption() {

@@ -28,6 +28,7 @@ class SummaryPage;
 class AboutBox;
 
 namespace orvelle {
+class IniFile;
 class Location;
 class Map;
 class Skin;
@@ -100,8 +101,8 @@ private:
     void OpenStartMap();
     bool CanClose();
     void SaveSettingsAndRelease();
-    void ReadWindowSettings(const QString& fileName);
-    void WriteWindowSettings(const QString& fileName);
+    void ReadWindowSettings(const orvelle::IniFile& file);
+    void WriteWindowSettings(orvelle::IniFile& file);
 
     void CreateLayout();
     void CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent);

@@ -28,73 +28,54 @@ const GroundKey kGroundKeys[] = {
 
 } // namespace
 
-Skin::Skin(const std::filesystem::path& settingsFileName) {
-    settings_ = std::make_unique<IniFile>(settingsFileName);
-    skinDir = settings_->ReadString(kGlobal, "skindir", "skin");
+Skin::Skin(const IniFile& settings) {
+    kSkinDir = settings.ReadString(kGlobal, "skindir", "skin");
     for (const GroundKey& g : kGroundKeys) {
-        groundColors[g.ground] = ReadColor(kGroundColors, g.key, g.Default);
+        GroundColors[g.ground] = settings.ReadColor(kGroundColors, g.key, g.Default);
     }
-    roadColors[0] = Color{0, 0, 0, 0};
-    roadColors[2] = ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
-    roadColors[1] = ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
-    domeColor = ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
-    monsterColor = ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
-    radiationColor = ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
-    lockedColor = ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
-    protectedColor = ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
-    selectedPathColor = ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
-    exportColor = ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
-    minimapPortalColor = ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
-    gridColor = ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
-    linerColor = ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
-    selectionColor = ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
-    selectionLineWidth =
-        static_cast<float>(settings_->ReadFloat(kInterface, "selection-line-width", 2));
-    gridLineWidth = static_cast<float>(settings_->ReadFloat(kInterface, "grid-line-width", 1));
-    exportLineWidth = static_cast<float>(settings_->ReadFloat(kInterface, "export-line-width", 2));
-    clearColor = Color{0, 0, 0, 0};
-    locationSize = static_cast<float>(settings_->ReadFloat(kInterface, "location-size", 32));
-    settings_.reset();
+    RoadColors[0] = Color{0, 0, 0, 0};
+    RoadColors[2] = settings.ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
+    RoadColors[1] = settings.ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
+    DomeColor = settings.ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
+    MonsterColor = settings.ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
+    RadiationColor = settings.ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
+    LockedColor = settings.ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
+    ProtectedColor = settings.ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
+    SelectedPathColor = settings.ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
+    ExportColor = settings.ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
+    MinimapPortalColor = settings.ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
+    GridColor = settings.ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
+    LinerColor = settings.ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
+    SelectionColor = settings.ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
+    SelectionLineWidth =
+        static_cast<float>(settings.ReadFloat(kInterface, "selection-line-width", 2));
+    GridLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "grid-line-width", 1));
+    ExportLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "export-line-width", 2));
+    ClearColor = Color{0, 0, 0, 0};
+    LocationSize = static_cast<float>(settings.ReadFloat(kInterface, "location-size", 32));
 }
 
-void Skin::SaveSettings(const std::filesystem::path& settingsFileName) {
-    settings_ = std::make_unique<IniFile>(settingsFileName);
-    // Closed again whether or not every write succeeded.
-    struct Closer {
-        std::unique_ptr<IniFile>& file;
-        ~Closer() { file.reset(); }
-    } closer{settings_};
-
-    settings_->WriteString(kGlobal, "skindir", skinDir);
+void Skin::SaveSettings(IniFile& settings) const {
+    settings.WriteString(kGlobal, "skindir", kSkinDir);
     for (const GroundKey& g : kGroundKeys) {
-        WriteColor(kGroundColors, g.key, groundColors[g.ground]);
+        settings.WriteColor(kGroundColors, g.key, GroundColors[g.ground]);
     }
-    WriteColor(kRoadColors, "highway", roadColors[2]);
-    WriteColor(kRoadColors, "path", roadColors[1]);
-    WriteColor(kOtherColors, "dome", domeColor);
-    WriteColor(kOtherColors, "monster", monsterColor);
-    WriteColor(kOtherColors, "radiation", radiationColor);
-    WriteColor(kOtherColors, "locked", lockedColor);
-    WriteColor(kOtherColors, "protected", protectedColor);
-    WriteColor(kOtherColors, "selected-path", selectedPathColor);
-    WriteColor(kOtherColors, "export", exportColor);
-    WriteColor(kInterfaceColors, "grid", gridColor);
-    WriteColor(kInterfaceColors, "liner", linerColor);
-    WriteColor(kInterfaceColors, "selection", selectionColor);
-    settings_->WriteFloat(kInterface, "selection-line-width", selectionLineWidth);
-    settings_->WriteFloat(kInterface, "grid-line-width", gridLineWidth);
-    settings_->WriteFloat(kInterface, "export-line-width", exportLineWidth);
-    settings_->WriteFloat(kInterface, "location-size", locationSize);
-}
-
-Color Skin::ReadColor(std::string_view section, std::string_view key, const Color& defaultColor) {
-    return settings_ ? settings_->ReadColor(section, key, defaultColor) : defaultColor;
-}
-
-void Skin::WriteColor(std::string_view section, std::string_view key, const Color& color) {
-    if (settings_) {
-        settings_->WriteColor(section, key, color);
-    }
+    settings.WriteColor(kRoadColors, "highway", RoadColors[2]);
+    settings.WriteColor(kRoadColors, "path", RoadColors[1]);
+    settings.WriteColor(kOtherColors, "dome", DomeColor);
+    settings.WriteColor(kOtherColors, "monster", MonsterColor);
+    settings.WriteColor(kOtherColors, "radiation", RadiationColor);
+    settings.WriteColor(kOtherColors, "locked", LockedColor);
+    settings.WriteColor(kOtherColors, "protected", ProtectedColor);
+    settings.WriteColor(kOtherColors, "selected-path", SelectedPathColor);
+    settings.WriteColor(kOtherColors, "export", ExportColor);
+    settings.WriteColor(kInterfaceColors, "grid", GridColor);
+    settings.WriteColor(kInterfaceColors, "liner", LinerColor);
+    settings.WriteColor(kInterfaceColors, "selection", SelectionColor);
+    settings.WriteFloat(kInterface, "selection-line-width", SelectionLineWidth);
+    settings.WriteFloat(kInterface, "grid-line-width", GridLineWidth);
+    settings.WriteFloat(kInterface, "export-line-width", ExportLineWidth);
+    settings.WriteFloat(kInterface, "location-size", LocationSize);
 }
 
 GLuint Skin::LoadSkinTexture(std::string_view fileName) const {

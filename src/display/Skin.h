@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 #include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,12 +18,12 @@ namespace orvelle {
 
 class Skin {
 public:
-    // Reads the skin's settings from the file; a missing file, key or malformed value gives the
-    // defaults.
-    explicit Skin(const std::filesystem::path& settingsFileName);
+    // Reads the skin's settings; a missing file, key or malformed value gives the defaults.
+    explicit Skin(const IniFile& settings);
 
-    // Writes the directory, the colours (all but "minimap-portal") and the four numbers.
-    void SaveSettings(const std::filesystem::path& settingsFileName);
+    // Writes the directory, the colours (all but "minimap-portal") and the four numbers into the
+    // settings document; the caller saves it.
+    void SaveSettings(IniFile& settings) const;
 
     // Both need a current GL context; a missing or undecodable file leaves its slot at 0.
     void LoadTextures();
@@ -61,12 +60,7 @@ public:
     float gridLineWidth = 1;
 
 private:
-    Color ReadColor(std::string_view section, std::string_view key, const Color& defaultColor);
-    void WriteColor(std::string_view section, std::string_view key, const Color& color);
     GLuint LoadSkinTexture(std::string_view fileName) const;
-
-    // Open only while the skin reads or writes its settings.
-    std::unique_ptr<IniFile> settings_;
 };
 
 } // namespace orvelle

@@ -48,8 +48,8 @@ protected:
         QTest::keyClicks(&edit, text);
     }
 
-    Skin skin_{dir_ / "none.ini"};
-    LocationEditorPage page_{view_, skin_};
+    Skin Skin{IniFile(Dir / "none.ini")};
+    LocationEditorPage Page{View, Skin};
 };
 
 uint16_t KindSet(std::initializer_list<int> kinds) {

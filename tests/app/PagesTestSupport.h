@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MapClasses.h"
+#include "settings/IniFile.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
 
@@ -16,7 +17,7 @@
 // the left panel without the main window.
 class PageTest : public ::testing::Test {
 protected:
-    PageTest() : view_(dir_ / "none.ini") {
+    PageTest() : View(orvelle::IniFile(Dir / "none.ini")) {
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
             auto zone = std::make_unique<orvelle::Zone>(&map_);
             zone->SetName(name);

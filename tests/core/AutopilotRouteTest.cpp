@@ -3,6 +3,7 @@
 #include "autopilot/LocationCost.h"
 #include "model/Cp1251.h"
 #include "model/Zone.h"
+#include "settings/IniFile.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
@@ -193,10 +194,10 @@ protected:
 
     int SelectedIndex() const { return path_->Points().IndexOf(view_.SelectedPathPoint()); }
 
-    TempDir dir_;
-    Zone zone_{nullptr};
-    ZoneView view_{dir_ / "missing.ini"};
-    AutopilotPath* path_ = nullptr;
+    TempDir dir;
+    Zone zone{nullptr};
+    ZoneView view{IniFile(dir / "missing.ini")};
+    AutopilotPath* path = nullptr;
 };
 
 } // namespace

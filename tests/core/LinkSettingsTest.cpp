@@ -22,6 +22,7 @@ TEST(LinkSettings, WrittenAddressesReadBack) {
     IniFile file(dir / "o.ini");
     const LinkSettings links{"http://127.0.0.1:8080/", "https://makers.example.net/about"};
     WriteLinkSettings(file, links);
+    file.Save();
     EXPECT_EQ(ReadFileBytes(dir / "o.ini"),
               "[links]\nphoto=http://127.0.0.1:8080/\nmakers=https://makers.example.net/about\n");
     EXPECT_EQ(ReadLinkSettings(IniFile(dir / "o.ini")), links);

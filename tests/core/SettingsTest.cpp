@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace orvelle;
 using orvelle::test::ReadFileBytes;
@@ -187,26 +189,29 @@ TEST_P(SettingsFileLineEnds, WritesInPlaceAndKeepsEveryOtherLine) {
     const std::string& lineEnd = GetParam();
     TempDir dir;
     const auto name = dir / "orvelle.ini";
-    WriteFileBytes(name, WithLineEnd("; written by hand\n"
-                                     "[Global]\n"
-                                     "SkinDir = myskin\n"
-                                     "\n"
-                                     "[map-view]\n"
-                                     "scale=32\n"
-                                     "; the centre follows\n"
-                                     "center-x=10\n"
-                                     "grid=0\n"
-                                     "\n"
-                                     "; about the next one\n"
-                                     "[unrelated]\n"
-                                     "Foo=Bar\n",
-                                     lineEnd));
+    const std::string original = WithLineEnd("; written by hand\n"
+                                             "[Global]\n"
+                                             "SkinDir = myskin\n"
+                                             "\n"
+                                             "[map-view]\n"
+                                             "scale=32\n"
+                                             "; the centre follows\n"
+                                             "center-x=10\n"
+                                             "grid=0\n"
+                                             "\n"
+                                             "; about the next one\n"
+                                             "[unrelated]\n"
+                                             "Foo=Bar\n",
+                                             lineEnd);
+    WriteFileBytes(name, original);
     IniFile file(name);
     file.WriteFloat("map-view", "Scale", 64);
     file.WriteBool("MAP-VIEW", "liner", false);
     file.WriteString("global", "skindir", "skin");
     file.WriteInteger("autopilot-weights", "tpk", 400);
     file.WriteInteger("autopilot-weights", "monster", 60);
+    EXPECT_EQ(ReadFileBytes(name), original) << "written only by Save";
+    file.Save();
     EXPECT_EQ(ReadFileBytes(name), WithLineEnd("; written by hand\n"
                                                "[Global]\n"
                                                "SkinDir = skin\n"
@@ -254,32 +259,88 @@ TEST(SettingsFile, WritesOnUnterminatedAndMixedFiles) {
         } else {
             std::filesystem::remove(name);
         }
-        IniFile(name).WriteString(c.section, "k", "v");
+        IniFile file(name);
+        file.WriteString(c.section, "k", "v");
+        file.Save();
         EXPECT_EQ(ReadFileBytes(name), c.after) << c.before;
     }
 }
 
-TEST(SettingsFile, KeepsWritesOfAnotherOwnerAndCutsLineBreaks) {
+TEST(SettingsFile, CutsValuesAtALineBreak) {
     TempDir dir;
     const auto name = dir / "s.ini";
-    IniFile first(name);
-    IniFile second(name);
-    second.WriteString("interface", "lastmap", "/maps/a.qmap");
-    first.WriteString("map-view", "grid", "1\n[injected]\nx=1");
+    IniFile file(name);
+    file.WriteString("interface", "lastmap", "/maps/a.qmap");
+    file.WriteString("map-view", "grid", "1\n[injected]\nx=1");
+    file.Save();
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=/maps/a.qmap\n\n[map-view]\ngrid=1\n");
 }
 
-TEST(SettingsFile, FailedWriteNamesTheFile) {
+TEST(SettingsFile, SavesThroughALinkAndLeavesNoOtherFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    WriteFileBytes(dir / "real" / "orvelle.ini", "; mine\r\n[mine]\r\nmine=keep-me");
+    std::filesystem::create_symlink("real/orvelle.ini", dir / "orvelle.ini");
+    IniFile file(dir / "orvelle.ini");
+    file.WriteInteger("autopilot-weights", "tpk", 1);
+    file.Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "orvelle.ini"));
+    EXPECT_EQ(ReadFileBytes(dir / "real" / "orvelle.ini"),
+              "; mine\r\n[mine]\r\nmine=keep-me\r\n\r\n[autopilot-weights]\r\ntpk=1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(SettingsFile, WhatCannotBeReadGivesTheDefaultsAMessageAndIsNotReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.ini");
+    std::filesystem::create_symlink("folder.ini", dir / "to-folder.ini");
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"folder.ini", "Is a directory"},
+        {"to-folder.ini", "Is a directory"},
+        {"pipe.ini", "Not a regular file"}, // opening it must not wait for a writer
+    };
+    for (const auto& c : cases) {
+        const auto name = dir / c.name;
+        IniFile file(name);
+        EXPECT_EQ(file.LoadError(), "Cannot read the settings file \"" + name.string() + "\". " +
+                                        c.reason + ". The default settings are used.");
+        EXPECT_EQ(file.ReadInteger("autopilot-weights", "tpk", 400), 400);
+        file.WriteInteger("autopilot-weights", "tpk", 1);
+        try {
+            file.Save();
+            ADD_FAILURE() << c.name << " was replaced";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + name.string());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.ini"));
+    EXPECT_EQ(IniFile(dir / "none.ini").LoadError(), "");
+}
+
+TEST(SettingsFile, AFailedSaveNamesTheFileAndLeavesItAsItWas) {
     TempDir dir;
     WriteFileBytes(dir / "plain", "not a directory");
-    const auto name = dir / "plain" / "orvelle.ini";
-    IniFile file(name);
-    try {
+    WriteFileBytes(dir / "locked.ini", "[mine]\nmine=keep-me\n");
+    chmod((dir / "locked.ini").c_str(), 0444);
+    for (const auto& name : {dir / "plain" / "orvelle.ini", dir / "locked.ini"}) {
+        IniFile file(name);
         file.WriteInteger("autopilot-weights", "tpk", 1);
-        FAIL() << "the write did not fail";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + name.string());
+        try {
+            file.Save();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + name.string());
+        }
     }
+    EXPECT_EQ(ReadFileBytes(dir / "locked.ini"), "[mine]\nmine=keep-me\n");
 }
 
 TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
@@ -295,6 +356,7 @@ TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
     const auto fresh = dir / "fresh.ini";
     IniFile out(fresh);
     WriteAutopilotWeights(out, AutopilotWeights{});
+    out.Save();
     EXPECT_EQ(ReadFileBytes(fresh), "[autopilot-weights]\nradiation=4\nkupol=20\nhighway=50\n"
                                     "path=120\nnoroad=180\nground=20\ngrass=40\nsand=60\n"
                                     "tpk=400\nmonster=60\n");

@@ -1,6 +1,7 @@
 #include "view/ZoneView.h"
 
 #include "model/Zone.h"
+#include "settings/IniFile.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
 
@@ -55,11 +56,11 @@ protected:
         return added;
     }
 
-    TempDir dir_;
-    Zone zone_{nullptr};
-    Zone otherZone_{nullptr};
-    EventRecorder recorder_;
-    ZoneView view_{dir_ / "missing.ini"};
+    TempDir dir;
+    Zone zone{nullptr};
+    Zone otherZone{nullptr};
+    EventRecorder recorder;
+    ZoneView view{IniFile(dir / "missing.ini")};
 };
 
 } // namespace
@@ -94,7 +95,7 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
     };
     for (const auto& c : cases) {
         WriteFileBytes(dir / "s.ini", c.text);
-        const ZoneView view(dir / "s.ini");
+        const ZoneView view{IniFile(dir / "s.ini")};
         EXPECT_EQ(view.Scale(), c.scale) << c.text;
         EXPECT_EQ(view.CenterX(), c.centerX) << c.text;
         EXPECT_EQ(view.CenterY(), c.centerY) << c.text;
@@ -102,7 +103,7 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
 
     WriteFileBytes(dir / "s.ini", "[map-view]\ngrid=0\nliner=yes\nkupol=2\nminimap-portals=0\n"
                                   "simple=1\nfogofwar=1\n");
-    const ZoneView view(dir / "s.ini");
+    const ZoneView view{IniFile(dir / "s.ini")};
     EXPECT_FALSE(view.Grid());
     EXPECT_TRUE(view.Liner());
     EXPECT_TRUE(view.Kupol());
@@ -120,21 +121,20 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
     view_.SetSimple(true);
     const auto name = dir_ / "orvelle.ini";
     WriteFileBytes(name, "[interface]\nlastmap=a.qmap\n");
-    view_.SaveSettings(name);
+    IniFile settings(name);
+    view.SaveSettings(settings);
+    settings.Save();
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=a.qmap\n\n[map-view]\n"
                                    "scale=35.2000007629395\ncenter-x=-12.75\ncenter-y=100\n"
                                    "grid=0\nliner=1\nradiation=1\nmonsters=1\nkupol=1\npaths=1\n"
                                    "roads=1\nbuildings=1\ntpk=1\nsigns=1\nminimap-monster=1\n"
                                    "minimap-radiation=0\nminimap-portals=1\n");
-    const ZoneView reread(name);
+    const ZoneView reread{IniFile(name)};
     EXPECT_EQ(reread.Scale(), 35.2f);
     EXPECT_EQ(reread.CenterX(), -12.75f);
     EXPECT_FALSE(reread.Grid());
     EXPECT_FALSE(reread.MinimapRadiation());
     EXPECT_FALSE(reread.Simple());
-
-    WriteFileBytes(dir_ / "plain", "");
-    EXPECT_THROW(view_.SaveSettings(dir_ / "plain" / "orvelle.ini"), std::runtime_error);
 }
 
 TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
@@ -364,7 +364,7 @@ TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {
     TempDir dir;
     Zone zone(nullptr);
     {
-        ZoneView view(dir / "missing.ini");
+        ZoneView view{IniFile(dir / "missing.ini")};
         view.SetZone(&zone);
         EXPECT_TRUE(zone.onLocationChange);
     }

@@ -39,7 +39,7 @@ void WriteImage(const std::filesystem::path& file) {
 TEST(SkinSettings, DefaultsWithoutAFileAndWritesThemBackInOrder) {
     test::TempDir dir;
     const auto ini = dir / "orvelle.ini";
-    Skin skin(ini);
+    Skin skin{IniFile(ini)};
     EXPECT_EQ(skin.groundColors[1], Color::FromBytes(86, 97, 24, 255));
     EXPECT_EQ(skin.domeColor, Color::FromBytes(0, 204, 255, 79));
     EXPECT_EQ(skin.roadColors[0], (Color{0, 0, 0, 0}));
@@ -51,7 +51,9 @@ TEST(SkinSettings, DefaultsWithoutAFileAndWritesThemBackInOrder) {
     EXPECT_FLOAT_EQ(skin.exportLineWidth, 2);
     EXPECT_FALSE(std::filesystem::exists(ini)); // reading creates nothing
 
-    skin.SaveSettings(ini);
+    IniFile settings(ini);
+    skin.SaveSettings(settings);
+    settings.Save();
     const std::vector<std::string> expected = {
         "[global]",
         "skindir=skin",
@@ -96,7 +98,7 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
                               "[ground-colors]\r\ngrass=#FFZZ6118\r\n"
                               "[interface]\r\nlocation-size=64\r\ngrid-line-width=1,5\r\n"
                               "[global]\r\nskindir=other skin\r\n");
-    Skin skin(ini);
+    Skin skin{IniFile(ini)};
     EXPECT_EQ(skin.minimapPortalColor, Color::FromBytes(0x12, 0x34, 0x56, 0x80));
     EXPECT_EQ(skin.domeColor, Color::FromBytes(0, 204, 255, 79)); // wrong length: default
     EXPECT_EQ(skin.groundColors[1], Color::FromBytes(0, 97, 24, 255));
@@ -105,24 +107,14 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
     EXPECT_EQ(skin.skinDir, "other skin");
 
     skin.minimapPortalColor = MakeColor(1, 2, 3);
-    skin.SaveSettings(ini);
+    IniFile settings(ini);
+    skin.SaveSettings(settings);
+    settings.Save();
     const std::vector<std::string> lines = SettingLines(ini);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "minimap-portal=#80123456"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "dome=#4F00CCFF"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "location-size=64"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "skindir=other skin"), 1);
-}
-
-TEST(SkinSettings, ReportsASettingsFileThatCannotBeWritten) {
-    test::TempDir dir;
-    Skin skin(dir / "orvelle.ini");
-    const auto unwritable = dir / "missing" / "orvelle.ini";
-    try {
-        skin.SaveSettings(unwritable);
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + unwritable.string());
-    }
 }
 
 TEST(SkinTextures, LoadsEachFileIntoItsSlotAndLeavesMissingOnesAtZero) {
@@ -134,7 +126,7 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotAndLeavesMissingOnesAtZero) {
         WriteImage(skinDir / name);
     }
     test::WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() + "\n");
-    Skin skin(dir / "orvelle.ini");
+    Skin skin{IniFile(dir / "orvelle.ini")};
     test::DrawingSurface surface(8, 8);
     surface.Draw([&] {
         skin.LoadTextures();

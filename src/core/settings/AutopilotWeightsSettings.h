@@ -8,7 +8,7 @@ namespace orvelle {
 
 // Keys that are absent or do not parse keep their defaults.
 AutopilotWeights ReadAutopilotWeights(const IniFile& file);
-// All ten keys in their fixed order; a failed write stops the rest.
+// All ten keys in their fixed order, into the settings document.
 void WriteAutopilotWeights(IniFile& file, const AutopilotWeights& weights);
 
 } // namespace orvelle

@@ -1,11 +1,16 @@
 #include "settings/IniFile.h"
 
+#include "mapfile/MapFileError.h"
+#include "mapfile/ReplacingFile.h"
 #include "settings/ValueForms.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -120,47 +125,81 @@ std::string_view OneLine(std::string_view value) {
 
 } // namespace
 
-IniFile::IniFile(std::filesystem::path fileName)
-    : fileName_(std::move(fileName)), lines_(Load(fileName_)) {}
+IniFile::IniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {
+    Load();
+}
 
-std::vector<IniFile::Line> IniFile::Load(const std::filesystem::path& fileName) {
-    std::vector<Line> lines;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        return lines;
+void IniFile::Load() {
+    std::string bytes;
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; nothing but a regular file is
+    // read.
+    const int fd = open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    const char* reason = nullptr;
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+        } else if (!S_ISREG(info.st_mode)) {
+            reason = "Not a regular file";
+        }
+        char block[16 * 1024];
+        while (error == 0 && reason == nullptr) {
+            const ssize_t count = read(fd, block, sizeof block);
+            if (count > 0) {
+                bytes.append(block, static_cast<std::size_t>(count));
+            } else if (count == 0) {
+                break;
+            } else if (errno != EINTR) {
+                error = errno;
+            }
+        }
+        close(fd);
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (error == ENOENT) {
+        return; // no file: every read gives its default
+    }
+    if (error != 0 || reason != nullptr) {
+        loadError_ = "Cannot read the settings file \"" + fileName_.string() + "\". " +
+                     (reason != nullptr ? reason : std::strerror(error)) +
+                     ". The default settings are used.";
+        return;
+    }
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t newline = bytes.find('\n', start);
         if (newline == std::string::npos) {
-            lines.push_back({bytes.substr(start), ""});
+            lines_.push_back({bytes.substr(start), ""});
             break;
         }
         size_t textEnd = newline;
         if (textEnd > start && bytes[textEnd - 1] == '\r') {
             --textEnd;
         }
-        lines.push_back(
+        lines_.push_back(
             {bytes.substr(start, textEnd - start), bytes.substr(textEnd, newline + 1 - textEnd)});
         start = newline + 1;
     }
-    return lines;
 }
 
-void IniFile::Save(const std::vector<Line>& lines) const {
-    std::string bytes;
-    for (const Line& line : lines) {
-        bytes += line.text;
-        bytes += line.end;
+void IniFile::Save() const {
+    const auto unwritable = [this] {
+        return std::runtime_error("Unable to write to " + fileName_.string());
+    };
+    if (!loadError_.empty()) {
+        throw unwritable();
     }
-    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-    }
-    if (!out) {
-        throw std::runtime_error("Unable to write to " + fileName_.string());
+    try {
+        ReplacingFile file(fileName_);
+        for (const Line& line : lines_) {
+            file.Append(line.text);
+            file.Append(line.end);
+        }
+        file.Commit();
+    } catch (const MapFileError&) {
+        throw unwritable();
     }
 }
 
@@ -194,45 +233,41 @@ Color IniFile::ReadColor(std::string_view section, std::string_view key,
     return ParseColor(ReadString(section, key, ""), defaultColor);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    // Work on the file as it is now, so that another owner's writes since this object was made
-    // are kept.
-    std::vector<Line> lines = Load(fileName_);
-    const KeyPlace place = FindKey(lines, section, key);
+void IniFile::WriteString(std::string_view section, std::string_view key,
+                            std::string_view value) {
+    const KeyPlace place = FindKey(lines_, section, key);
     value = OneLine(value);
 
     std::string lineEnd = "\n";
-    for (const Line& line : lines) {
+    for (const Line& line : lines_) {
         if (!line.end.empty()) {
             lineEnd = line.end;
             break;
         }
     }
     auto terminate = [&](size_t index) {
-        if (lines[index].end.empty()) {
-            lines[index].end = lineEnd;
+        if (lines_[index].end.empty()) {
+            lines_[index].end = lineEnd;
         }
     };
     const Line keyLine{std::string(key) + "=" + std::string(value), lineEnd};
 
     if (place.keyLine) {
-        std::string& text = lines[*place.keyLine].text;
+        std::string& text = lines_[*place.keyLine].text;
         text.replace(place.valueStart, std::string::npos, value);
     } else if (place.sectionLine) {
         terminate(place.insertAfter);
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.insertAfter + 1), keyLine);
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(place.insertAfter + 1), keyLine);
     } else {
-        if (!lines.empty()) {
-            terminate(lines.size() - 1);
-            if (!Trim(lines.back().text).empty()) {
-                lines.push_back({"", lineEnd});
+        if (!lines_.empty()) {
+            terminate(lines_.size() - 1);
+            if (!Trim(lines_.back().text).empty()) {
+                lines_.push_back({"", lineEnd});
             }
         }
-        lines.push_back({"[" + std::string(section) + "]", lineEnd});
-        lines.push_back(keyLine);
+        lines_.push_back({"[" + std::string(section) + "]", lineEnd});
+        lines_.push_back(keyLine);
     }
-    Save(lines);
-    lines_ = std::move(lines);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -8,22 +8,28 @@
 #include <string_view>
 #include <vector>
 
-// The settings file: an INI text of "[section]" lines and "key=value" lines. Section and key names
-// match without regard to ASCII letter case; a value is read trimmed of blanks and cut to 2047
-// characters. Reads see the file as this object last loaded or wrote it, and give the caller's
-// default for a missing file, section or key. Each write goes straight to the file as it is on disk
-// then: the value is replaced where it stands or added to its section (a new section at the end,
-// after a blank line), and every other line, comments included, keeps its bytes and its line end
-// (CR LF or LF; added lines take the file's first line end).
+// The settings file as a document in memory: an INI text of "[section]" lines and "key=value"
+// lines, read once when the object is made. Section and key names match without regard to ASCII
+// letter case; a value is read trimmed of blanks and cut to 2047 characters, and reads give the
+// caller's default for a missing file, section or key. Writes change the lines in memory: the value
+// is replaced where it stands or added to its section (a new section at the end, after a blank
+// line). Save then replaces the file at once, so that it is never seen half written; every line
+// the program did not write, comments included, keeps its bytes and its line end (CR LF or LF;
+// added lines take the file's first line end).
 namespace orvelle {
 
 class IniFile {
 public:
     static constexpr size_t kMaxValueLength = 2047;
 
+    // Never blocks and never throws for what the file is: a file that cannot be read as a regular
+    // file (a directory, a FIFO, one the user may not read) reads as empty, and LoadError tells
+    // why.
     explicit IniFile(std::filesystem::path fileName);
 
     const std::filesystem::path& FileName() const { return fileName_; }
+    // The message for the user when the file exists but could not be read; empty otherwise.
+    const std::string& LoadError() const { return loadError_; }
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
@@ -33,13 +39,18 @@ public:
     Color ReadColor(std::string_view section, std::string_view key,
                     const Color& defaultColor) const;
 
-    // Each throws "Unable to write to <file name>" when the file cannot be written. A line break in
-    // a value would open a new line of the file, so a value ends at its first CR or LF.
+    // A line break in a value would open a new line of the file, so a value ends at its first CR or
+    // LF.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void WriteFloat(std::string_view section, std::string_view key, double value);
     void WriteColor(std::string_view section, std::string_view key, const Color& color);
+
+    // Replaces the file by the document (a temporary file beside it, flushed and renamed over it).
+    // Throws "Unable to write to <file name>" when the file cannot be written, and also when it
+    // exists but could not be read, as its content would be lost.
+    void Save() const;
 
 private:
     // A line with its own line end, so that untouched lines are written back byte for byte.
@@ -48,11 +59,11 @@ private:
         std::string end;
     };
 
-    static std::vector<Line> Load(const std::filesystem::path& fileName);
-    void Save(const std::vector<Line>& lines) const;
+    void Load();
 
     std::filesystem::path fileName_;
     std::vector<Line> lines_;
+    std::string loadError_;
 };
 
 } // namespace orvelle

@@ -19,7 +19,7 @@ struct LinkSettings {
 
 // Absent or empty keys keep their defaults.
 LinkSettings ReadLinkSettings(const IniFile& file);
-// Keys "photo" then "makers"; a failed write stops the rest.
+// Keys "photo" then "makers", into the settings document.
 void WriteLinkSettings(IniFile& file, const LinkSettings& links);
 
 } // namespace orvelle

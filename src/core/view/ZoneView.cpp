@@ -51,8 +51,7 @@ constexpr PersistedSwitch kSwitches[] = {
 
 } // namespace
 
-ZoneView::ZoneView(const std::filesystem::path& settingsFile) {
-    const IniFile file(settingsFile);
+ZoneView::ZoneView(const IniFile& file) {
     scale_ = ClampScale(file.ReadFloat(kSection, "scale", 32.0));
     centerX_ = ClampCenter(file.ReadFloat(kSection, "center-x", 0.0));
     centerY_ = ClampCenter(file.ReadFloat(kSection, "center-y", 0.0));
@@ -65,8 +64,7 @@ ZoneView::~ZoneView() {
     DetachZone();
 }
 
-void ZoneView::SaveSettings(const std::filesystem::path& settingsFile) const {
-    IniFile file(settingsFile);
+void ZoneView::SaveSettings(IniFile& file) const {
     file.WriteFloat(kSection, "scale", scale_);
     file.WriteFloat(kSection, "center-x", centerX_);
     file.WriteFloat(kSection, "center-y", centerY_);

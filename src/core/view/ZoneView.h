@@ -2,7 +2,6 @@
 
 #include "model/Event.h"
 
-#include <filesystem>
 #include <variant>
 
 // What the user is looking at and how: the current zone, the selected and hovered locations, the
@@ -12,6 +11,7 @@
 // bound to the zone's location and path events and forwards them.
 namespace orvelle {
 
+class IniFile;
 class Location;
 class AutopilotPath;
 class AutopilotPathList;
@@ -45,14 +45,14 @@ public:
 
     // Reads the "map-view" section of the settings file; values that are missing or do not parse
     // keep their defaults, values out of range are brought into range.
-    explicit ZoneView(const std::filesystem::path& settingsFile);
+    explicit ZoneView(const IniFile& settings);
     ZoneView(const ZoneView&) = delete;
     ZoneView& operator=(const ZoneView&) = delete;
     // Detaches from the current zone.
     ~ZoneView();
 
-    // Writes the "map-view" section; a failed write throws and stops the rest.
-    void SaveSettings(const std::filesystem::path& settingsFile) const;
+    // Writes the "map-view" section into the settings document; the caller saves it.
+    void SaveSettings(IniFile& settings) const;
 
     Zone* CurrentZone() const noexcept { return zone_; }
     Location* Selected() const noexcept { return selected_; }

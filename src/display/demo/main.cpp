@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
 
     // A settings file of its own, so the demo starts from the defaults and leaves nothing behind.
     QTemporaryDir settingsDir;
-    const std::filesystem::path settings =
-        QDir(settingsDir.path()).filePath("orvelle.ini").toStdString();
+    const IniFile settings(QDir(settingsDir.path()).filePath("orvelle.ini").toStdString());
 
     Zone zone(nullptr);
     FillDemoZone(zone, LocalWallClockSeconds());
