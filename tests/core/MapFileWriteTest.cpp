@@ -149,7 +149,8 @@ TEST(MapFileWrite, EncodesAndEscapesTexts) {
         "<ZONE txt=\"\xC7\xEE\xED\xE0 &lt;1&gt; &amp; &quot;2&quot;\" id=\"-3\">",
         "<L X=\"0\" Y=\"0\" t=\"\" n=\"Лагерь &quot;A&quot;\" c=\"A&amp;B\" k=\"1\" r=\"\" "
         "m=\"-2\" "
-        "mq=\"1\" o=\"-7\" u=\"1\" l=\"1\" q=\"1\" p=\"1\" d=\"x &lt; y &amp; z\\nnext\rline\n\" "
+        "mq=\"1\" o=\"-7\" u=\"1\" l=\"1\" q=\"1\" p=\"1\" d=\"x &lt; y &amp; "
+        "z\\nnext&#13;line&#10;\" "
         "i=\"-1\"/><B X=\"0\" Y=\"0\" t=\"161\" n=\"\"/>",
         "<PATH txt=\"Путь\\n&lt;2&gt;\"></PATH>",
         "<PRT X=\"0\" Y=\"0\" sz=\"-3\" TX=\"0\" TY=\"0\" dz=\"-3\" text=\"\xD5\xE0\xE1 &amp; "
@@ -228,6 +229,45 @@ TEST(MapFileWrite, SavingReadingAndSavingAgainGivesTheSameBytes) {
     SaveMapFile(read, dir / "second.qmap");
     EXPECT_EQ(ReadFileBytes(dir / "first.qmap"), ReadFileBytes(dir / "second.qmap"));
     EXPECT_EQ(read.Zones()[1].LocationAt(180, -180)->Notes(), "\r\n\r\nend\\");
+}
+
+TEST(MapFileWrite, EveryByteOfEveryTextReadsBackAsItWasWritten) {
+    std::string text = "Al";
+    for (int byte = 0; byte < 256; ++byte) {
+        text += static_cast<char>(byte);
+    }
+    // What line breaks and their escapes are made of, next to each other in many orders.
+    text += "\\n\r\n\\\r\n\\\\n\r\r\n\n\\&#92;n&#0;pha";
+    Map map;
+    Zone& alpha = AddZone(map, text, 1);
+    Zone& beta = AddZone(map, "Beta", 2);
+    Location& location = *alpha.LocationAt(5, -5);
+    location.SetName(text);
+    location.SetClan(text);
+    location.SetNotes(text);
+    AddBuilding(location, 51, text);
+    alpha.Paths().Add(std::make_unique<AutopilotPath>(text));
+    AddWay(alpha, location, *beta.LocationAt(1, 1), text, 1, text, 10);
+
+    TempDir dir;
+    SaveMapFile(map, dir / "map.qmap");
+    Map read;
+    LoadMapFile(dir / "map.qmap", read);
+    ASSERT_EQ(read.Zones().Count(), 2) << "a text must not end the file early";
+    const Zone& zone = read.Zones()[0];
+    const Location& back = *zone.LocationAt(5, -5);
+    EXPECT_EQ(zone.Name(), text);
+    EXPECT_EQ(back.Name(), text);
+    EXPECT_EQ(back.Clan(), text);
+    EXPECT_EQ(back.Notes(), text);
+    ASSERT_EQ(back.Buildings().Count(), 1);
+    EXPECT_EQ(back.Buildings()[0].Name(), text);
+    ASSERT_EQ(zone.Paths().Count(), 1);
+    EXPECT_EQ(zone.Paths()[0].Name(), text);
+    ASSERT_EQ(zone.PortalWays().Count(), 1);
+    EXPECT_EQ(zone.PortalWays()[0].Text(), text);
+    EXPECT_EQ(zone.PortalWays()[0].ShareName(), text);
+    EXPECT_EQ(read.Zones()[1].Name(), "Beta");
 }
 
 TEST(MapFileWrite, AFailedSaveLeavesTheTargetAlone) {

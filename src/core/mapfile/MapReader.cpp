@@ -347,7 +347,7 @@ private:
         if (zone_ == nullptr) {
             return;
         }
-        auto path = std::make_unique<AutopilotPath>(FromUtf8(scanner_->Value("txt")));
+        auto path = std::make_unique<AutopilotPath>(LineBrokenText(RawValue("txt")));
         path_ = path.get();
         zone_->Paths().Add(std::move(path));
     }
@@ -509,9 +509,10 @@ private:
             v.seen |= 1u << slot;
             const auto index = static_cast<std::size_t>(slot);
             if (kTextSlots[index]) {
-                // Decoded values share the scanner's scratch buffer, so they are kept aside.
+                // Decoded values share the scanner's scratch buffer, so they are kept aside. The
+                // notes are decoded when applied, together with their line breaks.
                 std::string_view text = attribute.raw;
-                if (attribute.needsDecoding) {
+                if (attribute.needsDecoding && slot != SlotNotes) {
                     std::string& copy = keptTexts_[static_cast<std::size_t>(kept++)];
                     copy = scanner_->Decoded(attribute);
                     text = copy;
@@ -599,13 +600,27 @@ private:
             l.SetSign(static_cast<uint8_t>(n[SlotSign]));
         }
         if (has(SlotNotes) || (mayHoldTexts && !l.Notes().empty())) {
-            l.SetNotes(NotesFrom(v.Text(SlotNotes)));
+            l.SetNotes(LineBrokenText(v.Text(SlotNotes)));
         }
     }
 
-    // The notes converted from UTF-8, each backslash-n pair turned into CR LF.
-    std::string NotesFrom(std::string_view text) {
-        return ReplaceAll(FromUtf8(text), "\\n", "\r\n");
+    // A text that may hold line breaks (notes, path names) from its value as it stands in the
+    // file: decoded, each backslash-n pair standing there turned into CR LF (one that a reference
+    // produced stays), then converted from UTF-8.
+    std::string LineBrokenText(std::string_view raw) {
+        lineBroken_.clear();
+        DecodeAttributeValue(raw, lineBroken_, true);
+        return FromUtf8(lineBroken_);
+    }
+
+    // The value of the first attribute with this name as it stands in the file; "" when absent.
+    std::string_view RawValue(std::string_view name) const {
+        for (const XmlAttribute& attribute : scanner_->Attributes()) {
+            if (attribute.name == name) {
+                return attribute.raw;
+            }
+        }
+        return {};
     }
 
     void ReadBuilding() {
@@ -658,6 +673,7 @@ private:
     Map& map_;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
+    std::string lineBroken_;
     // What the elements read so far did to each location of the current zone.
     enum : uint8_t {
         StateApplied = 1,   // an element set its values: they need not be the defaults any more
