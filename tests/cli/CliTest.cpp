@@ -18,11 +18,12 @@ struct Outcome {
 };
 
 // Runs orvelle-cli with the arguments (already quoted for the shell) inside the directory, its
-// standard output going to the file named.
+// standard output going to the file named, after the shell commands of `before`.
 Outcome RunCli(const TempDir& dir, const std::string& arguments,
-               const std::string& output = "out.txt") {
-    const std::string command = "cd '" + dir.Path().string() + "' && '" ORVELLE_CLI_PATH "' " +
-                                arguments + " >" + output + " 2>err.txt";
+               const std::string& output = "out.txt", const std::string& before = "") {
+    const std::string command = "cd '" + dir.Path().string() + "' && " + before +
+                                "'" ORVELLE_CLI_PATH "' " + arguments + " >" + output +
+                                " 2>err.txt";
     const int status = std::system(command.c_str());
     Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                     output == "out.txt" ? ReadFileBytes(dir / "out.txt") : "",
@@ -146,6 +147,22 @@ TEST(Cli, AnOutputThatCannotBeWrittenFails) {
                   "orvelle-cli: cannot write to standard output: No space left on device")
             << arguments;
     }
+}
+
+TEST(Cli, SaysWhenAMapNeedsMoreMemoryThanThereIs) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs more address space than the test leaves";
+#endif
+    TempDir dir;
+    std::string text = "<MAP>";
+    for (int id = 1; id <= 100; ++id) {
+        text += "<ZONE id=\"" + std::to_string(id) + "\"></ZONE>";
+    }
+    WriteMapText(dir / "many.qmap", text + "</MAP>");
+    // A hundred zones take about 600 MB; the command gets 300 MB of address space.
+    const Outcome outcome = RunCli(dir, "info many.qmap", "out.txt", "ulimit -v 300000 && ");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(LastLine(outcome.err), "orvelle-cli: Not enough memory to read file \"many.qmap\"");
 }
 
 TEST(Cli, ExplainsItsUsage) {

@@ -410,3 +410,52 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
     }
     ExpectUntouched(map);
 }
+
+TEST(MapFileRead, RefusesFilesBeyondTheLimits) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "map.qmap";
+    const std::string huge(5 << 20, ' '); // past the 4 MiB that one part may take
+    const std::string tooLong =
+        "a tag, text or comment in it is longer than 4 MiB, the most a map file may hold in one";
+    MapFileLimits small;
+    small.zones = 2;
+    small.elements = 3;
+    small.textBytes = 10; // "Alpha", the zone's name, takes 5 of them
+    const std::string zone = "<ZONE id=\"1\"></ZONE>";
+    const std::string building = "<B X=\"0\" Y=\"0\" t=\"1\"/>";
+    const std::string point = "<P X=\"0\" Y=\"0\"/>";
+    const struct {
+        std::string text;
+        MapFileLimits limits;
+        std::string message; // empty: read without an error
+    } cases[] = {
+        {ZoneDocument(huge), {}, tooLong},
+        {ZoneDocument("<!--" + huge + "-->"), {}, tooLong},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"" + huge + "\"/>"), {}, tooLong},
+        {kHead + zone + zone + "</MAP>", small, ""},
+        {kHead + zone + zone + zone + "</MAP>", small,
+         "it holds more than 2 zones, the most a map may have"},
+        {ZoneDocument(building + "<PATH txt=\"\">" + point + "</PATH>"), small, ""},
+        {ZoneDocument(building + "<PATH txt=\"\">" + point + point + "</PATH>"), small,
+         "it holds more than 3 buildings, paths, path points and portal ways, the most a map may "
+         "have"},
+        {ZoneDocument("", "<PRT/><PRT/><PRT/><PRT/>"), small,
+         "it holds more than 3 buildings, paths, path points and portal ways, the most a map may "
+         "have"},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"12345\"/>"), small, ""},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"123\" c=\"456\"/>"), small,
+         "its names, notes and other texts take more than 10 bytes, the most a map may hold"},
+    };
+    for (const auto& c : cases) {
+        WriteMapText(file, c.text);
+        Map map;
+        FillExisting(map);
+        try {
+            LoadMapFile(file, map, {}, c.limits);
+            EXPECT_EQ(c.message, "") << "no error";
+        } catch (const MapFileError& error) {
+            EXPECT_EQ(error.what(), "Cannot read file \"" + file.string() + "\": " + c.message);
+            ExpectUntouched(map);
+        }
+    }
+}

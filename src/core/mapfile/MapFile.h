@@ -3,6 +3,7 @@
 #include "mapfile/ByteSink.h"
 #include "mapfile/TextBuffer.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -19,15 +20,25 @@ class Map;
 // reading goes on when it returns.
 using MapMessageHandler = std::function<void(std::string_view message)>;
 
+// What a map file may hold at most. No real map comes near these; they keep a small or damaged
+// file from taking all memory (zlib makes a thousand bytes of text of one byte of file). A file
+// beyond one of them is refused with an error naming the file and the limit.
+struct MapFileLimits {
+    int zones = 256;                   // every zone holds 130,321 locations, about 6 MB
+    std::size_t partBytes = 4 << 20;   // one tag with its attributes, one text, one comment
+    std::size_t elements = 4'000'000;  // buildings, paths, path points and portal ways
+    std::size_t textBytes = 256 << 20; // names, clans, notes and the other texts
+};
+
 enum class SaveMode {
     Full,       // the whole map
     ExportOnly, // the locations marked for export, no paths
 };
 
 // Replaces the content of the map by the content of the file and clears its Modified flag. On any
-// error the map stays as it was.
+// error the map stays as it was; running out of memory is reported as a MapFileError too.
 void LoadMapFile(const std::filesystem::path& fileName, Map& map,
-                 const MapMessageHandler& onMessage = {});
+                 const MapMessageHandler& onMessage = {}, const MapFileLimits& limits = {});
 
 // Writes the map into the file (created, or replaced as a whole). Modified is not touched.
 bool SaveMapFile(const Map& map, const std::filesystem::path& fileName,
@@ -36,8 +47,10 @@ bool SaveMapFile(const Map& map, const std::filesystem::path& fileName,
 // The steps of reading and writing.
 // The decompressed text of a file, ending at its first NUL byte.
 TextBuffer ReadMapText(const std::filesystem::path& fileName);
-// Scans a document text into the map, as LoadMapFile does after decompressing.
-void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage = {});
+// Scans a document text into the map, as LoadMapFile does after decompressing. The text is in
+// memory already, so the size of its parts is not limited.
+void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage = {},
+                  const MapFileLimits& limits = {});
 // Writes the document text of the map into the sink.
 void WriteMap(const Map& map, ByteSink& sink, SaveMode mode = SaveMode::Full);
 

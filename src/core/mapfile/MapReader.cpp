@@ -28,6 +28,18 @@ public:
     using MapFileError::MapFileError;
 };
 
+// What the messages call the text being read.
+std::string FileSource(const std::filesystem::path& fileName) {
+    return "file \"" + fileName.string() + "\"";
+}
+
+// A size for messages: in MiB where it is a whole number of them.
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMiB = 1 << 20;
+    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
+                             : std::to_string(bytes) + " bytes";
+}
+
 [[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& fileName,
                                  int error) {
     throw MapFileError(std::string(what) + " \"" + fileName.string() + "\". " +
@@ -247,7 +259,18 @@ inline bool ReadShortInteger(const char*& p, int32_t& value) {
 // the user wait until the whole text has been read.
 class MapTextReader {
 public:
-    explicit MapTextReader(Map& map) : map_(map) {}
+    MapTextReader(Map& map, const MapFileLimits& limits, std::string source)
+        : map_(map), limits_(limits), source_(std::move(source)) {}
+
+    const MapFileLimits& Limits() const { return limits_; }
+
+    // Stops reading a text that goes beyond a limit.
+    [[noreturn]] void Refuse(const std::string& what) const {
+        throw MapFileError("Cannot read " + source_ + ": " + what);
+    }
+
+    // Frees what was read, for a reading that failed.
+    void Abandon() { zones_.clear(); }
 
     // Reads the parts the scanner delivers; false when its window ended inside a part.
     bool Read(XmlScanner& scanner) {
@@ -334,12 +357,32 @@ private:
         map_.SetCreator(scanner_->Value("creator"));
     }
 
+    // Counts what the text makes the reader keep. Elements and texts are counted as they are read,
+    // also when a later one replaces them, which only matters far beyond any real map.
+    void CountElement() {
+        if (++elements_ > limits_.elements) {
+            Refuse("it holds more than " + std::to_string(limits_.elements) +
+                   " buildings, paths, path points and portal ways, the most a map may have");
+        }
+    }
+    void CountText(std::size_t size) {
+        if ((textBytes_ += size) > limits_.textBytes) {
+            Refuse("its names, notes and other texts take more than " +
+                   SizeText(limits_.textBytes) + ", the most a map may hold");
+        }
+    }
+
     void ReadZoneStart() {
+        if (zones_.size() >= static_cast<std::size_t>(limits_.zones)) {
+            Refuse("it holds more than " + std::to_string(limits_.zones) +
+                   " zones, the most a map may have");
+        }
         zones_.push_back(std::make_unique<Zone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
         std::fill(states_.begin(), states_.end(), uint8_t{0});
         zone_->SetName(scanner_->Value("txt"));
+        CountText(zone_->Name().size());
         zone_->SetId(IntegerOf("id", -1));
     }
 
@@ -347,7 +390,9 @@ private:
         if (zone_ == nullptr) {
             return;
         }
+        CountElement();
         auto path = std::make_unique<AutopilotPath>(LineBrokenText(RawValue("txt")));
+        CountText(path->Name().size());
         path_ = path.get();
         zone_->Paths().Add(std::move(path));
     }
@@ -542,9 +587,11 @@ private:
             l.SetGround(ground);
         }
         if (has(SlotName) || (mayHoldTexts && !l.Name().empty())) {
+            CountText(v.Text(SlotName).size());
             l.SetName(FromUtf8(v.Text(SlotName)));
         }
         if (has(SlotClan) || (mayHoldTexts && !l.Clan().empty())) {
+            CountText(v.Text(SlotClan).size());
             l.SetClan(FromUtf8(v.Text(SlotClan)));
         }
         if (n[SlotTpk] == 1) {
@@ -600,6 +647,7 @@ private:
             l.SetSign(static_cast<uint8_t>(n[SlotSign]));
         }
         if (has(SlotNotes) || (mayHoldTexts && !l.Notes().empty())) {
+            CountText(v.Text(SlotNotes).size());
             l.SetNotes(LineBrokenText(v.Text(SlotNotes)));
         }
     }
@@ -634,8 +682,10 @@ private:
         if (location == nullptr) {
             return;
         }
+        CountElement();
         auto building = std::make_unique<Building>(KindFromTypeCode(typeCode), typeCode);
         building->SetName(FromUtf8(scanner_->Value("n")));
+        CountText(building->Name().size());
         location->MutableBuildings().Add(std::move(building));
     }
 
@@ -646,11 +696,13 @@ private:
         const int32_t y = StrictIntegerOf("Y");
         const int32_t x = StrictIntegerOf("X");
         if (Location* location = zone_->LocationAt(x, y)) {
+            CountElement();
             path_->Points().Add(std::make_unique<PathPoint>(*location));
         }
     }
 
     void ReadPortalWay() {
+        CountElement(); // a way to nowhere costs a message
         Zone* target = FindZoneById(IntegerOf("dz", -1));
         Zone* source = FindZoneById(IntegerOf("sz", -1));
         if (target == nullptr || source == nullptr) {
@@ -664,6 +716,7 @@ private:
         way->SetSharePercent(IntegerOf("sp", 0));
         way->SetText(scanner_->Value("text"));
         way->SetCost(ParseCost(scanner_->Value("cost")));
+        CountText(way->Text().size() + way->ShareName().size());
         if (way->Source() != nullptr && way->Target() != nullptr) {
             source->PortalWays().Add(std::move(way));
         }
@@ -671,6 +724,10 @@ private:
 
     XmlScanner* scanner_ = nullptr;
     Map& map_;
+    const MapFileLimits& limits_;
+    std::string source_;
+    std::size_t elements_ = 0;
+    std::size_t textBytes_ = 0;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
     std::string lineBroken_;
@@ -711,11 +768,12 @@ private:
 // Reads the whole text (the reader's own parts, or an error) and then replaces the map's zones.
 // The map's header fields and flag get back their values when reading fails.
 template <typename ReadAll>
-void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, ReadAll readAll) {
+void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimits& limits,
+                 std::string source, ReadAll readAll) {
     const std::string creator = map.Creator();
     const Date created = map.Created();
     const bool modified = map.Modified();
-    MapTextReader reader(map);
+    MapTextReader reader(map, limits, std::move(source));
     const auto deliverMessages = [&reader, &onMessage] {
         for (const std::string& message : reader.Messages()) {
             if (onMessage) {
@@ -726,6 +784,7 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, ReadAll readAll) 
     try {
         readAll(reader);
     } catch (...) {
+        reader.Abandon();
         map.SetCreator(creator);
         map.SetCreated(created);
         map.SetModified(modified);
@@ -743,8 +802,11 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, ReadAll readAll) 
 
 // Inflates the file window by window and reads each as far as its last complete part; what is
 // left of a window starts the next one.
+// A part longer than the limit would be held whole; no window grows past the limit, so such a
+// part never ends inside one and is refused once it fills a window.
 void ReadStream(MapTextStream& stream, MapTextReader& reader) {
     constexpr std::size_t kWindow = 256 * 1024;
+    const std::size_t maxWindow = reader.Limits().partBytes + 1;
     TextBuffer window;
     XmlScanner scanner;
     std::size_t kept = 0;
@@ -752,7 +814,8 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
     try {
         for (;;) {
             char* room = window.Room(kept + kWindow + XmlScanner::kPadding);
-            const std::size_t free = window.Capacity() - kept - XmlScanner::kPadding;
+            const std::size_t free =
+                std::min(window.Capacity() - kept - XmlScanner::kPadding, maxWindow - kept);
             const std::size_t produced = stream.Read(room + kept, free);
             const std::size_t size = kept + produced;
             std::memset(room + size, 0, XmlScanner::kPadding);
@@ -762,6 +825,11 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
             }
             const std::size_t offset = scanner.Offset();
             kept = size - offset;
+            if (kept >= maxWindow) {
+                reader.Refuse("a tag, text or comment in it is longer than " +
+                              SizeText(reader.Limits().partBytes) +
+                              ", the most a map file may hold in one");
+            }
             std::memmove(room, room + offset, kept);
         }
     } catch (const MapTextError&) {
@@ -777,22 +845,32 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader) {
 } // namespace
 
 TextBuffer ReadMapText(const std::filesystem::path& fileName) {
-    const InputFile file(fileName);
-    return MapTextStream(file.Fd(), fileName).ReadAll();
+    try {
+        const InputFile file(fileName);
+        return MapTextStream(file.Fd(), fileName).ReadAll();
+    } catch (const std::bad_alloc&) {
+        throw MapFileError("Not enough memory to read " + FileSource(fileName));
+    }
 }
 
-void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage) {
-    ReadIntoMap(map, onMessage, [text](MapTextReader& reader) {
+void ParseMapText(std::string_view text, Map& map, const MapMessageHandler& onMessage,
+                  const MapFileLimits& limits) {
+    ReadIntoMap(map, onMessage, limits, "the map text", [text](MapTextReader& reader) {
         XmlScanner scanner(text);
         reader.Read(scanner);
     });
 }
 
 void LoadMapFile(const std::filesystem::path& fileName, Map& map,
-                 const MapMessageHandler& onMessage) {
-    const InputFile file(fileName);
-    MapTextStream stream(file.Fd(), fileName);
-    ReadIntoMap(map, onMessage, [&stream](MapTextReader& reader) { ReadStream(stream, reader); });
+                 const MapMessageHandler& onMessage, const MapFileLimits& limits) {
+    try {
+        const InputFile file(fileName);
+        MapTextStream stream(file.Fd(), fileName);
+        ReadIntoMap(map, onMessage, limits, FileSource(fileName),
+                    [&stream](MapTextReader& reader) { ReadStream(stream, reader); });
+    } catch (const std::bad_alloc&) {
+        throw MapFileError("Not enough memory to read " + FileSource(fileName));
+    }
 }
 
 } // namespace orvelle
