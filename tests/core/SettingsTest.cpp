@@ -297,6 +297,8 @@ TEST(SettingsFile, WhatCannotBeReadGivesTheDefaultsAMessageAndIsNotReplaced) {
     std::filesystem::create_directory(dir / "folder.ini");
     std::filesystem::create_symlink("folder.ini", dir / "to-folder.ini");
     ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0644), 0);
+    WriteFileBytes(dir / "huge.ini", "");
+    std::filesystem::resize_file(dir / "huge.ini", std::uintmax_t{1} << 40); // sparse: no disk
     const struct {
         const char* name;
         const char* reason;
@@ -304,6 +306,7 @@ TEST(SettingsFile, WhatCannotBeReadGivesTheDefaultsAMessageAndIsNotReplaced) {
         {"folder.ini", "Is a directory"},
         {"to-folder.ini", "Is a directory"},
         {"pipe.ini", "Not a regular file"}, // opening it must not wait for a writer
+        {"huge.ini", "Larger than any settings file needs to be"},
     };
     for (const auto& c : cases) {
         const auto name = dir / c.name;

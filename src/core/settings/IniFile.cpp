@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// Far beyond what the program writes; a bigger file is not read into memory.
+constexpr off_t kMaxFileBytes = 16 << 20;
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(kBlanks);
@@ -144,6 +146,8 @@ void IniFile::Load() {
             error = EISDIR;
         } else if (!S_ISREG(info.st_mode)) {
             reason = "Not a regular file";
+        } else if (info.st_size > kMaxFileBytes) {
+            reason = "Larger than any settings file needs to be";
         }
         char block[16 * 1024];
         while (error == 0 && reason == nullptr) {
