@@ -267,15 +267,15 @@ void MainWindow::CreateModel() {
     if (!appDir_.endsWith('/')) {
         appDir_ += '/';
     }
-    IniFileName = AppDir + "orvelle.ini";
-    const IniFile settings(ToPath(IniFileName));
+    iniFileName_ = appDir_ + "orvelle.ini";
+    const IniFile settings(ToPath(iniFileName_));
     if (!settings.LoadError().empty()) {
         ShowError(QString::fromStdString(settings.LoadError()));
     }
     ReadWindowSettings(settings);
-    Map = std::make_unique<Map>();
-    Skin = std::make_unique<Skin>(settings);
-    View = std::make_unique<ZoneView>(settings);
+    map_ = std::make_unique<Map>();
+    skin_ = std::make_unique<Skin>(settings);
+    view_ = std::make_unique<ZoneView>(settings);
     BindViewEvents();
 
     // The pages hold references to the map, the skin and the view, so they come after them.
@@ -368,10 +368,10 @@ void MainWindow::SaveSettingsAndRelease() {
     }
     try {
         // Read again, so that lines edited by hand while the program ran are kept.
-        IniFile settings(ToPath(IniFileName));
+        IniFile settings(ToPath(iniFileName_));
         WriteWindowSettings(settings);
-        Skin->SaveSettings(settings);
-        View->SaveSettings(settings);
+        skin_->SaveSettings(settings);
+        view_->SaveSettings(settings);
         settings.Save();
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
@@ -391,9 +391,9 @@ void MainWindow::ReadWindowSettings(const IniFile& file) {
 }
 
 void MainWindow::WriteWindowSettings(IniFile& file) {
-    file.WriteString("interface", "lastmap", LastMapFile.toStdString());
-    WriteAutopilotWeights(file, Weights);
-    WriteLinkSettings(file, Links);
+    file.WriteString("interface", "lastmap", lastMapFile_.toStdString());
+    WriteAutopilotWeights(file, weights_);
+    WriteLinkSettings(file, links_);
 }
 
 void MainWindow::UpdateCaption() {

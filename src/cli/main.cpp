@@ -90,7 +90,7 @@ int Run(const std::vector<std::string_view>& arguments) {
                                  ? "no command given"
                                  : "unknown command '" + std::string(arguments[0]) + "'");
         }
-        const int exitCode = chosen->Run(Arguments(arguments).subspan(1), std::cout, std::cerr);
+        const int exitCode = chosen->run(Arguments(arguments).subspan(1), std::cout, std::cerr);
         return OutputWritten() ? exitCode : kExitFailure;
     } catch (const UsageError& error) {
         std::cerr << "orvelle-cli: " << error.what() << "\n\n";

@@ -29,53 +29,53 @@ const GroundKey kGroundKeys[] = {
 } // namespace
 
 Skin::Skin(const IniFile& settings) {
-    kSkinDir = settings.ReadString(kGlobal, "skindir", "skin");
+    skinDir = settings.ReadString(kGlobal, "skindir", "skin");
     for (const GroundKey& g : kGroundKeys) {
-        GroundColors[g.ground] = settings.ReadColor(kGroundColors, g.key, g.Default);
+        groundColors[g.ground] = settings.ReadColor(kGroundColors, g.key, g.Default);
     }
-    RoadColors[0] = Color{0, 0, 0, 0};
-    RoadColors[2] = settings.ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
-    RoadColors[1] = settings.ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
-    DomeColor = settings.ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
-    MonsterColor = settings.ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
-    RadiationColor = settings.ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
-    LockedColor = settings.ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
-    ProtectedColor = settings.ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
-    SelectedPathColor = settings.ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
-    ExportColor = settings.ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
-    MinimapPortalColor = settings.ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
-    GridColor = settings.ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
-    LinerColor = settings.ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
-    SelectionColor = settings.ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
-    SelectionLineWidth =
+    roadColors[0] = Color{0, 0, 0, 0};
+    roadColors[2] = settings.ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
+    roadColors[1] = settings.ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
+    domeColor = settings.ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
+    monsterColor = settings.ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
+    radiationColor = settings.ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
+    lockedColor = settings.ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
+    protectedColor = settings.ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
+    selectedPathColor = settings.ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
+    exportColor = settings.ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
+    minimapPortalColor = settings.ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
+    gridColor = settings.ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
+    linerColor = settings.ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
+    selectionColor = settings.ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
+    selectionLineWidth =
         static_cast<float>(settings.ReadFloat(kInterface, "selection-line-width", 2));
-    GridLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "grid-line-width", 1));
-    ExportLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "export-line-width", 2));
-    ClearColor = Color{0, 0, 0, 0};
-    LocationSize = static_cast<float>(settings.ReadFloat(kInterface, "location-size", 32));
+    gridLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "grid-line-width", 1));
+    exportLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "export-line-width", 2));
+    clearColor = Color{0, 0, 0, 0};
+    locationSize = static_cast<float>(settings.ReadFloat(kInterface, "location-size", 32));
 }
 
 void Skin::SaveSettings(IniFile& settings) const {
-    settings.WriteString(kGlobal, "skindir", kSkinDir);
+    settings.WriteString(kGlobal, "skindir", skinDir);
     for (const GroundKey& g : kGroundKeys) {
-        settings.WriteColor(kGroundColors, g.key, GroundColors[g.ground]);
+        settings.WriteColor(kGroundColors, g.key, groundColors[g.ground]);
     }
-    settings.WriteColor(kRoadColors, "highway", RoadColors[2]);
-    settings.WriteColor(kRoadColors, "path", RoadColors[1]);
-    settings.WriteColor(kOtherColors, "dome", DomeColor);
-    settings.WriteColor(kOtherColors, "monster", MonsterColor);
-    settings.WriteColor(kOtherColors, "radiation", RadiationColor);
-    settings.WriteColor(kOtherColors, "locked", LockedColor);
-    settings.WriteColor(kOtherColors, "protected", ProtectedColor);
-    settings.WriteColor(kOtherColors, "selected-path", SelectedPathColor);
-    settings.WriteColor(kOtherColors, "export", ExportColor);
-    settings.WriteColor(kInterfaceColors, "grid", GridColor);
-    settings.WriteColor(kInterfaceColors, "liner", LinerColor);
-    settings.WriteColor(kInterfaceColors, "selection", SelectionColor);
-    settings.WriteFloat(kInterface, "selection-line-width", SelectionLineWidth);
-    settings.WriteFloat(kInterface, "grid-line-width", GridLineWidth);
-    settings.WriteFloat(kInterface, "export-line-width", ExportLineWidth);
-    settings.WriteFloat(kInterface, "location-size", LocationSize);
+    settings.WriteColor(kRoadColors, "highway", roadColors[2]);
+    settings.WriteColor(kRoadColors, "path", roadColors[1]);
+    settings.WriteColor(kOtherColors, "dome", domeColor);
+    settings.WriteColor(kOtherColors, "monster", monsterColor);
+    settings.WriteColor(kOtherColors, "radiation", radiationColor);
+    settings.WriteColor(kOtherColors, "locked", lockedColor);
+    settings.WriteColor(kOtherColors, "protected", protectedColor);
+    settings.WriteColor(kOtherColors, "selected-path", selectedPathColor);
+    settings.WriteColor(kOtherColors, "export", exportColor);
+    settings.WriteColor(kInterfaceColors, "grid", gridColor);
+    settings.WriteColor(kInterfaceColors, "liner", linerColor);
+    settings.WriteColor(kInterfaceColors, "selection", selectionColor);
+    settings.WriteFloat(kInterface, "selection-line-width", selectionLineWidth);
+    settings.WriteFloat(kInterface, "grid-line-width", gridLineWidth);
+    settings.WriteFloat(kInterface, "export-line-width", exportLineWidth);
+    settings.WriteFloat(kInterface, "location-size", locationSize);
 }
 
 GLuint Skin::LoadSkinTexture(std::string_view fileName) const {

@@ -291,11 +291,11 @@ TEST_F(FileCommandsTest, ExitWritesTheSettingsOnceAndKeepsTheLinesOfOthers) {
     Start();
     EXPECT_FALSE(View().Grid());
     Stop();
-    EXPECT_TRUE(script.errors.isEmpty());
-    const std::string settings = orvelle::test::ReadFileBytes(dir / "orvelle.ini");
+    EXPECT_TRUE(script_.errors.isEmpty());
+    const std::string settings = orvelle::test::ReadFileBytes(dir_ / "orvelle.ini");
     EXPECT_TRUE(settings.starts_with("; mine\r\n[mine]\r\nmine=keep-me\r\n[map-view]\r\n"));
     EXPECT_NE(settings.find("\r\nminimap-portals=1\r\n"), std::string::npos);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file is left beside it";
@@ -303,26 +303,26 @@ TEST_F(FileCommandsTest, ExitWritesTheSettingsOnceAndKeepsTheLinesOfOthers) {
 
 TEST_F(FileCommandsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndAMessage) {
     // A FIFO must not keep the program from starting.
-    std::filesystem::create_directory(dir / "orvelle.ini");
-    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir_ / "orvelle.ini");
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
     for (const auto& [what, reason] :
          {std::pair{"a directory", "Is a directory"}, std::pair{"a FIFO", "Not a regular file"}}) {
         if (std::string_view(what) == "a FIFO") {
-            std::filesystem::remove(dir / "orvelle.ini");
-            std::filesystem::rename(dir / "pipe", dir / "orvelle.ini");
+            std::filesystem::remove(dir_ / "orvelle.ini");
+            std::filesystem::rename(dir_ / "pipe", dir_ / "orvelle.ini");
         }
-        script.errors.clear();
+        script_.errors.clear();
         Start();
-        ASSERT_EQ(script.errors.size(), 1) << what;
-        EXPECT_EQ(script.errors[0], "Cannot read the settings file \"" + PathIn("orvelle.ini") +
-                                        "\". " + reason + ". The default settings are used.");
+        ASSERT_EQ(script_.errors.size(), 1) << what;
+        EXPECT_EQ(script_.errors[0], "Cannot read the settings file \"" + PathIn("orvelle.ini") +
+                                         "\". " + reason + ". The default settings are used.");
         EXPECT_TRUE(View().Grid());
         EXPECT_EQ(MainWindowProbe::Weights(Window()), AutopilotWeights{});
         Stop();
-        ASSERT_EQ(script.errors.size(), 2) << what;
-        EXPECT_EQ(script.errors[1], "Unable to write to " + PathIn("orvelle.ini"));
+        ASSERT_EQ(script_.errors.size(), 2) << what;
+        EXPECT_EQ(script_.errors[1], "Unable to write to " + PathIn("orvelle.ini"));
     }
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "orvelle.ini"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "orvelle.ini"));
 }
 
 TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnother) {

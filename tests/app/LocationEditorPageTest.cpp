@@ -48,8 +48,8 @@ protected:
         QTest::keyClicks(&edit, text);
     }
 
-    Skin Skin{IniFile(Dir / "none.ini")};
-    LocationEditorPage Page{View, Skin};
+    Skin skin_{IniFile(dir_ / "none.ini")};
+    LocationEditorPage page_{view_, skin_};
 };
 
 uint16_t KindSet(std::initializer_list<int> kinds) {

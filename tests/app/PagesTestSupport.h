@@ -17,7 +17,7 @@
 // the left panel without the main window.
 class PageTest : public ::testing::Test {
 protected:
-    PageTest() : View(orvelle::IniFile(Dir / "none.ini")) {
+    PageTest() : view_(orvelle::IniFile(dir_ / "none.ini")) {
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
             auto zone = std::make_unique<orvelle::Zone>(&map_);
             zone->SetName(name);

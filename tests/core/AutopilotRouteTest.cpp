@@ -194,10 +194,10 @@ protected:
 
     int SelectedIndex() const { return path_->Points().IndexOf(view_.SelectedPathPoint()); }
 
-    TempDir dir;
-    Zone zone{nullptr};
-    ZoneView view{IniFile(dir / "missing.ini")};
-    AutopilotPath* path = nullptr;
+    TempDir dir_;
+    Zone zone_{nullptr};
+    ZoneView view_{IniFile(dir_ / "missing.ini")};
+    AutopilotPath* path_ = nullptr;
 };
 
 } // namespace

@@ -56,11 +56,11 @@ protected:
         return added;
     }
 
-    TempDir dir;
-    Zone zone{nullptr};
-    Zone otherZone{nullptr};
-    EventRecorder recorder;
-    ZoneView view{IniFile(dir / "missing.ini")};
+    TempDir dir_;
+    Zone zone_{nullptr};
+    Zone otherZone_{nullptr};
+    EventRecorder recorder_;
+    ZoneView view_{IniFile(dir_ / "missing.ini")};
 };
 
 } // namespace
@@ -122,7 +122,7 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
     const auto name = dir_ / "orvelle.ini";
     WriteFileBytes(name, "[interface]\nlastmap=a.qmap\n");
     IniFile settings(name);
-    view.SaveSettings(settings);
+    view_.SaveSettings(settings);
     settings.Save();
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=a.qmap\n\n[map-view]\n"
                                    "scale=35.2000007629395\ncenter-x=-12.75\ncenter-y=100\n"

@@ -31,16 +31,16 @@ ViewportTest::ViewportTest() {
     font.fill(Qt::white);
     font.save(QString::fromStdString((skinDir / "font.png").string()));
 
-    WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() +
-                                            "\n[map-view]\ngrid=0\nliner=0\npaths=0\n");
-    const IniFile settings(dir / "orvelle.ini");
-    skin = std::make_unique<Skin>(settings);
-    view = std::make_unique<ZoneView>(settings);
-    miniMap = &window.AddSurface(kMiniMapSize, kMiniMapSize);
-    map = &window.AddSurface(kMapWidth, kMapHeight);
-    port = std::make_unique<ZoneViewport>(*view, *map, *miniMap, *skin);
-    window.Show();
-    view->SetZone(&zone);
+    WriteFileBytes(dir_ / "orvelle.ini", "[global]\nskindir=" + skinDir.string() +
+                                             "\n[map-view]\ngrid=0\nliner=0\npaths=0\n");
+    const IniFile settings(dir_ / "orvelle.ini");
+    skin_ = std::make_unique<Skin>(settings);
+    view_ = std::make_unique<ZoneView>(settings);
+    miniMap_ = &window_.AddSurface(kMiniMapSize, kMiniMapSize);
+    map_ = &window_.AddSurface(kMapWidth, kMapHeight);
+    port_ = std::make_unique<ZoneViewport>(*view_, *map_, *miniMap_, *skin_);
+    window_.Show();
+    view_->SetZone(&zone_);
 }
 
 ViewportTest::~ViewportTest() {

@@ -391,7 +391,7 @@ private:
             return;
         }
         CountElement();
-        auto path = std::make_unique<AutopilotPath>(LineBrokenText(RawValue("txt")));
+        auto path = std::make_unique<AutopilotPath>(FromUtf8(scanner_->Value("txt")));
         CountText(path->Name().size());
         path_ = path.get();
         zone_->Paths().Add(std::move(path));
@@ -554,10 +554,9 @@ private:
             v.seen |= 1u << slot;
             const auto index = static_cast<std::size_t>(slot);
             if (kTextSlots[index]) {
-                // Decoded values share the scanner's scratch buffer, so they are kept aside. The
-                // notes are decoded when applied, together with their line breaks.
+                // Decoded values share the scanner's scratch buffer, so they are kept aside.
                 std::string_view text = attribute.raw;
-                if (attribute.needsDecoding && slot != SlotNotes) {
+                if (attribute.needsDecoding) {
                     std::string& copy = keptTexts_[static_cast<std::size_t>(kept++)];
                     copy = scanner_->Decoded(attribute);
                     text = copy;
@@ -648,27 +647,13 @@ private:
         }
         if (has(SlotNotes) || (mayHoldTexts && !l.Notes().empty())) {
             CountText(v.Text(SlotNotes).size());
-            l.SetNotes(LineBrokenText(v.Text(SlotNotes)));
+            l.SetNotes(NotesFrom(v.Text(SlotNotes)));
         }
     }
 
-    // A text that may hold line breaks (notes, path names) from its value as it stands in the
-    // file: decoded, each backslash-n pair standing there turned into CR LF (one that a reference
-    // produced stays), then converted from UTF-8.
-    std::string LineBrokenText(std::string_view raw) {
-        lineBroken_.clear();
-        DecodeAttributeValue(raw, lineBroken_, true);
-        return FromUtf8(lineBroken_);
-    }
-
-    // The value of the first attribute with this name as it stands in the file; "" when absent.
-    std::string_view RawValue(std::string_view name) const {
-        for (const XmlAttribute& attribute : scanner_->Attributes()) {
-            if (attribute.name == name) {
-                return attribute.raw;
-            }
-        }
-        return {};
+    // The notes converted from UTF-8, each backslash-n pair turned into CR LF.
+    std::string NotesFrom(std::string_view text) {
+        return ReplaceAll(FromUtf8(text), "\\n", "\r\n");
     }
 
     void ReadBuilding() {
@@ -730,7 +715,6 @@ private:
     std::size_t textBytes_ = 0;
     std::vector<std::string> messages_;
     std::array<std::string, SlotCount> keptTexts_;
-    std::string lineBroken_;
     // What the elements read so far did to each location of the current zone.
     enum : uint8_t {
         StateApplied = 1,   // an element set its values: they need not be the defaults any more

@@ -47,10 +47,8 @@ std::array<ByteForm, 256> MakeByteForms(bool utf8) {
             text = "&lt;";
             break;
         case '\0':
-        case '\t':
-        case '\n':
-        case '\r':
-            text = "&#" + std::to_string(b) + ";";
+            // A raw NUL would end the whole text on reading; the reference reads back as NUL.
+            text = "&#0;";
             break;
         default:
             text = utf8 ? Cp1251ToUtf8(std::string(1, static_cast<char>(b)))
@@ -175,8 +173,9 @@ float ParseCost(std::string_view text) {
 
 std::string EscapeText(std::string_view text, bool lineBreaks) {
     StringSink sink;
-    WriteText(sink, text, lineBreaks ? TextForm::RawNotes : TextForm::raw);
-    return sink.Text();
+    WriteText(sink, text, TextForm::Raw);
+    std::string escaped = sink.Text();
+    return lineBreaks ? ReplaceAll(escaped, "\r\n", "\\n") : escaped;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -192,9 +191,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 void WriteText(ByteSink& sink, std::string_view text, TextForm form) {
-    const std::array<ByteForm, 256>& forms =
-        ByteForms(form == TextForm::Utf8 || form == TextForm::Utf8Notes);
-    const bool lineBreaks = form == TextForm::Utf8Notes || form == TextForm::RawNotes;
+    const std::array<ByteForm, 256>& forms = ByteForms(form != TextForm::Raw);
+    const bool lineBreaks = form == TextForm::Utf8Notes;
     constexpr std::size_t kPiece = 1024;
     while (!text.empty()) {
         const std::size_t size = std::min(text.size(), kPiece);
@@ -202,19 +200,12 @@ void WriteText(ByteSink& sink, std::string_view text, TextForm form) {
         std::size_t i = 0;
         for (; i < size; ++i) {
             const char c = text[i];
-            // A pair may straddle the end of the piece; it is looked at whole.
-            if (lineBreaks && i + 1 < text.size()) {
-                if (c == '\r' && text[i + 1] == '\n') {
-                    *out++ = '\\';
-                    *out++ = 'n';
-                    ++i;
-                    continue;
-                }
-                if (c == '\\' && text[i + 1] == 'n') {
-                    std::memcpy(out, "&#92;", 5);
-                    out += 5;
-                    continue;
-                }
+            // A CR LF pair may straddle the end of the piece; it is consumed whole.
+            if (lineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                *out++ = '\\';
+                *out++ = 'n';
+                ++i;
+                continue;
             }
             const ByteForm& byteForm = forms[static_cast<unsigned char>(c)];
             std::memcpy(out, byteForm.bytes, sizeof byteForm.bytes);

@@ -49,22 +49,19 @@ std::string FormatCost(float cost);
 // A decimal number with "." and an optional exponent; 0 when the text is anything else.
 float ParseCost(std::string_view text);
 
-// How a model text (Windows-1251) is written into an attribute value. Every form escapes "&",
-// double quote, ">" and "<" by their references, and NUL, TAB, LF and CR by numeric references
-// ("&#0;", "&#9;", "&#10;", "&#13;"): the reader ends the text at a NUL and reads the others as
-// blanks, but keeps what a reference gives. So every text reads back as it was written.
+// How a model text (Windows-1251) is written into an attribute value.
 enum class TextForm {
-    Raw,       // the bytes unchanged
-    RawNotes,  // the bytes unchanged, with line breaks as in Utf8Notes
-    Utf8,      // converted to UTF-8
-    Utf8Notes, // converted to UTF-8, each CR LF pair written as backslash and n; a backslash
-               // before an n is written "&#92;", so that only line breaks read back as them
+    Raw,       // the bytes unchanged, escaped
+    Utf8,      // converted to UTF-8, escaped
+    Utf8Notes, // converted to UTF-8, escaped, CR LF written as backslash and n
 };
 
 // The text with every occurrence of from, read left to right without overlaps, replaced by to.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
-// The text escaped as WriteText writes it in the form Raw, or RawNotes with line breaks asked for.
+// Replaces "&", double quote, ">", "<" and NUL by their references and, with line breaks asked for,
+// each CR LF pair by backslash and n. No replacement produces text a later one would touch, so
+// one pass does the work of the five in order.
 std::string EscapeText(std::string_view text, bool lineBreaks);
 
 // Writes text in the given form into the sink.

@@ -78,42 +78,41 @@ int NumericReference(const char* p, const char* end, std::size_t& length) {
     return value;
 }
 
-// A reference at p ("&" there): its byte value and length, or -1 when the text is none.
-int ReferenceAt(const char* p, const char* end, std::size_t& length) {
-    struct Named {
-        std::string_view text;
-        char byte;
-    };
-    static constexpr Named kNamed[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    for (const Named& named : kNamed) {
-        if (StartsWith(p, end, named.text)) {
-            length = named.text.size();
-            return static_cast<unsigned char>(named.byte);
-        }
-    }
-    return p + 1 < end && p[1] == '#' ? NumericReference(p, end, length) : -1;
-}
-
 } // namespace
 
-void DecodeAttributeValue(std::string_view raw, std::string& out, bool lineBreaks) {
+void DecodeAttributeValue(std::string_view raw, std::string& out) {
     const char* p = raw.data();
     const char* end = p + raw.size();
     while (p < end) {
-        const char c = *p;
-        std::size_t length = 0;
-        const int byte = c == '&' ? ReferenceAt(p, end, length) : -1;
-        if (byte >= 0) {
-            out += static_cast<char>(byte);
-            p += length;
-        } else if (lineBreaks && c == '\\' && p + 1 < end && p[1] == 'n') {
-            out += "\r\n";
-            p += 2;
-        } else {
-            out += Is(c, kSpace) ? ' ' : c;
-            ++p;
+        char c = *p;
+        std::size_t length = 1;
+        if (c == '&') {
+            struct Named {
+                std::string_view text;
+                char byte;
+            };
+            static constexpr Named kNamed[] = {
+                {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+            bool found = false;
+            for (const Named& named : kNamed) {
+                if (StartsWith(p, end, named.text)) {
+                    c = named.byte;
+                    length = named.text.size();
+                    found = true;
+                    break;
+                }
+            }
+            if (!found && p + 1 < end && p[1] == '#') {
+                const int value = NumericReference(p, end, length);
+                if (value >= 0) {
+                    c = static_cast<char>(value);
+                } else {
+                    length = 1;
+                }
+            }
         }
+        out += Is(c, KSpace) ? ' ' : c;
+        p += length;
     }
 }
 

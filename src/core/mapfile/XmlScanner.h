@@ -98,9 +98,7 @@ private:
 // Replaces, in one pass from left to right, the references "&lt;", "&gt;", "&amp;", "&apos;",
 // "&quot;", "&#" decimal ";" and "&#x" hexadecimal ";" (values 0..255) by their byte; what a
 // reference produced is never looked at again, other text after "&" stays as it is. Every TAB,
-// CR and LF standing in the text becomes a blank; those that references produce are kept, so
-// that a writer can keep them. With line breaks asked for, each backslash-n pair standing in the
-// text becomes CR LF. The result is appended to out.
-void DecodeAttributeValue(std::string_view raw, std::string& out, bool lineBreaks = false);
+// CR and LF of the result becomes a blank. The result is appended to out.
+void DecodeAttributeValue(std::string_view raw, std::string& out);
 
 } // namespace orvelle

@@ -237,8 +237,7 @@ Color IniFile::ReadColor(std::string_view section, std::string_view key,
     return ParseColor(ReadString(section, key, ""), defaultColor);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                            std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const KeyPlace place = FindKey(lines_, section, key);
     value = OneLine(value);
 
