@@ -67,6 +67,14 @@ void AutopilotPath::PointsText(std::string& text) const {
     }
 }
 
+void AutopilotPath::SetName(std::string_view name) {
+    if (name_ == name) {
+        return;
+    }
+    name_ = name;
+    OnChange(*this);
+}
+
 int AutopilotPathList::Add(std::unique_ptr<AutopilotPath> path) {
     if (path) {
         path->onChange = Event<AutopilotPath&>::Bind<&AutopilotPathList::PathChanged>(this);

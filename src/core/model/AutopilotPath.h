@@ -8,8 +8,8 @@
 #include <string_view>
 
 // Autopilot paths of a zone: a path owns its points, each naming a location of the zone (not
-// owned); the zone's path list owns the paths. Point changes travel up: point list, path, path
-// list, zone.
+// owned); the zone's path list owns the paths. Point and name changes travel up: point list,
+// path, path list, zone.
 namespace orvelle {
 
 class Location;
@@ -47,8 +47,8 @@ struct PathColor {
 
 class AutopilotPath {
 public:
-    // Raised whenever the point list changes; bound by the path list holding the path.
-    Event<AutopilotPath&> onChange;
+    // Raised whenever the point list or the name changes; bound by the path list holding the path.
+    Event<AutopilotPath&> OnChange;
 
     explicit AutopilotPath(std::string_view name);
     AutopilotPath(const AutopilotPath&) = delete;
@@ -66,6 +66,9 @@ public:
     int Duration() const;
     // Appends "X,Y" and CR LF per point to the text (the clipboard form).
     void PointsText(std::string& text) const;
+
+    // Raises OnChange when the name differs.
+    void SetName(std::string_view name);
 
     // The point list's change handler.
     void PointsChanged(PathPointList& sender);

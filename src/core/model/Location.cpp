@@ -83,6 +83,48 @@ LocationChangeSlot::Listener LocationChangeSlot::Get() const {
 Location::Location(Zone& zone, int x, int y) noexcept
     : onChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
 
+Location::Location(Zone& zone, const Location& source)
+    : OnChange(zone), x_(source.x_), y_(source.y_) {
+    StorePlain(source.Fields());
+    if (source.extras_) {
+        extras_ = std::make_unique<Extras>();
+        CopyExtras(*extras_, *source.extras_);
+        extras_->buildings.onChange =
+            Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+    }
+}
+
+void Location::AssignFrom(const Location& source) {
+    StorePlain(source.Fields());
+    if (!source.extras_) {
+        if (extras_) {
+            extras_->buildings.onChange.Reset();
+            extras_.reset();
+        }
+        return;
+    }
+    if (extras_) {
+        extras_->buildings.onChange.Reset();
+    } else {
+        extras_ = std::make_unique<Extras>();
+    }
+    CopyExtras(*extras_, *source.extras_);
+    extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+}
+
+// The list is filled while unbound, so that copying reports nothing.
+void Location::CopyExtras(Extras& into, const Extras& source) {
+    into.name = source.name;
+    into.clan = source.clan;
+    into.notes = source.notes;
+    into.buildings.Clear();
+    for (const Building& building : source.buildings) {
+        auto copy = std::make_unique<Building>(building.Kind(), building.TypeCode());
+        copy->SetName(building.Name());
+        into.buildings.Add(std::move(copy));
+    }
+}
+
 Location::~Location() {
     // The extras go first, while the slot still exists: releasing buildings reports through it.
     extras_.reset();
@@ -292,6 +334,31 @@ void Location::UpdateRoadForm(bool withNeighbours) {
             n->UpdateOwnRoadForm();
         }
     }
+}
+
+LocationFields Location::Fields() const noexcept {
+    return {updated_,  radiation_, monsterLevel_, monsters_, ground_,
+            roadType_, roadForm_,  sign_,         flags_};
+}
+
+void Location::StorePlain(const LocationFields& fields) noexcept {
+    updated_ = fields.updated;
+    radiation_ = fields.radiation;
+    monsterLevel_ = fields.monsterLevel;
+    monsters_ = fields.monsters;
+    ground_ = fields.ground;
+    roadType_ = fields.roadType;
+    roadForm_ = fields.roadForm;
+    sign_ = fields.sign;
+    flags_ = fields.flags;
+}
+
+void Location::RestoreFields(const LocationFields& fields) {
+    if (Fields() == fields) {
+        return;
+    }
+    StorePlain(fields);
+    OnChange(*this);
 }
 
 int Location::TravelTime() const noexcept {

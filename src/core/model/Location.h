@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Event.h"
+#include "model/LocationFields.h"
 #include "model/Building.h"
 #include "model/Event.h"
 
@@ -121,6 +123,13 @@ public:
     // eight neighbours too. Writes the forms directly and raises nothing.
     void UpdateRoadForm(bool withNeighbours);
 
+    // The plain fields at once.
+    LocationFields Fields() const noexcept;
+    // Stores every plain field as given and recomputes no road form, then raises OnChange when
+    // any of them changed: undo puts back exactly what a step changed, the road forms that a
+    // change wrote into the neighbours included.
+    void RestoreFields(const LocationFields& fields);
+
     // Seconds needed to cross the location.
     int TravelTime() const noexcept;
     // Whole days between now (local wall clock) and the update time; -1 when it is unknown.
@@ -154,9 +163,18 @@ private:
     };
 
     Location(Zone& zone, int x, int y) noexcept;
+    // A copy of the source's fields, texts and buildings for the zone; raises nothing.
+    Location(Zone& zone, const Location& source);
+    // Takes over the source's fields, texts and buildings (the same place of another zone),
+    // reusing the memory held; raises nothing.
+    void AssignFrom(const Location& source);
 
     static const std::string& NoText() noexcept;
     static const BuildingList& NoBuildings() noexcept;
+    // The source's texts and buildings into extras not bound to a location yet.
+    static void CopyExtras(Extras& into, const Extras& source);
+
+    void StorePlain(const LocationFields& fields) noexcept;
 
     bool Flag(uint8_t flag) const noexcept { return (flags_ & flag) != 0; }
     // Stores the flag; true when it changed.

@@ -40,6 +40,14 @@ public:
     void SetCreated(Date date) noexcept { created_ = date; }
     void SetModified(bool value) noexcept { modified_ = value; }
 
+    // A deep copy sharing nothing with this map, so that another thread may write it while this
+    // one goes on changing the original. A portal way whose end lies outside the map's zones
+    // loses that end.
+    std::unique_ptr<Map> Copy() const;
+    // The same into another map, reusing the memory its zones hold (an earlier copy, or blank
+    // zones made ahead on any thread), so that copying touches no memory fresh from the system.
+    void CopyInto(Map& target) const;
+
 private:
     // Declared last so that the zones go first and may still touch the flag while they go.
     std::string creator_;

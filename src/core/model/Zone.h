@@ -69,6 +69,18 @@ public:
     // Handler of the path list's OnChange.
     void PathsChanged(AutopilotPathList& sender);
 
+    // Only the map copies zones: it copies the portal ways, whose targets may lie in other zones.
+    class CopyKey {
+        friend class Map;
+        CopyKey() = default;
+    };
+    // A copy of the source's name, id, grid and paths for the map, without the portal ways.
+    // Raises nothing.
+    Zone(CopyKey, Map* map, const Zone& source);
+    // Takes over the same from the source, reusing this zone's memory, and drops its portal ways.
+    // Raises nothing.
+    void AssignFrom(CopyKey, const Zone& source);
+
 private:
     friend class LocationChangeSlot;
 
@@ -76,6 +88,9 @@ private:
     Event<Location&> LocationChangedListener() noexcept {
         return Event<Location&>::Bind<&Zone::LocationChanged>(this);
     }
+
+    // Replaces the paths by copies of the source's, on this zone's grid.
+    void CopyPaths(const Zone& source);
 
     Map* map_;
     Location* locations_ = nullptr;
