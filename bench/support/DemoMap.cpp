@@ -521,7 +521,6 @@ void GenerateDemoMap(Map& map, int64_t now) {
         }
     }
     map.SetCreated(Date::FromYmd(2026, 12, 1).value_or(Date()));
-    map.SetModified(false);
 }
 
 } // namespace orvelle

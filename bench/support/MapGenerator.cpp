@@ -207,7 +207,6 @@ void GenerateMap(Map& map, uint64_t seed, int zoneCount) {
         map.Zones().Add(std::move(zone));
     }
     AddPortalWays(map, random);
-    map.SetModified(false);
 }
 
 } // namespace orvelle

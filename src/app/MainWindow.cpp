@@ -10,6 +10,7 @@
 #include "SummaryPage.h"
 #include "UserDialogs.h"
 #include "ZoneViewport.h"
+#include "edit/MapDocument.h"
 #include "model/Cp1251.h"
 #include "model/Map.h"
 #include "settings/AutopilotWeightsSettings.h"
@@ -273,7 +274,8 @@ void MainWindow::CreateModel() {
         ShowError(QString::fromStdString(settings.LoadError()));
     }
     ReadWindowSettings(settings);
-    map_ = std::make_unique<Map>();
+    document_ = std::make_unique<MapDocument>();
+    map_ = &document_->EditedMap();
     skin_ = std::make_unique<Skin>(settings);
     view_ = std::make_unique<ZoneView>(settings);
     BindViewEvents();
@@ -332,7 +334,8 @@ void MainWindow::MarkCaptionModified() {
     // The zone reports a change first and marks the map right afterwards; marking it here already
     // lets the caption show the change now.
     if (!captionShowsModified_ && !view_->Updating()) {
-        map_->SetModified(true);
+        // Edits made here still bypass the document, so the clean state can no longer be told.
+        document_->MarkUnsaved();
         UpdateCaption();
     }
 }
@@ -380,7 +383,8 @@ void MainWindow::SaveSettingsAndRelease() {
     port_.reset();
     view_.reset();
     skin_.reset();
-    map_.reset();
+    map_ = nullptr;
+    document_.reset();
 }
 
 void MainWindow::ReadWindowSettings(const IniFile& file) {
@@ -406,7 +410,7 @@ void MainWindow::UpdateCaption() {
     if (!lastMapFile_.isEmpty()) {
         caption += " - " + QFileInfo(lastMapFile_).fileName();
     }
-    captionShowsModified_ = map_ && map_->Modified();
+    captionShowsModified_ = document_ && document_->Modified();
     if (captionShowsModified_) {
         caption += " *";
     }

@@ -29,6 +29,7 @@ class AboutBox;
 
 namespace orvelle {
 class IniFile;
+class MapDocument;
 class Location;
 class Map;
 class Skin;
@@ -140,8 +141,10 @@ private:
     void ShowActivePageQuietly(QWidget* page);
     void NextZone();
 
-    // Owned objects, created in this order and freed in the reverse order.
-    std::unique_ptr<orvelle::Map> map_;
+    // Owned objects, created in this order and freed in the reverse order. The document owns
+    // the map.
+    std::unique_ptr<orvelle::MapDocument> document_;
+    orvelle::Map* map_ = nullptr;
     std::unique_ptr<orvelle::Skin> skin_;
     std::unique_ptr<orvelle::ZoneView> view_;
     std::unique_ptr<orvelle::ZoneViewport> port_;

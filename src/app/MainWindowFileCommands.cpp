@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "ProgressWindow.h"
 #include "UserDialogs.h"
+#include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
@@ -33,7 +34,7 @@ void MainWindow::OpenMapFile(const QString& path) {
     view_->SetZone(nullptr);
     view_->BeginUpdate();
     try {
-        LoadMapFile(ToPath(path), *map_, [this](std::string_view message) {
+        document_->Load(ToPath(path), [this](std::string_view message) {
             dialogs_->ShowMessage(QString::fromUtf8(message.data(), qsizetype(message.size())));
         });
     } catch (const std::exception& error) {
@@ -55,7 +56,7 @@ void MainWindow::OpenMapFile(const QString& path) {
 }
 
 bool MainWindow::SaveChangesFirst() {
-    if (!map_->Modified()) {
+    if (!document_->Modified()) {
         return true;
     }
     switch (dialogs_->AskSaveMap()) {
@@ -69,7 +70,7 @@ bool MainWindow::SaveChangesFirst() {
     if (!WriteMapFile(lastMapFile_, false)) {
         return false;
     }
-    map_->SetModified(false);
+    document_->MarkSaved();
     UpdateCaption();
     return true;
 }
@@ -99,7 +100,7 @@ void MainWindow::SaveCommand() {
         return;
     }
     // The file now holds every change; only an export leaves the mark alone.
-    map_->SetModified(false);
+    document_->MarkSaved();
     lastMapFile_ = *path;
     UpdateCaption();
 }

@@ -7,7 +7,7 @@
 #include "Skin.h"
 #include "SummaryPage.h"
 #include "ZoneViewport.h"
-#include "autopilot/AutopilotRoute.h"
+#include "edit/AddSelectedToPath.h"
 #include "model/Cp1251.h"
 #include "model/Map.h"
 #include "model/Vocabulary.h"
@@ -573,7 +573,8 @@ void MainWindow::MoveSelection(int dx, int dy) {
 void MainWindow::MapDoubleClick() {
     const bool onAutopilot = pages_->currentWidget() == autopilotPage_;
     const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-    AddSelectedToPath(*view_, weights_, onAutopilot ? ActivePage::Autopilot : ActivePage::Other,
+    AddSelectedToPath(*document_, *view_, weights_,
+                      onAutopilot ? ActivePage::Autopilot : ActivePage::Other,
                       shift ? PointMode::Route : PointMode::SinglePoint);
 }
 

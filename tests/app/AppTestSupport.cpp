@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "ProgressWindow.h"
+#include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 #include "model/Zone.h"
@@ -59,6 +60,9 @@ OpenedUrls& OpenedUrls::Instance() {
 Map& MainWindowProbe::MapOf(MainWindow& window) {
     return *window.map_;
 }
+MapDocument& MainWindowProbe::Document(MainWindow& window) {
+    return *window.document_;
+}
 ZoneView& MainWindowProbe::View(MainWindow& window) {
     return *window.view_;
 }
@@ -90,7 +94,7 @@ QWidget* MainWindowProbe::MiniMapSurface(MainWindow& window) {
 void MainWindowTest::TearDown() {
     if (window_) {
         // A left-over modified map must not ask at the end of a test that did not expect it.
-        Map().SetModified(false);
+        Document().MarkSaved();
         window_.reset();
     }
 }
@@ -149,7 +153,6 @@ std::unique_ptr<Map> MakeMap(const std::vector<std::string>& zoneNames) {
         map->Zones().Add(std::move(zone));
     }
     map->SetCreated(*Date::FromYmd(2024, 5, 17));
-    map->SetModified(false);
     return map;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace orvelle {
+class MapDocument;
 class Location;
 class Map;
 } // namespace orvelle
@@ -57,6 +58,7 @@ public slots:
 // The tests' access to the main window's private state.
 struct MainWindowProbe {
     static orvelle::Map& MapOf(MainWindow& window);
+    static orvelle::MapDocument& Document(MainWindow& window);
     static orvelle::ZoneView& View(MainWindow& window);
     static orvelle::ZoneViewport& Port(MainWindow& window);
     static orvelle::Skin& SkinOf(MainWindow& window);
@@ -94,6 +96,7 @@ protected:
 
     MainWindow& Window() { return *window_; }
     orvelle::Map& Map() { return MainWindowProbe::MapOf(*window_); }
+    orvelle::MapDocument& Document() { return MainWindowProbe::Document(*window_); }
     orvelle::ZoneView& View() { return MainWindowProbe::View(*window_); }
 
     orvelle::test::TempDir dir_;

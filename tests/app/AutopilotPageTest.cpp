@@ -2,6 +2,7 @@
 
 #include "PagesTestSupport.h"
 #include "model/Cp1251.h"
+#include "support/MapFileSupport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -131,13 +132,13 @@ TEST_F(AutopilotPageTest, AddingInsertsAfterTheSelectedPathOrAppends) {
 TEST_F(AutopilotPageTest, CancelledOrEmptyNameAddsNothing) {
     AddPath("A", {});
     page_.RefreshAutopilotLists();
-    map_.SetModified(false);
+    const std::string unchanged = orvelle::test::MapText(map_);
     AnswerInputDialog("Typed", false);
     page_.AddPath();
     AnswerInputDialog("");
     page_.AddPath();
     EXPECT_EQ(PathNames(), QStringList({"A"}));
-    EXPECT_FALSE(map_.Modified());
+    EXPECT_EQ(orvelle::test::MapText(map_), unchanged);
 }
 
 TEST_F(AutopilotPageTest, DeletingAndClearingTheSelectedPath) {

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "ProgressWindow.h"
+#include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
@@ -69,11 +70,11 @@ TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) 
     paths.Add(std::make_unique<AutopilotPath>("Base"));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
 
-    Map().SetModified(false);
+    Document().MarkSaved();
     Window().UpdateCaption();
     View().SetSelectedPath(&paths[0]);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap");
-    EXPECT_FALSE(Map().Modified());
+    EXPECT_FALSE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCreator) {
@@ -122,7 +123,7 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     Window().SaveCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
-    EXPECT_FALSE(Map().Modified());
+    EXPECT_FALSE(Document().Modified());
     EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), copy);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
@@ -144,7 +145,7 @@ TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     ASSERT_GE(back->Zones().Count(), 1);
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
     EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
 }
@@ -158,7 +159,7 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
     Window().ExportCommand();
     EXPECT_EQ(script_.fileRequests.size(), 3u);
     EXPECT_EQ(Window().windowTitle(), caption);
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
     EXPECT_EQ(script_.saveQuestions, 0);
     EXPECT_TRUE(script_.errors.isEmpty());
 }
@@ -182,7 +183,7 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         Window().OpenMapFile(second);
         EXPECT_EQ(script_.saveQuestions, 1);
         EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world_);
-        EXPECT_EQ(Map().Modified(), !c.opened);
+        EXPECT_EQ(Document().Modified(), !c.opened);
         EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
         window_.reset();
         script_ = DialogScript();
@@ -229,7 +230,7 @@ TEST_F(FileCommandsTest, AFailedSaveOnCloseKeepsTheWindowOpen) {
     ASSERT_EQ(script_.errors.size(), 1);
     EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
@@ -257,7 +258,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     EXPECT_EQ(script_.errors.size(), 1);
     EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
@@ -351,7 +352,7 @@ TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
         emit tray->activated(reason);
         EXPECT_TRUE(Window().isVisible()) << reason;
     }
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
     EXPECT_TRUE(View().CurrentZone()->LocationAt(1, 2)->Dome());
     EXPECT_EQ(script_.saveQuestions, 0);
 }

@@ -4,6 +4,7 @@
 #include "Skin.h"
 #include "UpDownEdit.h"
 #include "model/Cp1251.h"
+#include "support/MapFileSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,12 +87,12 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     b.SetUnique(true);
     b.SetHasTpk(true);
     Location& c = At(5, 5);
-    map_.SetModified(false);
+    const std::string unchanged = orvelle::test::MapText(map_);
 
     for (Location* location : {&a, &b, &c, &a, &c, &b, &a}) {
         view_.SetSelected(location);
     }
-    EXPECT_FALSE(map_.Modified());
+    EXPECT_EQ(orvelle::test::MapText(map_), unchanged);
     EXPECT_EQ(a.Radiation(), 2000);
     EXPECT_EQ(a.MonsterLevel(), 150);
     EXPECT_EQ(a.Monsters(), KindSet({2, 10}));
@@ -118,7 +119,7 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     EXPECT_EQ(Radiation().text(), "-5");
     EXPECT_TRUE(Child<QCheckBox>("tpkCheck").isChecked());
     EXPECT_EQ(buildings.count(), 0);
-    EXPECT_FALSE(map_.Modified());
+    EXPECT_EQ(orvelle::test::MapText(map_), unchanged);
 }
 
 TEST_F(LocationEditorPageTest, UserChangesGoThroughTheSetters) {

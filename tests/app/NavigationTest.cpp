@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "ZoneViewport.h"
+#include "edit/MapDocument.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
 
@@ -255,7 +256,7 @@ TEST_F(NavigationTest, LocationKeysChangeTheSelectedLocation) {
         Press(c.key);
         EXPECT_EQ(c.field(), c.after) << "key " << c.key;
     }
-    EXPECT_TRUE(Map().Modified());
+    EXPECT_TRUE(Document().Modified());
     EXPECT_TRUE(Window().windowTitle().endsWith(" *"));
 }
 

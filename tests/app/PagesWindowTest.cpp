@@ -4,6 +4,7 @@
 #include "PortalMenu.h"
 #include "ZoneViewport.h"
 #include "model/MapClasses.h"
+#include "support/MapFileSupport.h"
 #include "view/ZoneView.h"
 
 #include <QAction>
@@ -188,7 +189,7 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
     rich.SetName("Name");
     rich.SetClan("Clan");
     rich.SetSign(5);
-    Map().SetModified(false);
+    const std::string unchanged = orvelle::test::MapText(Map());
     for (const char* page : {"summaryPage", "editorPage", "autopilotPage"}) {
         ShowPage(page);
         for (Location* location : {&rich, At(1, 0), &rich, At(-180, 180), &rich}) {
@@ -196,7 +197,7 @@ TEST_F(PagesWindowTest, SelectingAroundLeavesTheMapUnmodified) {
         }
         Press(Qt::Key_F5);
     }
-    EXPECT_FALSE(Map().Modified());
+    EXPECT_EQ(orvelle::test::MapText(Map()), unchanged);
     EXPECT_EQ(rich.Notes(), "one\r\ntwo\nthree");
     EXPECT_EQ(rich.RoadForm(), 0x11);
 }

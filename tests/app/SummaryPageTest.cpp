@@ -4,6 +4,7 @@
 #include "PagesTestSupport.h"
 #include "PortalMenu.h"
 #include "model/Cp1251.h"
+#include "support/MapFileSupport.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -56,7 +57,7 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndNotesWithoutWritingBack) {
     Location& fort = At(3, 4);
     fort.SetName(Utf8ToCp1251("Форт"));
     fort.SetNotes(Utf8ToCp1251("первая\r\nвторая"));
-    map_.SetModified(false);
+    const std::string unchanged = orvelle::test::MapText(map_);
 
     view_.SetSelected(&fort);
     EXPECT_EQ(Memo("summaryMemo").toPlainText(),
@@ -65,7 +66,7 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndNotesWithoutWritingBack) {
     EXPECT_EQ(Memo("notesMemo").toPlainText(), "первая\nвторая");
     view_.SetSelected(&At(0, 0));
     view_.SetSelected(&fort);
-    EXPECT_FALSE(map_.Modified());
+    EXPECT_EQ(orvelle::test::MapText(map_), unchanged);
 
     Memo("notesMemo").setPlainText("одна\nдве");
     EXPECT_EQ(fort.Notes(), Utf8ToCp1251("одна\r\nдве"));

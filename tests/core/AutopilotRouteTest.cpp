@@ -1,6 +1,8 @@
 #include "autopilot/AutopilotRoute.h"
 
 #include "autopilot/LocationCost.h"
+#include "edit/AddSelectedToPath.h"
+#include "edit/MapDocument.h"
 #include "model/Cp1251.h"
 #include "model/Zone.h"
 #include "settings/IniFile.h"
@@ -155,7 +157,8 @@ TEST(RouteCorners, KeepsTheCellsWhereTheStepChangesAndTheTarget) {
 
 namespace {
 
-// A zone whose square -5..5 is grass, all else water; a path "Base" of the zone, selected.
+// A document's zone whose square -5..5 is grass, all else water; a path "Base" of the zone,
+// selected.
 class AddSelectedToPathTest : public testing::Test {
 protected:
     AddSelectedToPathTest() {
@@ -167,6 +170,7 @@ protected:
         auto owned = std::make_unique<AutopilotPath>("Base");
         path_ = owned.get();
         zone_.Paths().Add(std::move(owned));
+        document_.ResetHistory();
         view_.SetZone(&zone_);
         view_.SetSelectedPath(path_);
     }
@@ -178,9 +182,9 @@ protected:
     }
 
     AddPointResult DoubleClick(int x, int y, PointMode mode,
-                               ActivePage page = ActivePage::Autopilot) {
+                                ActivePage page = ActivePage::Autopilot) {
         view_.SetSelected(zone_.LocationAt(x, y));
-        return AddSelectedToPath(view_, AutopilotWeights{}, page, mode);
+        return AddSelectedToPath(document_, view_, AutopilotWeights{}, page, mode);
     }
 
     std::string Points() const {
@@ -194,8 +198,14 @@ protected:
 
     int SelectedIndex() const { return path_->Points().IndexOf(view_.SelectedPathPoint()); }
 
+    static Zone& FirstZone(MapDocument& document) {
+        Map& map = document.EditedMap();
+        return map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
+    }
+
     TempDir dir_;
-    Zone zone_{nullptr};
+    MapDocument document_;
+    Zone& zone_ = FirstZone(document_);
     ZoneView view_{IniFile(dir_ / "missing.ini")};
     AutopilotPath* path_ = nullptr;
 };
@@ -234,13 +244,34 @@ TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
     EXPECT_EQ(DoubleClick(3, 180, PointMode::Route), AddPointResult::Refused);
 
     view_.SetSelected(nullptr);
-    EXPECT_EQ(
-        AddSelectedToPath(view_, AutopilotWeights{}, ActivePage::Autopilot, PointMode::SinglePoint),
-        AddPointResult::Refused);
+    EXPECT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, ActivePage::Autopilot,
+                                PointMode::SinglePoint),
+              AddPointResult::Refused);
     view_.SetSelectedPath(nullptr);
     EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint), AddPointResult::Refused);
     EXPECT_EQ(Points(), "(0,0)(2,2)");
     EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
+    EXPECT_EQ(document_.History().Count(), 0u);
+}
+
+// Each double-click is one step, a route of several corners included; undo takes it back whole.
+TEST_F(AddSelectedToPathTest, EachAdditionIsOneStep) {
+    AddPoints({{0, 0}});
+    document_.ResetHistory();
+    EXPECT_EQ(DoubleClick(4, 2, PointMode::Route), AddPointResult::RouteAppended);
+    EXPECT_EQ(DoubleClick(-1, -1, PointMode::SinglePoint), AddPointResult::PointInserted);
+    EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)(-1,-1)");
+    EXPECT_EQ(document_.History().Count(), 2u);
+    EXPECT_EQ(document_.UndoLabel(), "маршрут «Base»");
+    document_.Undo();
+    EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
+    document_.Undo();
+    EXPECT_EQ(Points(), "(0,0)");
+    EXPECT_FALSE(document_.Modified());
+
+    EXPECT_EQ(DoubleClick(20, 20, PointMode::Route), AddPointResult::Unreachable);
+    EXPECT_FALSE(document_.CanUndo()); // nothing appended, nothing to undo
+    EXPECT_TRUE(document_.CanRedo());
 }
 
 TEST_F(AddSelectedToPathTest, RouteFromABorderPointIsRefused) {
@@ -298,7 +329,8 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
     recorder.Name(&zone_.Paths(), "paths");
     view_.onPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
     view_.onSelect = recorder.Slot<ZoneView&>("OnSelect");
-    ASSERT_EQ(AddSelectedToPath(view_, AutopilotWeights{}, ActivePage::Autopilot, PointMode::Route),
+    ASSERT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, ActivePage::Autopilot,
+                                PointMode::Route),
               AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
     EXPECT_EQ(recorder.Take(),

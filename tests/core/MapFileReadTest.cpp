@@ -46,7 +46,6 @@ void FillExisting(Map& map) {
     map.Zones().Add(std::move(zone));
     map.SetCreator("someone");
     map.SetCreated(Date::FromDays(1000));
-    map.SetModified(true);
 }
 
 void ExpectUntouched(const Map& map) {
@@ -55,7 +54,6 @@ void ExpectUntouched(const Map& map) {
     EXPECT_EQ(At(map, 0, 0).Name(), "old");
     EXPECT_EQ(map.Creator(), "someone");
     EXPECT_EQ(map.Created(), Date::FromDays(1000));
-    EXPECT_TRUE(map.Modified());
 }
 
 } // namespace
@@ -290,7 +288,6 @@ TEST(MapFileRead, ReadsTheMapHeader) {
         EXPECT_EQ(map.Creator(), c.creator);
         const Date today = Date::Today();
         EXPECT_EQ(map.Created(), c.created.value_or(today));
-        EXPECT_FALSE(map.Modified());
         EXPECT_EQ(map.Zones().Count(), c.text.find("ZONE") == std::string::npos ? 0 : 1);
     }
 }
@@ -314,7 +311,6 @@ TEST(MapFileRead, LoadsFilesAndReplacesTheZones) {
         FillExisting(map);
         LoadMapFile(dir / "map.qmap", map);
         EXPECT_EQ(map.Zones().Count(), c.zones);
-        EXPECT_FALSE(map.Modified());
         if (c.zones > 0) {
             EXPECT_EQ(map.Zones()[0].Id(), 7);
             EXPECT_EQ(map.Zones()[0].ParentMap(), &map);

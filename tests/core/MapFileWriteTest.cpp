@@ -166,7 +166,6 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
     FillExampleMap(map);
     Zone& beta = AddZone(map, "Beta", 8);
     AddWay(beta, *beta.LocationAt(0, 0), *map.Zones()[0].LocationAt(1, 1), "Back", 0, "", 0);
-    map.SetModified(true);
 
     const std::string way1 = "<PRT X=\"3\" Y=\"-2\" sz=\"7\" TX=\"10\" TY=\"10\" dz=\"7\" "
                              "text=\"Hub\" cost=\"2.5\" sf=\"Ramblers\" sp=\"10\"/>";
@@ -186,7 +185,6 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
     EXPECT_EQ(ReadMapFileText(dir / "out.xmap"),
               kHead + "<ZONE txt=\"Alpha\" id=\"7\"></ZONE><ZONE txt=\"Beta\" id=\"8\"></ZONE>" +
                   way1 + way2 + "</MAP>");
-    EXPECT_TRUE(map.Modified());
 
     // Read back, an export gives all zones and ways, the marked data and defaults elsewhere.
     map.Zones()[0].LocationAt(3, -2)->SetExportMark(true);

@@ -87,8 +87,8 @@ TEST(Location, NewLocationHoldsTheDefaults) {
     EXPECT_EQ(l.Buildings().MaxKind(), -2);
 }
 
-// Every setter: a new value is stored and raises exactly one OnChange, which marks the map;
-// the same value again raises nothing.
+// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// raises nothing.
 TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
     struct Case {
         const char* name;
@@ -141,11 +141,8 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
         c.set(l);
         EXPECT_TRUE(c.stored(l)) << c.name;
         EXPECT_EQ(reported, std::vector<Location*>{&l}) << c.name;
-        EXPECT_TRUE(m.map.Modified()) << c.name;
-        m.map.SetModified(false);
         c.set(l);
         EXPECT_EQ(reported.size(), 1u) << c.name;
-        EXPECT_FALSE(m.map.Modified()) << c.name;
     }
 }
 
@@ -156,11 +153,9 @@ TEST(Location, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
     Location& l = m.At(0, 0);
     l.SetRoadType(kRoadTypeHighway);
     changes = 0;
-    m.map.SetModified(false);
     l.SetRoadForm(0x5A);
     EXPECT_EQ(l.RoadForm(), 0);
     EXPECT_EQ(changes, 0);
-    EXPECT_FALSE(m.map.Modified());
     l.SetAutoRoadForm(false);
     l.SetRoadForm(0x5A);
     EXPECT_EQ(l.RoadForm(), 0x5A);
@@ -218,21 +213,18 @@ TEST(Location, DaysSinceUpdateUsesTheLocalWallClock) {
     EXPECT_EQ(l.DaysSinceUpdate(), 3);
 }
 
-TEST(Location, BuildingChangesReachTheZoneAndMarkTheMap) {
+TEST(Location, BuildingChangesReachTheZone) {
     MapWithZone m;
     std::vector<Location*> reported;
     m.zone->onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
     Location& l = m.At(-3, 4);
     l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 11));
     EXPECT_EQ(reported, std::vector<Location*>{&l});
-    EXPECT_TRUE(m.map.Modified());
     EXPECT_TRUE(l.HasPortal());
 
-    m.map.SetModified(false);
     l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kMine, 17));
     l.MutableBuildings().Clear();
     EXPECT_EQ(reported.size(), 4u); // one add, then one per building cleared
-    EXPECT_TRUE(m.map.Modified());
     EXPECT_FALSE(l.HasPortal());
 }
 
@@ -249,7 +241,6 @@ TEST(Location, OnChangeCanBeRebound) {
     l.SetDome(true);
     EXPECT_EQ(own, std::vector<Location*>{&l});
     EXPECT_EQ(zoneChanges, 0);
-    EXPECT_FALSE(m.map.Modified());
 
     l.onChange = nullptr;
     EXPECT_FALSE(l.onChange);
@@ -259,11 +250,10 @@ TEST(Location, OnChangeCanBeRebound) {
     l.onChange = zoneListener;
     l.SetDome(true);
     EXPECT_EQ(zoneChanges, 1);
-    EXPECT_TRUE(m.map.Modified());
     EXPECT_EQ(&l.ParentZone(), m.zone); // the back reference survives every rebinding
 }
 
-TEST(Zone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
+TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     MapWithZone m;
     int changes = 0;
     m.zone->onChange = [&changes](Zone&) { ++changes; };
@@ -274,10 +264,9 @@ TEST(Zone, NameAndIdRaiseTheZoneEventButLeaveTheMapUnmodified) {
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(m.zone->Name(), "North");
     EXPECT_EQ(m.zone->Id(), -7);
-    EXPECT_FALSE(m.map.Modified());
 }
 
-TEST(PortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
+TEST(PortalWay, SettersNotifyOnNewValuesOnly) {
     MapWithZone m;
     auto way = std::make_unique<PortalWay>(*m.zone);
     PortalWay& w = *way;
@@ -302,7 +291,6 @@ TEST(PortalWay, SettersNotifyOnNewValuesOnlyAndNeverMarkTheMap) {
     w.SetCost(2.5f);
     EXPECT_EQ(changes, 6);
     EXPECT_EQ(&w.ParentZone(), m.zone);
-    EXPECT_FALSE(m.map.Modified());
 }
 
 TEST(BuildingList, MaxKindRisesThroughAddOnly) {
@@ -340,20 +328,6 @@ TEST(Building, SetNameNotifiesOnNewTextsOnly) {
     EXPECT_EQ(building.TypeCode(), 17);
 }
 
-TEST(Zone, ListenersRunBeforeTheMapIsMarked) {
-    MapWithZone m;
-    std::vector<bool> modifiedWhenHeard;
-    m.zone->onLocationChange = [&](Location&) { modifiedWhenHeard.push_back(m.map.Modified()); };
-    m.zone->onPathsChange = [&](AutopilotPathList&) {
-        modifiedWhenHeard.push_back(m.map.Modified());
-    };
-    m.At(0, 0).SetQuest(true);
-    m.map.SetModified(false);
-    m.zone->Paths().Add(std::make_unique<AutopilotPath>("p"));
-    EXPECT_EQ(modifiedWhenHeard, (std::vector<bool>{false, false}));
-    EXPECT_TRUE(m.map.Modified());
-}
-
 TEST(Zone, TearingAZoneDownReachesNoListener) {
     Map map;
     auto zone = std::make_unique<Zone>(&map);
@@ -368,18 +342,18 @@ TEST(Zone, TearingAZoneDownReachesNoListener) {
     ownListener.MutableBuildings().Add(std::make_unique<Building>(1, 51));
     zone->Paths().Add(PathThrough(*zone, {{0, 0}, {1, 0}}));
     heard = 0;
-    map.SetModified(false);
     zone.reset();
     EXPECT_EQ(heard, 0);
-    EXPECT_FALSE(map.Modified());
 }
 
 TEST(AutopilotPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
     MapWithZone m;
+    int heard = 0;
+    m.zone->onPathsChange = [&heard](AutopilotPathList&) { ++heard; };
     auto path = PathThrough(*m.zone, {{0, 0}, {0, 1}});
     path->Points().Clear();
     path.reset();
-    EXPECT_FALSE(m.map.Modified());
+    EXPECT_EQ(heard, 0);
 }
 
 TEST(Map, NewMapIsEmptyWithTheZeroDate) {
@@ -387,9 +361,6 @@ TEST(Map, NewMapIsEmptyWithTheZeroDate) {
     EXPECT_EQ(map.Zones().Count(), 0);
     EXPECT_EQ(map.Creator(), "");
     EXPECT_EQ(map.Created().Text(), "30.12.1899");
-    EXPECT_FALSE(map.Modified());
-    map.SetCreator("someone");
-    EXPECT_FALSE(map.Modified());
 }
 
 TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
@@ -400,28 +371,26 @@ TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
     EXPECT_EQ(map.Zones().Add(std::make_unique<Zone>(&map)), 1);
     EXPECT_EQ(map.Zones().IndexOf(first), 0);
     first->Paths().Add(PathThrough(*first, {{0, 0}, {1, 1}}));
-    map.SetModified(false);
     map.Zones().Clear();
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
-    EXPECT_FALSE(map.Modified()); // tearing a zone down is not an edit
 }
 
-TEST(Zone, PathChangesReachTheZoneAndMarkTheMap) {
+TEST(Zone, PathChangesReachTheZone) {
     MapWithZone m;
     std::vector<AutopilotPathList*> reported;
     m.zone->onPathsChange = [&reported](AutopilotPathList& list) { reported.push_back(&list); };
     AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 1}})); // points added before the path: unheard
     EXPECT_EQ(reported.size(), 1u);
-    EXPECT_TRUE(m.map.Modified());
 
-    m.map.SetModified(false);
     AutopilotPath& path = paths[0];
     path.Points().Add(std::make_unique<PathPoint>(m.At(2, 2)));
     EXPECT_EQ(reported.size(), 2u);
-    EXPECT_TRUE(m.map.Modified());
-    path.Points().Clear(); // one report per point released
-    EXPECT_EQ(reported.size(), 5u);
+    path.SetName("renamed");
+    path.SetName("renamed");
+    EXPECT_EQ(reported.size(), 3u); // a new name only
+    path.Points().Clear();          // one report per point released
+    EXPECT_EQ(reported.size(), 6u);
     EXPECT_EQ(reported.back(), &paths);
 }
 

@@ -1,5 +1,7 @@
 #include "support/MapFileSupport.h"
 
+#include "mapfile/ByteSink.h"
+#include "mapfile/MapFile.h"
 #include "support/TestSupport.h"
 
 #include <stdexcept>
@@ -46,6 +48,12 @@ void WriteMapText(const std::filesystem::path& path, std::string_view text) {
 
 std::string ReadMapFileText(const std::filesystem::path& path) {
     return Decompressed(ReadFileBytes(path));
+}
+
+std::string MapText(const Map& map) {
+    StringSink sink;
+    WriteMap(map, sink);
+    return sink.Text();
 }
 
 } // namespace orvelle::test

@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
-// Helpers for map file tests: documents compressed the way any zlib writer may do it.
+// Helpers for map file tests: documents compressed the way any zlib writer may do it, and the
+// text a map saves as.
+namespace orvelle {
+class Map;
+}
+
 namespace orvelle::test {
 
 // The text as one zlib stream at the given level.
@@ -15,5 +20,7 @@ std::string Decompressed(std::string_view stream);
 void WriteMapText(const std::filesystem::path& path, std::string_view text);
 // The decompressed content of a map file.
 std::string ReadMapFileText(const std::filesystem::path& path);
+// The document text a full save of the map writes.
+std::string MapText(const Map& map);
 
 } // namespace orvelle::test

@@ -35,12 +35,12 @@ enum class SaveMode {
     ExportOnly, // the locations marked for export, no paths
 };
 
-// Replaces the content of the map by the content of the file and clears its Modified flag. On any
-// error the map stays as it was; running out of memory is reported as a MapFileError too.
+// Replaces the content of the map by the content of the file. On any error the map stays as it
+// was; running out of memory is reported as a MapFileError too.
 void LoadMapFile(const std::filesystem::path& fileName, Map& map,
                  const MapMessageHandler& onMessage = {}, const MapFileLimits& limits = {});
 
-// Writes the map into the file (created, or replaced as a whole). Modified is not touched.
+// Writes the map into the file (created, or replaced as a whole).
 bool SaveMapFile(const Map& map, const std::filesystem::path& fileName,
                  SaveMode mode = SaveMode::Full);
 

@@ -750,13 +750,12 @@ private:
 };
 
 // Reads the whole text (the reader's own parts, or an error) and then replaces the map's zones.
-// The map's header fields and flag get back their values when reading fails.
+// The map's header fields get back their values when reading fails.
 template <typename ReadAll>
 void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimits& limits,
                  std::string source, ReadAll readAll) {
     const std::string creator = map.Creator();
     const Date created = map.Created();
-    const bool modified = map.Modified();
     MapTextReader reader(map, limits, std::move(source));
     const auto deliverMessages = [&reader, &onMessage] {
         for (const std::string& message : reader.Messages()) {
@@ -771,7 +770,6 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimi
         reader.Abandon();
         map.SetCreator(creator);
         map.SetCreated(created);
-        map.SetModified(modified);
         try {
             throw;
         } catch (const MapTextError&) {
@@ -781,7 +779,6 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimi
     }
     deliverMessages();
     reader.Adopt();
-    map.SetModified(false);
 }
 
 // Inflates the file window by window and reads each as far as its last complete part; what is

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-// The map document: its zones in file order, where it came from and whether it has unsaved
-// changes. The map owns the zone list, the list owns the zones.
+// The map: its zones in file order and where it came from. The map owns the zone list, the list
+// owns the zones. Whether it has unsaved changes is the edit layer's to say.
 namespace orvelle {
 
 class ZoneList : public OwnedList<Zone, ZoneList> {
@@ -34,11 +34,9 @@ public:
     const std::string& Creator() const noexcept { return creator_; }
     // As read from the file; the zero date (30.12.1899) for a new map.
     Date Created() const noexcept { return created_; }
-    bool Modified() const noexcept { return modified_; }
 
     void SetCreator(std::string_view text) { creator_ = text; }
     void SetCreated(Date date) noexcept { created_ = date; }
-    void SetModified(bool value) noexcept { modified_ = value; }
 
     // A deep copy sharing nothing with this map, so that another thread may write it while this
     // one goes on changing the original. A portal way whose end lies outside the map's zones
@@ -49,10 +47,8 @@ public:
     void CopyInto(Map& target) const;
 
 private:
-    // Declared last so that the zones go first and may still touch the flag while they go.
     std::string creator_;
     Date created_;
-    bool modified_ = false;
     ZoneList zones_;
 };
 

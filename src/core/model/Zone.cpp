@@ -1,7 +1,5 @@
 #include "model/Zone.h"
 
-#include "model/Map.h"
-
 #include <new>
 
 namespace orvelle {
@@ -98,16 +96,10 @@ void Zone::SetId(int32_t value) {
 
 void Zone::LocationChanged(Location& location) {
     onLocationChange(location);
-    if (map_ != nullptr) {
-        map_->SetModified(true);
-    }
 }
 
 void Zone::PathsChanged(AutopilotPathList& sender) {
     onPathsChange(sender);
-    if (map_ != nullptr) {
-        map_->SetModified(true);
-    }
 }
 
 } // namespace orvelle

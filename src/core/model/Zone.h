@@ -14,8 +14,8 @@
 
 // A zone of the map: a fixed grid of 361 x 361 locations, its autopilot paths and its portal
 // ways, all owned. The grid is one array of locations held by value, X-major: (X, Y) sits at
-// index (X + 180) * 361 + (Y + 180). Changes of its locations and paths are reported upwards and
-// mark the map as modified.
+// index (X + 180) * 361 + (Y + 180). Changes of its locations and paths are reported upwards;
+// whether they leave the map modified is for the edit layer to say.
 namespace orvelle {
 
 class Map;

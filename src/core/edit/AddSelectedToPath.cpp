@@ -1,0 +1,83 @@
+#include "edit/AddSelectedToPath.h"
+
+#include "autopilot/AutopilotRoute.h"
+#include "autopilot/LocationCost.h"
+#include "autopilot/PathFind.h"
+#include "edit/MapDocument.h"
+#include "model/Location.h"
+#include "model/AutopilotPath.h"
+#include "model/Zone.h"
+#include "view/ZoneView.h"
+
+#include <vector>
+
+namespace orvelle {
+
+namespace {
+
+bool OnBorder(const Location& location) {
+    return location.X() == Zone::kMinCoord || location.X() == Zone::kMaxCoord ||
+           location.Y() == Zone::kMinCoord || location.Y() == Zone::kMaxCoord;
+}
+
+// Ends the view's update however the appending ends.
+class ViewUpdate {
+public:
+    explicit ViewUpdate(ZoneView& view) : view_(view) { view_.BeginUpdate(); }
+    ViewUpdate(const ViewUpdate&) = delete;
+    ViewUpdate& operator=(const ViewUpdate&) = delete;
+    ~ViewUpdate() { view_.EndUpdate(); }
+
+private:
+    ZoneView& view_;
+};
+
+AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, AutopilotPath& path,
+                            Location& target, const AutopilotWeights& weights) {
+    PathPointList& points = path.Points();
+    const Location& last = points.Last()->Place();
+    if (OnBorder(target) || OnBorder(last)) {
+        return AddPointResult::Refused;
+    }
+    const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, ZoneCell(last), ZoneCell(target),
+                                 LocationCostGrid(&zone, weights));
+    std::vector<Location*> corners;
+    for (const GridPoint cell : RouteCorners(route)) {
+        // The route runs over the zone's grid, so every cell names a location.
+        corners.push_back(ZoneLocation(zone, cell));
+    }
+    ViewUpdate update(view);
+    document.AppendRoute(zone, path, corners);
+    view.SetSelectedPathPoint(points.Last());
+    return route.empty() ? AddPointResult::Unreachable : AddPointResult::RouteAppended;
+}
+
+} // namespace
+
+AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
+                                  const AutopilotWeights& weights, ActivePage page,
+                                  PointMode mode) {
+    Zone* zone = view.CurrentZone();
+    AutopilotPath* path = view.SelectedPath();
+    Location* selected = view.Selected();
+    if (page != ActivePage::Autopilot || zone == nullptr || path == nullptr ||
+        selected == nullptr) {
+        return AddPointResult::Refused;
+    }
+    PathPointList& points = path->Points();
+    int index = points.Count();
+    if (const PathPoint* point = view.SelectedPathPoint()) {
+        if (point->Place().X() == selected->X() && point->Place().Y() == selected->Y()) {
+            return AddPointResult::Refused;
+        }
+        index = points.IndexOf(point) + 1;
+    }
+    if (mode == PointMode::Route) {
+        return points.Empty() ? AddPointResult::Refused
+                              : AppendRoute(document, view, *zone, *path, *selected, weights);
+    }
+    view.SetSelectedPathPoint(&document.InsertPathPoint(*zone, *path, index, *selected));
+    return AddPointResult::PointInserted;
+}
+
+} // namespace orvelle

@@ -1,0 +1,755 @@
+// The edit layer: every edit is one step that undo takes back exactly and redo repeats exactly,
+// Modified follows the saved state, and the history keeps to its memory bound.
+#include "edit/MapDocument.h"
+
+#include "edit/UndoInView.h"
+#include "model/Cp1251.h"
+#include "model/MapClasses.h"
+#include "support/MapFileSupport.h"
+#include "support/TestSupport.h"
+#include "view/ZoneView.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace orvelle;
+using namespace orvelle::test;
+
+namespace {
+
+Zone& AddZone(Map& map, int id) {
+    Zone& zone = map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
+    zone.SetId(id);
+    return zone;
+}
+
+AutopilotPath& AddPath(Zone& zone, std::string_view name, std::vector<std::pair<int, int>> points) {
+    auto path = std::make_unique<AutopilotPath>(name);
+    for (auto [x, y] : points) {
+        path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
+    }
+    AutopilotPath& added = *path;
+    zone.Paths().Add(std::move(path));
+    return added;
+}
+
+// Makes random user edits through the document: the fields and texts of the locations of a
+// small window of a zone, and the zone's paths. Texts are typed letter by letter, as a field
+// reports them.
+class RandomEditor {
+public:
+    RandomEditor(MapDocument& document, Zone& zone, int x, int y, uint32_t seed)
+        : document_(document), zone_(zone), x_(x), y_(y), random_(seed) {}
+
+    void Edit() {
+        Location& l = AnyLocation();
+        MapDocument& d = document_;
+        switch (Below(25)) {
+        case 0:
+            d.SetUnique(l, !l.Unique());
+            break;
+        case 1:
+            d.SetLocked(l, !l.Locked());
+            break;
+        case 2:
+            d.SetDome(l, !l.Dome());
+            break;
+        case 3:
+            d.SetQuest(l, !l.Quest());
+            break;
+        case 4:
+            d.SetProtected(l, !l.Protected());
+            break;
+        case 5:
+            d.SetHasTpk(l, !l.HasTpk());
+            break;
+        case 6:
+            d.SetExportMark(l, !l.ExportMark());
+            break;
+        case 7:
+            d.SetRadiation(l, static_cast<int16_t>(Below(2000) - 5));
+            break;
+        case 8:
+            d.SetMonsterLevel(l, static_cast<int16_t>(Below(120)));
+            break;
+        case 9:
+            d.SetMonsters(l, static_cast<uint16_t>(Below(1024) << 1));
+            break;
+        case 10:
+            d.SetSign(l, static_cast<uint8_t>(Below(9)));
+            break;
+        case 11:
+        case 12:
+            d.SetRoadType(l, static_cast<uint8_t>(Below(3)));
+            break;
+        case 13:
+            d.SetRoadForm(l, static_cast<uint8_t>(Below(256)));
+            break;
+        case 14:
+            d.SetAutoRoadForm(l, !l.AutoRoadForm());
+            break;
+        case 15:
+            Type(l, &MapDocument::SetName, l.Name());
+            break;
+        case 16:
+            Type(l, &MapDocument::SetClan, l.Clan());
+            break;
+        case 17:
+            Type(l, &MapDocument::SetNotes, l.Notes());
+            break;
+        case 18: {
+            MapDocument::Group group(d);
+            d.SetMonsterLevel(l, 0);
+            d.SetMonsters(l, 0);
+            break;
+        }
+        case 19:
+            d.AddPath(zone_, Below(Paths().Count() + 1), "P" + std::to_string(Below(99)));
+            break;
+        default:
+            EditPath();
+            break;
+        }
+    }
+
+    // A location of the window or of the ring around it, for comparing.
+    std::string WindowState() const {
+        std::string state;
+        for (int x = x_ - kRadius - 1; x <= x_ + kRadius + 1; ++x) {
+            for (int y = y_ - kRadius - 1; y <= y_ + kRadius + 1; ++y) {
+                const Location& l = *zone_.LocationAt(x, y);
+                const LocationFields f = l.Fields();
+                state += std::to_string(f.updated) + "," + std::to_string(f.radiation) + "," +
+                         std::to_string(f.monsterLevel) + "," + std::to_string(f.monsters) + "," +
+                         std::to_string(f.ground) + "," + std::to_string(f.roadType) + "," +
+                         std::to_string(f.roadForm) + "," + std::to_string(f.sign) + "," +
+                         std::to_string(f.flags) + "|" + l.Name() + "|" + l.Clan() + "|" +
+                         l.Notes() + ";";
+            }
+        }
+        for (const AutopilotPath& path : Paths()) {
+            state += "\n" + path.Name() + ":";
+            path.PointsText(state);
+        }
+        return state;
+    }
+
+private:
+    static constexpr int kRadius = 3;
+
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    AutopilotPathList& Paths() const { return zone_.Paths(); }
+
+    Location& AnyLocation() {
+        return *zone_.LocationAt(x_ - kRadius + Below(2 * kRadius + 1),
+                                 y_ - kRadius + Below(2 * kRadius + 1));
+    }
+
+    // Types a few letters after the text, or deletes its end, one report per key.
+    void Type(Location& l, void (MapDocument::*set)(Location&, std::string_view),
+              std::string text) {
+        const int keys = 1 + Below(4);
+        for (int i = 0; i < keys; ++i) {
+            if (!text.empty() && Below(4) == 0) {
+                text.pop_back();
+            } else {
+                text += static_cast<char>(Below(3) == 0 ? 0xE0 + Below(32) : 'a' + Below(26));
+            }
+            (document_.*set)(l, text);
+        }
+        if (Below(3) == 0) {
+            document_.EndTyping();
+        }
+    }
+
+    void EditPath() {
+        if (Paths().Empty()) {
+            return;
+        }
+        const AutopilotPath& path = Paths()[Below(Paths().Count())];
+        const int points = path.Points().Count();
+        MapDocument& d = document_;
+        switch (Below(6)) {
+        case 0:
+            if (Below(4) == 0) {
+                d.DeletePath(zone_, path);
+            } else {
+                d.RenamePath(zone_, path, path.Name() + "'");
+            }
+            break;
+        case 1:
+            if (Below(3) == 0) {
+                d.ClearPath(zone_, path);
+            }
+            break;
+        case 2:
+        case 3:
+            d.InsertPathPoint(zone_, path, Below(points + 1), AnyLocation());
+            break;
+        case 4:
+            if (points > 0) {
+                d.DeletePathPoint(zone_, path, Below(points));
+            }
+            break;
+        default: {
+            std::vector<Location*> route;
+            for (int i = Below(4); i >= 0; --i) {
+                route.push_back(&AnyLocation());
+            }
+            d.AppendRoute(zone_, path, route);
+            break;
+        }
+        }
+    }
+
+    MapDocument& document_;
+    Zone& zone_;
+    int x_;
+    int y_;
+    std::mt19937 random_;
+};
+
+// The demo map: every feature the program edits, a few zones with roads and paths.
+class DemoDocumentTest : public testing::Test {
+protected:
+    DemoDocumentTest() {
+        document.Load(ORVELLE_DEMO_MAP);
+        zone = &document.EditedMap().Zones()[0];
+        // A window on a road well inside the grid, where road edits meet neighbours.
+        for (const Location& l : zone->Locations()) {
+            if (l.RoadType() != kRoadTypeNone && std::abs(l.X()) < 170 && std::abs(l.Y()) < 170) {
+                x = l.X();
+                y = l.Y();
+                break;
+            }
+        }
+    }
+
+    RandomEditor Editor(uint32_t seed) { return RandomEditor(document, *zone, x, y, seed); }
+
+    MapDocument document;
+    Zone* zone = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
+} // namespace
+
+TEST_F(DemoDocumentTest, UndoingEverythingSavesTheStartAndRedoingItTheEditedMap) {
+    const std::string start = MapText(document.EditedMap());
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        RandomEditor editor = Editor(seed);
+        for (int i = 0; i < 150; ++i) {
+            editor.Edit();
+        }
+        const std::string edited = MapText(document.EditedMap());
+        ASSERT_NE(edited, start);
+        ASSERT_TRUE(document.Modified());
+        while (document.Undo()) {
+        }
+        EXPECT_EQ(MapText(document.EditedMap()), start);
+        EXPECT_FALSE(document.Modified());
+        while (document.Redo()) {
+        }
+        EXPECT_EQ(MapText(document.EditedMap()), edited);
+        EXPECT_TRUE(document.Modified());
+        while (document.Undo()) {
+        }
+    }
+}
+
+// Random edits, undos, redos and saves: the window holds the state of the stack position, a new
+// edit drops what could have been redone, and Modified is false exactly at the saved position.
+TEST_F(DemoDocumentTest, EditsUndoAndRedoBehaveLikeAStack) {
+    for (const uint32_t seed : {7u, 8u}) {
+        SCOPED_TRACE(seed);
+        document.ResetHistory();
+        RandomEditor editor = Editor(seed);
+        std::mt19937 random(seed);
+        std::vector<std::string> states{editor.WindowState()};
+        // The saved position; kGone once no position holds the saved state.
+        constexpr std::size_t kGone = SIZE_MAX;
+        std::size_t saved = 0;
+        const EditHistory& history = document.History();
+        for (int i = 0; i < 300; ++i) {
+            const int action = std::uniform_int_distribution<int>(0, 9)(random);
+            const std::size_t applied = history.Applied();
+            if (action < 5) {
+                const uint64_t state = document.State();
+                const std::size_t count = history.Count();
+                editor.Edit();
+                const std::size_t now = history.Applied();
+                if (document.State() == state) {
+                    // Nothing done, or typed and typed away again, which still dropped the
+                    // redo branch.
+                    ASSERT_EQ(editor.WindowState(), states[applied]) << "a no-op changed the map";
+                    if (history.Count() != count) {
+                        states.resize(now + 1);
+                        if (saved != kGone && saved > now) {
+                            saved = kGone;
+                        }
+                    }
+                    continue;
+                }
+                // Gone with the replaced top or the dropped redo branch, unless the step
+                // vanished and its state is the one below again.
+                if (saved != kGone && !(saved < now || (saved == now && now < applied))) {
+                    saved = kGone;
+                }
+                states.resize(now);
+                states.push_back(editor.WindowState());
+                if (now < applied) {
+                    ASSERT_EQ(states.back(), editor.WindowState());
+                }
+            } else if (action < 7) {
+                document.Undo();
+            } else if (action < 9) {
+                document.Redo();
+            } else {
+                document.MarkSaved();
+                saved = history.Applied();
+            }
+            ASSERT_EQ(states.size(), history.Count() + 1) << i;
+            ASSERT_EQ(editor.WindowState(), states[history.Applied()]) << i;
+            ASSERT_EQ(document.Modified(), saved != history.Applied()) << i;
+            ASSERT_EQ(document.CanUndo(), history.Applied() > 0);
+            ASSERT_EQ(document.CanRedo(), history.Applied() < history.Count());
+        }
+    }
+}
+
+TEST_F(DemoDocumentTest, SnapshotSavesAsTheMapDidWhenTaken) {
+    const std::string text = MapText(document.EditedMap());
+    const std::unique_ptr<Map> snapshot = document.Snapshot();
+    EXPECT_EQ(MapText(*snapshot), text);
+    for (const Zone& copied : snapshot->Zones()) {
+        EXPECT_EQ(copied.ParentMap(), snapshot.get());
+        for (const PortalWay& way : copied.PortalWays()) {
+            EXPECT_EQ(way.Source()->ParentZone().ParentMap(), snapshot.get());
+            EXPECT_EQ(way.Target()->ParentZone().ParentMap(), snapshot.get());
+        }
+    }
+    RandomEditor editor = Editor(11);
+    for (int i = 0; i < 40; ++i) {
+        editor.Edit();
+    }
+    document.DeletePath(*zone, zone->Paths()[0]);
+    EXPECT_EQ(MapText(*snapshot), text);
+
+    // Into the memory of earlier copies: of this map, of a smaller one, of blank zones.
+    document.SnapshotInto(*snapshot);
+    EXPECT_EQ(MapText(*snapshot), MapText(document.EditedMap()));
+    MapDocument small;
+    AddZone(small.EditedMap(), 5).LocationAt(1, 1)->SetClan("c");
+    small.SnapshotInto(*snapshot);
+    EXPECT_EQ(MapText(*snapshot), MapText(small.EditedMap()));
+    document.SnapshotInto(*snapshot);
+    EXPECT_EQ(MapText(*snapshot), MapText(document.EditedMap()));
+    Map blank;
+    for (int i = 0; i < 5; ++i) {
+        AddZone(blank, 0);
+    }
+    document.SnapshotInto(blank);
+    EXPECT_EQ(MapText(blank), MapText(document.EditedMap()));
+}
+
+namespace {
+
+// A document with one zone, read as a file would be: the history starts clean.
+class DocumentTest : public testing::Test {
+protected:
+    DocumentTest() : zone(AddZone(document.EditedMap(), 7)) { document.ResetHistory(); }
+
+    Location& At(int x, int y) { return *zone.LocationAt(x, y); }
+
+    MapDocument document;
+    Zone& zone;
+};
+
+std::vector<LocationFields> Block(const Zone& zone, int cx, int cy) {
+    std::vector<LocationFields> fields;
+    for (int x = cx - 2; x <= cx + 2; ++x) {
+        for (int y = cy - 2; y <= cy + 2; ++y) {
+            fields.push_back(zone.LocationAt(x, y)->Fields());
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, LabelsNameTheKindAndThePlace) {
+    Location& l = At(12, -40);
+    const std::pair<void (*)(MapDocument&, Location&), const char*> cases[] = {
+        {[](MapDocument& d, Location& x) { d.SetDome(x, true); }, "купол [12/-40]"},
+        {[](MapDocument& d, Location& x) { d.SetRoadType(x, 2); }, "дорога [12/-40]"},
+        {[](MapDocument& d, Location& x) { d.SetName(x, "\xCB\xE0\xE3\xE5\xF0\xFC"); },
+         "название [12/-40]"},
+        {[](MapDocument& d, Location& x) { d.SetMonsters(x, 4); }, "виды монстров [12/-40]"},
+    };
+    for (const auto& [edit, label] : cases) {
+        edit(document, l);
+        EXPECT_EQ(document.UndoLabel(), label);
+    }
+    document.AddPath(zone, 0, Utf8ToCp1251("Патруль"));
+    EXPECT_EQ(document.UndoLabel(), "маршрут «Патруль»");
+    document.Undo();
+    EXPECT_EQ(document.RedoLabel(), "маршрут «Патруль»");
+    EXPECT_EQ(document.UndoLabel(), "виды монстров [12/-40]");
+    while (document.Undo()) {
+    }
+    EXPECT_EQ(document.UndoLabel(), "");
+}
+
+TEST_F(DocumentTest, EqualValuesRecordNothing) {
+    Location& l = At(1, 1);
+    document.SetDome(l, false);
+    document.SetName(l, "");
+    document.SetRoadForm(l, 0x11); // ignored while the form is automatic
+    document.RenamePath(zone, AddPath(zone, "A", {}), "A");
+    document.ClearPath(zone, zone.Paths()[0]);
+    document.AppendRoute(zone, zone.Paths()[0], {});
+    EXPECT_EQ(document.History().Count(), 0u);
+    EXPECT_FALSE(document.Modified());
+}
+
+// Typing is one step per field and location until another edit, another location or the end of
+// typing comes between; typing back to where it began leaves no step.
+TEST_F(DocumentTest, TypingMergesIntoOneStepPerFieldAndLocation) {
+    Location& a = At(1, 1);
+    Location& b = At(2, 2);
+    int heard = 0;
+    document.OnHistoryChange = [&heard](MapDocument&) { ++heard; };
+    for (const char* text : {"W", "Wo", "Wol", "Wolf"}) {
+        document.SetName(a, text);
+    }
+    EXPECT_EQ(document.History().Count(), 1u);
+    EXPECT_EQ(heard, 4);
+    document.SetClan(a, "C");
+    document.SetName(a, "Wolfs"); // after the clan: a step of its own
+    document.SetName(b, "B");     // another location
+    document.EndTyping();
+    document.SetName(b, "Be"); // typing ended
+    document.SetNotes(b, "n");
+    document.SetDome(b, true);
+    document.SetNotes(b, "no"); // after another kind of edit
+    EXPECT_EQ(document.History().Count(), 8u);
+
+    document.Undo();
+    EXPECT_EQ(b.Notes(), "n");
+    while (document.History().Applied() > 1) {
+        document.Undo();
+    }
+    EXPECT_EQ(a.Name(), "Wolf");
+    EXPECT_EQ(a.Clan(), "");
+    document.Undo();
+    EXPECT_EQ(a.Name(), "");
+    EXPECT_FALSE(document.Modified());
+
+    document.SetNotes(a, "q");
+    document.EndTyping();
+    document.SetNotes(a, "qx");
+    document.SetNotes(a, "q");
+    EXPECT_EQ(document.History().Count(), 1u);
+    document.SetNotes(a, "qy"); // the step below stays closed
+    EXPECT_EQ(document.History().Count(), 2u);
+    document.Undo();
+    EXPECT_EQ(a.Notes(), "q");
+}
+
+// A road change recomputes the automatic forms around it; undo puts back what every location
+// held, a stored form that no recomputation would give included, and reports each of them.
+TEST_F(DocumentTest, RoadChangesRestoreTheNeighboursForms) {
+    At(1, 0).SetRoadType(kRoadTypeHighway);
+    At(-1, 0).SetRoadType(kRoadTypePath);
+    At(-1, 0).SetAutoRoadForm(false);
+    At(-1, 0).SetRoadForm(0x08);
+    At(0, 1).SetRoadType(kRoadTypePath);
+    LocationFields odd = At(0, 1).Fields();
+    odd.roadForm = 0x44; // as a file may hold it
+    At(0, 1).RestoreFields(odd);
+    document.ResetHistory();
+    const auto before = Block(zone, 0, 0);
+
+    std::vector<const Location*> reported;
+    zone.onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    document.SetRoadType(At(0, 0), kRoadTypeHighway);
+    const auto after = Block(zone, 0, 0);
+    ASSERT_EQ(document.History().Count(), 1u);
+    EXPECT_EQ(document.History().Step(0).FieldCount(), 3u); // itself, (1, 0) and (0, 1)
+
+    reported.clear();
+    document.Undo();
+    EXPECT_EQ(Block(zone, 0, 0), before);
+    EXPECT_EQ(At(0, 1).RoadForm(), 0x44);
+    EXPECT_EQ(reported.size(), 3u);
+    document.Redo();
+    EXPECT_EQ(Block(zone, 0, 0), after);
+
+    document.SetAutoRoadForm(At(0, 0), false);
+    document.SetRoadForm(At(0, 0), 0x80);
+    const auto manual = Block(zone, 0, 0);
+    document.Undo();
+    document.Undo();
+    EXPECT_EQ(Block(zone, 0, 0), after);
+    document.Redo();
+    document.Redo();
+    EXPECT_EQ(Block(zone, 0, 0), manual);
+}
+
+TEST_F(DocumentTest, AGroupIsOneStep) {
+    Location& l = At(4, 4);
+    document.SetMonsterLevel(l, 12);
+    document.SetMonsters(l, 0x06);
+    {
+        MapDocument::Group group(document);
+        document.SetMonsterLevel(l, 0);
+        {
+            MapDocument::Group inner(document);
+            document.SetMonsters(l, 0);
+        }
+        document.SetName(At(5, 5), "x");
+    }
+    EXPECT_EQ(document.History().Count(), 3u);
+    EXPECT_EQ(document.UndoLabel(), "уровень монстров [4/4]");
+    document.Undo();
+    EXPECT_EQ(l.MonsterLevel(), 12);
+    EXPECT_EQ(l.Monsters(), 0x06);
+    EXPECT_EQ(At(5, 5).Name(), "");
+    document.SetDome(l, true); // after the group: a step of its own
+    EXPECT_EQ(document.History().Count(), 3u);
+}
+
+namespace {
+
+// One path edit and what the view selects once it is undone and once it is redone.
+struct PathCase {
+    const char* name;
+    void (*edit)(MapDocument&, Zone&);
+    std::optional<std::pair<int, int>> location; // selected with the step; none: unchanged
+    int undonePath, undonePoint;                 // -1: none
+    int redonePath, redonePoint;
+};
+
+void ExpectSelection(const ZoneView& view, int path, int point, const char* when) {
+    const AutopilotPathList& paths = view.CurrentZone()->Paths();
+    EXPECT_EQ(paths.IndexOf(view.SelectedPath()), path) << when;
+    const int selectedPoint = view.SelectedPath() != nullptr
+                                  ? view.SelectedPath()->Points().IndexOf(view.SelectedPathPoint())
+                                  : -1;
+    EXPECT_EQ(selectedPoint, point) << when;
+}
+
+} // namespace
+
+// Each path edit is undone to the text the map had and redone to the text it made; the view
+// follows with the path and point the step leaves behind, and never keeps a freed path.
+TEST_F(DocumentTest, PathEditsRestoreContentsAndSelection) {
+    const PathCase cases[] = {
+        {"add", [](MapDocument& d, Zone& z) { d.AddPath(z, 1, "N"); }, {}, -1, -1, 1, -1},
+        {"delete",
+         [](MapDocument& d, Zone& z) { d.DeletePath(z, z.Paths()[0]); },
+         {},
+         0,
+         -1,
+         -1,
+         -1},
+        {"rename",
+         [](MapDocument& d, Zone& z) { d.RenamePath(z, z.Paths()[0], "Z"); },
+         {},
+         0,
+         -1,
+         0,
+         -1},
+        {"clear",
+         [](MapDocument& d, Zone& z) { d.ClearPath(z, z.Paths()[0]); },
+         {},
+         0,
+         -1,
+         0,
+         -1},
+        {"insert",
+         [](MapDocument& d, Zone& z) {
+             d.InsertPathPoint(z, z.Paths()[0], 1, *z.LocationAt(7, 7));
+         },
+         std::pair{7, 7}, 0, 0, 0, 1},
+        {"delete last point",
+         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 2); }, std::pair{2, 0},
+         0, 2, 0, 1},
+        {"delete first point",
+         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 0); }, std::pair{0, 0},
+         0, 0, 0, 0},
+        {"append route",
+         [](MapDocument& d, Zone& z) {
+             Location* route[] = {z.LocationAt(3, 1), z.LocationAt(4, 2)};
+             d.AppendRoute(z, z.Paths()[0], route);
+         },
+         std::pair{4, 2}, 0, 2, 0, 4},
+    };
+    TempDir dir;
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapDocument doc;
+        Zone& z = AddZone(doc.ParentMap(), 1);
+        AddPath(z, "A", {{0, 0}, {1, 0}, {2, 0}});
+        AddPath(z, "B", {{5, 5}});
+        doc.ResetHistory();
+        ZoneView view(dir / "missing.ini");
+        view.SetZone(&z);
+        Location* elsewhere = z.LocationAt(-9, -9);
+        view.SetSelected(elsewhere);
+        const std::string before = MapText(doc.ParentMap());
+        c.edit(doc, z);
+        const std::string after = MapText(doc.ParentMap());
+        ASSERT_EQ(doc.History().Count(), 1u);
+
+        view.SetSelectedPath(&z.Paths()[std::min(1, z.Paths().Count() - 1)]); // may be freed
+        ASSERT_TRUE(UndoInView(doc, view));
+        EXPECT_EQ(MapText(doc.ParentMap()), before);
+        ExpectSelection(view, c.undonePath, c.undonePoint, "undone");
+        const Location* expected =
+            c.location ? z.LocationAt(c.location->first, c.location->second) : elsewhere;
+        EXPECT_EQ(view.Selected(), expected);
+        EXPECT_FALSE(view.Updating());
+
+        view.SetSelectedPath(&z.Paths()[0]);
+        ASSERT_TRUE(RedoInView(doc, view));
+        EXPECT_EQ(MapText(doc.ParentMap()), after);
+        ExpectSelection(view, c.redonePath, c.redonePoint, "redone");
+        EXPECT_FALSE(RedoInView(doc, view));
+    }
+}
+
+TEST_F(DocumentTest, UndoInAnotherZoneMakesThatZoneCurrent) {
+    Zone& other = AddZone(document.EditedMap(), 8);
+    document.SetDome(*other.LocationAt(3, 3), true);
+    TempDir dir;
+    ZoneView view(dir / "missing.ini");
+    view.SetZone(&zone);
+    ASSERT_TRUE(UndoInView(document, view));
+    EXPECT_EQ(view.CurrentZone(), &other);
+    EXPECT_EQ(view.Selected(), other.LocationAt(3, 3));
+    EXPECT_FALSE(other.LocationAt(3, 3)->Dome());
+}
+
+TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
+    Location& l = At(0, 0);
+    document.SetDome(l, true);
+    EXPECT_TRUE(document.Modified());
+    document.Undo();
+    EXPECT_FALSE(document.Modified());
+    document.Redo();
+    EXPECT_TRUE(document.Modified());
+
+    // Saved in the middle of the history: undo leaves the saved state, redo comes back to it.
+    document.MarkSaved();
+    EXPECT_FALSE(document.Modified());
+    document.SetSign(l, 3);
+    EXPECT_TRUE(document.Modified());
+    document.Undo();
+    EXPECT_FALSE(document.Modified());
+    document.Undo();
+    EXPECT_TRUE(document.Modified());
+    document.Redo();
+    EXPECT_FALSE(document.Modified());
+
+    // A save written from a snapshot names the state it was taken in.
+    const uint64_t snapshotState = document.State();
+    document.SetQuest(l, true);
+    document.MarkSaved(snapshotState);
+    EXPECT_TRUE(document.Modified());
+    document.Undo();
+    EXPECT_FALSE(document.Modified());
+
+    // A new edit below the saved state drops the branch that led to it: no way back.
+    document.Undo();
+    document.SetLocked(l, true);
+    EXPECT_TRUE(document.Modified());
+    while (document.Undo()) {
+        EXPECT_TRUE(document.Modified());
+    }
+    while (document.Redo()) {
+        EXPECT_TRUE(document.Modified());
+    }
+
+    // A save while a group is open: what the group adds afterwards is unsaved.
+    {
+        MapDocument::Group group(document);
+        document.SetSign(l, 5);
+        document.MarkSaved();
+        document.SetSign(l, 6);
+    }
+    EXPECT_TRUE(document.Modified());
+
+    document.ResetHistory();
+    EXPECT_FALSE(document.Modified());
+    EXPECT_FALSE(document.CanUndo());
+    document.MarkUnsaved(); // a recovered copy
+    EXPECT_TRUE(document.Modified());
+}
+
+TEST_F(DocumentTest, LoadingStartsAfreshAndAFailedLoadChangesNothing) {
+    TempDir dir;
+    SaveMapFile(document.EditedMap(), dir / "map.qmap");
+    document.SetDome(At(0, 0), true);
+    WriteFileBytes(dir / "broken.qmap", "not a map");
+    EXPECT_ANY_THROW(document.Load(dir / "broken.qmap"));
+    EXPECT_TRUE(document.Modified());
+    EXPECT_TRUE(document.CanUndo());
+    EXPECT_TRUE(At(0, 0).Dome());
+
+    document.Load(dir / "map.qmap");
+    EXPECT_FALSE(document.Modified());
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.EditedMap().Zones()[0].LocationAt(0, 0)->Dome());
+}
+
+// A step of one location costs the step alone; beyond the bound the oldest steps go, the newest
+// always stays, and a saved state that went with them cannot come back.
+TEST(MapDocument, HistoryKeepsToItsBoundDroppingTheOldestSteps) {
+    const std::size_t stepBytes = sizeof(EditStep);
+    MapDocument document(10 * stepBytes);
+    Zone& zone = AddZone(document.EditedMap(), 1);
+    AutopilotPath& path = AddPath(zone, "Long", {});
+    for (int i = 0; i < 200; ++i) {
+        path.Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(i % 100, i / 100)));
+    }
+    document.ResetHistory();
+    for (int x = 0; x < 15; ++x) {
+        document.SetDome(*zone.LocationAt(x, 0), true);
+        EXPECT_EQ(document.History().Step(document.History().Count() - 1).Bytes(), stepBytes);
+    }
+    EXPECT_EQ(document.History().Count(), 10u);
+    EXPECT_LE(document.History().Bytes(), 10 * stepBytes);
+    while (document.Undo()) {
+        EXPECT_TRUE(document.Modified());
+    }
+    for (int x = 0; x < 15; ++x) {
+        EXPECT_EQ(zone.LocationAt(x, 0)->Dome(), x < 5) << x;
+    }
+
+    document.ClearPath(zone, path); // larger than the whole bound
+    EXPECT_EQ(document.History().Count(), 1u);
+    EXPECT_GT(document.History().Bytes(), 10 * stepBytes);
+    document.Undo();
+    EXPECT_EQ(path.Points().Count(), 200);
+}
+
+TEST_F(DocumentTest, EditsOutsideTheMapOrDuringUndoAreRefused) {
+    Zone stray(nullptr);
+    EXPECT_THROW(document.SetDome(*stray.LocationAt(0, 0), true), std::invalid_argument);
+    AutopilotPath& path = AddPath(zone, "A", {});
+    EXPECT_THROW(document.InsertPathPoint(zone, path, 0, *stray.LocationAt(0, 0)),
+                 std::invalid_argument);
+    EXPECT_THROW(document.DeletePathPoint(zone, path, 0), std::out_of_range);
+    EXPECT_EQ(document.History().Count(), 0u);
+
+    document.SetDome(At(0, 0), true);
+    zone.onLocationChange = [this](Location& l) { document.SetQuest(l, true); };
+    EXPECT_THROW(document.Undo(), std::logic_error);
+}
