@@ -1,9 +1,13 @@
 // Memory and speed of the map model: what a zone of default locations costs resident, how long
-// creating and freeing zones takes, and the hot read paths of the renderer and the route search.
+// creating and freeing zones takes, the hot read paths of the renderer and the route search, and
+// what editing costs: the autosave's snapshot and the memory of undo steps.
+#include "MapGenerator.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -141,6 +145,95 @@ void BM_SetFieldsOfEveryLocation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Zone::kLocationCount * 3);
 }
 BENCHMARK(BM_SetFieldsOfEveryLocation)->Unit(benchmark::kMillisecond);
+
+// The most the user-interface thread may give to one autosave.
+constexpr double kAutosaveGoalMs = 50;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The autosave's cost on the user-interface thread: a deep copy of a generated 16-zone map, which
+// a worker then writes and frees. The first copy also pays for fresh memory from the system.
+void BM_SnapshotOf16ZoneMap(benchmark::State& state) {
+    MapDocument document;
+    GenerateMap(document.ParentMap(), 20240517, kZonesPerMap);
+    document.ResetHistory();
+    const auto firstStart = std::chrono::steady_clock::now();
+    auto first = document.Snapshot();
+    const double firstMs = MillisecondsSince(firstStart);
+    first.reset();
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto copy = document.Snapshot();
+        const double ms = MillisecondsSince(start);
+        state.SetIterationTime(ms / 1000);
+        totalMs += ms;
+        benchmark::DoNotOptimize(copy.get());
+        copy.reset();
+    }
+    const double meanMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["first_ms"] = firstMs;
+    state.counters["mean_ms"] = meanMs;
+    state.counters["goal_ms"] = kAutosaveGoalMs;
+    state.counters["mean_of_goal"] = meanMs / kAutosaveGoalMs;
+    state.counters["first_of_goal"] = firstMs / kAutosaveGoalMs;
+}
+BENCHMARK(BM_SnapshotOf16ZoneMap)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same into the previous snapshot's memory, as an autosave that keeps its copy does; edits
+// between the runs change a few locations.
+void BM_SnapshotInto16ZoneMap(benchmark::State& state) {
+    MapDocument document;
+    GenerateMap(document.ParentMap(), 20240517, kZonesPerMap);
+    document.ResetHistory();
+    const std::unique_ptr<Map> copy = document.Snapshot();
+    double totalMs = 0;
+    int edit = 0;
+    for (auto _ : state) {
+        Location& location = document.ParentMap().Zones()[edit % kZonesPerMap].Locations()[edit];
+        document.SetName(location, "edited");
+        ++edit;
+        const auto start = std::chrono::steady_clock::now();
+        document.SnapshotInto(*copy);
+        const double ms = MillisecondsSince(start);
+        state.SetIterationTime(ms / 1000);
+        totalMs += ms;
+    }
+    const double meanMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["mean_ms"] = meanMs;
+    state.counters["goal_ms"] = kAutosaveGoalMs;
+    state.counters["mean_of_goal"] = meanMs / kAutosaveGoalMs;
+}
+BENCHMARK(BM_SnapshotInto16ZoneMap)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What the history holds per step of one location (a flag toggled on ever other locations), as
+// the allocator counts it and as the history's own estimate says.
+void BM_HistoryBytesPerOneLocationStep(benchmark::State& state) {
+    constexpr int kSteps = 100000;
+    double counted = 0;
+    double estimated = 0;
+    for (auto _ : state) {
+        MapDocument document;
+        Zone& zone =
+            document.ParentMap()
+                .Zones()[document.ParentMap().Zones().Add(std::make_unique<Zone>(&document.ParentMap()))];
+        document.ResetHistory();
+        const long long before = liveBytes.load();
+        for (int i = 0; i < kSteps; ++i) {
+            Location& location = zone.Locations()[static_cast<std::size_t>(i)];
+            document.SetDome(location, true);
+        }
+        counted = static_cast<double>(liveBytes.load() - before) / kSteps;
+        estimated = static_cast<double>(document.History().Bytes()) / kSteps;
+    }
+    state.counters["allocated_per_step"] = counted;
+    state.counters["estimated_per_step"] = estimated;
+    state.counters["sizeof_step"] = sizeof(EditStep);
+}
+BENCHMARK(BM_HistoryBytesPerOneLocationStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
