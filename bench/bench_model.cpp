@@ -158,7 +158,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // a worker then writes and frees. The first copy also pays for fresh memory from the system.
 void BM_SnapshotOf16ZoneMap(benchmark::State& state) {
     MapDocument document;
-    GenerateMap(document.ParentMap(), 20240517, kZonesPerMap);
+    GenerateMap(document.EditedMap(), 20240517, kZonesPerMap);
     document.ResetHistory();
     const auto firstStart = std::chrono::steady_clock::now();
     auto first = document.Snapshot();
@@ -187,13 +187,13 @@ BENCHMARK(BM_SnapshotOf16ZoneMap)->UseManualTime()->Iterations(10)->Unit(benchma
 // between the runs change a few locations.
 void BM_SnapshotInto16ZoneMap(benchmark::State& state) {
     MapDocument document;
-    GenerateMap(document.ParentMap(), 20240517, kZonesPerMap);
+    GenerateMap(document.EditedMap(), 20240517, kZonesPerMap);
     document.ResetHistory();
     const std::unique_ptr<Map> copy = document.Snapshot();
     double totalMs = 0;
     int edit = 0;
     for (auto _ : state) {
-        Location& location = document.ParentMap().Zones()[edit % kZonesPerMap].Locations()[edit];
+        Location& location = document.EditedMap().Zones()[edit % kZonesPerMap].Locations()[edit];
         document.SetName(location, "edited");
         ++edit;
         const auto start = std::chrono::steady_clock::now();
@@ -217,9 +217,8 @@ void BM_HistoryBytesPerOneLocationStep(benchmark::State& state) {
     double estimated = 0;
     for (auto _ : state) {
         MapDocument document;
-        Zone& zone =
-            document.ParentMap()
-                .Zones()[document.ParentMap().Zones().Add(std::make_unique<Zone>(&document.ParentMap()))];
+        Zone& zone = document.EditedMap().Zones()[document.EditedMap().Zones().Add(
+            std::make_unique<Zone>(&document.EditedMap()))];
         document.ResetHistory();
         const long long before = liveBytes.load();
         for (int i = 0; i < kSteps; ++i) {

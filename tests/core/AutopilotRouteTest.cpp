@@ -182,7 +182,7 @@ protected:
     }
 
     AddPointResult DoubleClick(int x, int y, PointMode mode,
-                                ActivePage page = ActivePage::Autopilot) {
+                               ActivePage page = ActivePage::Autopilot) {
         view_.SetSelected(zone_.LocationAt(x, y));
         return AddSelectedToPath(document_, view_, AutopilotWeights{}, page, mode);
     }

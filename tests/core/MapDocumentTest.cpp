@@ -5,6 +5,7 @@
 #include "edit/UndoInView.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
+#include "settings/IniFile.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
@@ -217,48 +218,48 @@ private:
 class DemoDocumentTest : public testing::Test {
 protected:
     DemoDocumentTest() {
-        document.Load(ORVELLE_DEMO_MAP);
-        zone = &document.EditedMap().Zones()[0];
+        document_.Load(ORVELLE_DEMO_MAP);
+        zone_ = &document_.EditedMap().Zones()[0];
         // A window on a road well inside the grid, where road edits meet neighbours.
-        for (const Location& l : zone->Locations()) {
+        for (const Location& l : zone_->Locations()) {
             if (l.RoadType() != kRoadTypeNone && std::abs(l.X()) < 170 && std::abs(l.Y()) < 170) {
-                x = l.X();
-                y = l.Y();
+                x_ = l.X();
+                y_ = l.Y();
                 break;
             }
         }
     }
 
-    RandomEditor Editor(uint32_t seed) { return RandomEditor(document, *zone, x, y, seed); }
+    RandomEditor Editor(uint32_t seed) { return RandomEditor(document_, *zone_, x_, y_, seed); }
 
-    MapDocument document;
-    Zone* zone = nullptr;
-    int x = 0;
-    int y = 0;
+    MapDocument document_;
+    Zone* zone_ = nullptr;
+    int x_ = 0;
+    int y_ = 0;
 };
 
 } // namespace
 
 TEST_F(DemoDocumentTest, UndoingEverythingSavesTheStartAndRedoingItTheEditedMap) {
-    const std::string start = MapText(document.EditedMap());
+    const std::string start = MapText(document_.EditedMap());
     for (const uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         RandomEditor editor = Editor(seed);
         for (int i = 0; i < 150; ++i) {
             editor.Edit();
         }
-        const std::string edited = MapText(document.EditedMap());
+        const std::string edited = MapText(document_.EditedMap());
         ASSERT_NE(edited, start);
-        ASSERT_TRUE(document.Modified());
-        while (document.Undo()) {
+        ASSERT_TRUE(document_.Modified());
+        while (document_.Undo()) {
         }
-        EXPECT_EQ(MapText(document.EditedMap()), start);
-        EXPECT_FALSE(document.Modified());
-        while (document.Redo()) {
+        EXPECT_EQ(MapText(document_.EditedMap()), start);
+        EXPECT_FALSE(document_.Modified());
+        while (document_.Redo()) {
         }
-        EXPECT_EQ(MapText(document.EditedMap()), edited);
-        EXPECT_TRUE(document.Modified());
-        while (document.Undo()) {
+        EXPECT_EQ(MapText(document_.EditedMap()), edited);
+        EXPECT_TRUE(document_.Modified());
+        while (document_.Undo()) {
         }
     }
 }
@@ -268,23 +269,23 @@ TEST_F(DemoDocumentTest, UndoingEverythingSavesTheStartAndRedoingItTheEditedMap)
 TEST_F(DemoDocumentTest, EditsUndoAndRedoBehaveLikeAStack) {
     for (const uint32_t seed : {7u, 8u}) {
         SCOPED_TRACE(seed);
-        document.ResetHistory();
+        document_.ResetHistory();
         RandomEditor editor = Editor(seed);
         std::mt19937 random(seed);
         std::vector<std::string> states{editor.WindowState()};
         // The saved position; kGone once no position holds the saved state.
         constexpr std::size_t kGone = SIZE_MAX;
         std::size_t saved = 0;
-        const EditHistory& history = document.History();
+        const EditHistory& history = document_.History();
         for (int i = 0; i < 300; ++i) {
             const int action = std::uniform_int_distribution<int>(0, 9)(random);
             const std::size_t applied = history.Applied();
             if (action < 5) {
-                const uint64_t state = document.State();
+                const uint64_t state = document_.State();
                 const std::size_t count = history.Count();
                 editor.Edit();
                 const std::size_t now = history.Applied();
-                if (document.State() == state) {
+                if (document_.State() == state) {
                     // Nothing done, or typed and typed away again, which still dropped the
                     // redo branch.
                     ASSERT_EQ(editor.WindowState(), states[applied]) << "a no-op changed the map";
@@ -307,25 +308,25 @@ TEST_F(DemoDocumentTest, EditsUndoAndRedoBehaveLikeAStack) {
                     ASSERT_EQ(states.back(), editor.WindowState());
                 }
             } else if (action < 7) {
-                document.Undo();
+                document_.Undo();
             } else if (action < 9) {
-                document.Redo();
+                document_.Redo();
             } else {
-                document.MarkSaved();
+                document_.MarkSaved();
                 saved = history.Applied();
             }
             ASSERT_EQ(states.size(), history.Count() + 1) << i;
             ASSERT_EQ(editor.WindowState(), states[history.Applied()]) << i;
-            ASSERT_EQ(document.Modified(), saved != history.Applied()) << i;
-            ASSERT_EQ(document.CanUndo(), history.Applied() > 0);
-            ASSERT_EQ(document.CanRedo(), history.Applied() < history.Count());
+            ASSERT_EQ(document_.Modified(), saved != history.Applied()) << i;
+            ASSERT_EQ(document_.CanUndo(), history.Applied() > 0);
+            ASSERT_EQ(document_.CanRedo(), history.Applied() < history.Count());
         }
     }
 }
 
 TEST_F(DemoDocumentTest, SnapshotSavesAsTheMapDidWhenTaken) {
-    const std::string text = MapText(document.EditedMap());
-    const std::unique_ptr<Map> snapshot = document.Snapshot();
+    const std::string text = MapText(document_.EditedMap());
+    const std::unique_ptr<Map> snapshot = document_.Snapshot();
     EXPECT_EQ(MapText(*snapshot), text);
     for (const Zone& copied : snapshot->Zones()) {
         EXPECT_EQ(copied.ParentMap(), snapshot.get());
@@ -338,24 +339,24 @@ TEST_F(DemoDocumentTest, SnapshotSavesAsTheMapDidWhenTaken) {
     for (int i = 0; i < 40; ++i) {
         editor.Edit();
     }
-    document.DeletePath(*zone, zone->Paths()[0]);
+    document_.DeletePath(*zone_, zone_->Paths()[0]);
     EXPECT_EQ(MapText(*snapshot), text);
 
     // Into the memory of earlier copies: of this map, of a smaller one, of blank zones.
-    document.SnapshotInto(*snapshot);
-    EXPECT_EQ(MapText(*snapshot), MapText(document.EditedMap()));
+    document_.SnapshotInto(*snapshot);
+    EXPECT_EQ(MapText(*snapshot), MapText(document_.EditedMap()));
     MapDocument small;
     AddZone(small.EditedMap(), 5).LocationAt(1, 1)->SetClan("c");
     small.SnapshotInto(*snapshot);
     EXPECT_EQ(MapText(*snapshot), MapText(small.EditedMap()));
-    document.SnapshotInto(*snapshot);
-    EXPECT_EQ(MapText(*snapshot), MapText(document.EditedMap()));
+    document_.SnapshotInto(*snapshot);
+    EXPECT_EQ(MapText(*snapshot), MapText(document_.EditedMap()));
     Map blank;
     for (int i = 0; i < 5; ++i) {
         AddZone(blank, 0);
     }
-    document.SnapshotInto(blank);
-    EXPECT_EQ(MapText(blank), MapText(document.EditedMap()));
+    document_.SnapshotInto(blank);
+    EXPECT_EQ(MapText(blank), MapText(document_.EditedMap()));
 }
 
 namespace {
@@ -363,12 +364,12 @@ namespace {
 // A document with one zone, read as a file would be: the history starts clean.
 class DocumentTest : public testing::Test {
 protected:
-    DocumentTest() : zone(AddZone(document.EditedMap(), 7)) { document.ResetHistory(); }
+    DocumentTest() : zone_(AddZone(document_.EditedMap(), 7)) { document_.ResetHistory(); }
 
-    Location& At(int x, int y) { return *zone.LocationAt(x, y); }
+    Location& At(int x, int y) { return *zone_.LocationAt(x, y); }
 
-    MapDocument document;
-    Zone& zone;
+    MapDocument document_;
+    Zone& zone_;
 };
 
 std::vector<LocationFields> Block(const Zone& zone, int cx, int cy) {
@@ -393,29 +394,29 @@ TEST_F(DocumentTest, LabelsNameTheKindAndThePlace) {
         {[](MapDocument& d, Location& x) { d.SetMonsters(x, 4); }, "виды монстров [12/-40]"},
     };
     for (const auto& [edit, label] : cases) {
-        edit(document, l);
-        EXPECT_EQ(document.UndoLabel(), label);
+        edit(document_, l);
+        EXPECT_EQ(document_.UndoLabel(), label);
     }
-    document.AddPath(zone, 0, Utf8ToCp1251("Патруль"));
-    EXPECT_EQ(document.UndoLabel(), "маршрут «Патруль»");
-    document.Undo();
-    EXPECT_EQ(document.RedoLabel(), "маршрут «Патруль»");
-    EXPECT_EQ(document.UndoLabel(), "виды монстров [12/-40]");
-    while (document.Undo()) {
+    document_.AddPath(zone_, 0, Utf8ToCp1251("Патруль"));
+    EXPECT_EQ(document_.UndoLabel(), "маршрут «Патруль»");
+    document_.Undo();
+    EXPECT_EQ(document_.RedoLabel(), "маршрут «Патруль»");
+    EXPECT_EQ(document_.UndoLabel(), "виды монстров [12/-40]");
+    while (document_.Undo()) {
     }
-    EXPECT_EQ(document.UndoLabel(), "");
+    EXPECT_EQ(document_.UndoLabel(), "");
 }
 
 TEST_F(DocumentTest, EqualValuesRecordNothing) {
     Location& l = At(1, 1);
-    document.SetDome(l, false);
-    document.SetName(l, "");
-    document.SetRoadForm(l, 0x11); // ignored while the form is automatic
-    document.RenamePath(zone, AddPath(zone, "A", {}), "A");
-    document.ClearPath(zone, zone.Paths()[0]);
-    document.AppendRoute(zone, zone.Paths()[0], {});
-    EXPECT_EQ(document.History().Count(), 0u);
-    EXPECT_FALSE(document.Modified());
+    document_.SetDome(l, false);
+    document_.SetName(l, "");
+    document_.SetRoadForm(l, 0x11); // ignored while the form is automatic
+    document_.RenamePath(zone_, AddPath(zone_, "A", {}), "A");
+    document_.ClearPath(zone_, zone_.Paths()[0]);
+    document_.AppendRoute(zone_, zone_.Paths()[0], {});
+    EXPECT_EQ(document_.History().Count(), 0u);
+    EXPECT_FALSE(document_.Modified());
 }
 
 // Typing is one step per field and location until another edit, another location or the end of
@@ -424,41 +425,41 @@ TEST_F(DocumentTest, TypingMergesIntoOneStepPerFieldAndLocation) {
     Location& a = At(1, 1);
     Location& b = At(2, 2);
     int heard = 0;
-    document.OnHistoryChange = [&heard](MapDocument&) { ++heard; };
+    document_.onHistoryChange = [&heard](MapDocument&) { ++heard; };
     for (const char* text : {"W", "Wo", "Wol", "Wolf"}) {
-        document.SetName(a, text);
+        document_.SetName(a, text);
     }
-    EXPECT_EQ(document.History().Count(), 1u);
+    EXPECT_EQ(document_.History().Count(), 1u);
     EXPECT_EQ(heard, 4);
-    document.SetClan(a, "C");
-    document.SetName(a, "Wolfs"); // after the clan: a step of its own
-    document.SetName(b, "B");     // another location
-    document.EndTyping();
-    document.SetName(b, "Be"); // typing ended
-    document.SetNotes(b, "n");
-    document.SetDome(b, true);
-    document.SetNotes(b, "no"); // after another kind of edit
-    EXPECT_EQ(document.History().Count(), 8u);
+    document_.SetClan(a, "C");
+    document_.SetName(a, "Wolfs"); // after the clan: a step of its own
+    document_.SetName(b, "B");     // another location
+    document_.EndTyping();
+    document_.SetName(b, "Be"); // typing ended
+    document_.SetNotes(b, "n");
+    document_.SetDome(b, true);
+    document_.SetNotes(b, "no"); // after another kind of edit
+    EXPECT_EQ(document_.History().Count(), 8u);
 
-    document.Undo();
+    document_.Undo();
     EXPECT_EQ(b.Notes(), "n");
-    while (document.History().Applied() > 1) {
-        document.Undo();
+    while (document_.History().Applied() > 1) {
+        document_.Undo();
     }
     EXPECT_EQ(a.Name(), "Wolf");
     EXPECT_EQ(a.Clan(), "");
-    document.Undo();
+    document_.Undo();
     EXPECT_EQ(a.Name(), "");
-    EXPECT_FALSE(document.Modified());
+    EXPECT_FALSE(document_.Modified());
 
-    document.SetNotes(a, "q");
-    document.EndTyping();
-    document.SetNotes(a, "qx");
-    document.SetNotes(a, "q");
-    EXPECT_EQ(document.History().Count(), 1u);
-    document.SetNotes(a, "qy"); // the step below stays closed
-    EXPECT_EQ(document.History().Count(), 2u);
-    document.Undo();
+    document_.SetNotes(a, "q");
+    document_.EndTyping();
+    document_.SetNotes(a, "qx");
+    document_.SetNotes(a, "q");
+    EXPECT_EQ(document_.History().Count(), 1u);
+    document_.SetNotes(a, "qy"); // the step below stays closed
+    EXPECT_EQ(document_.History().Count(), 2u);
+    document_.Undo();
     EXPECT_EQ(a.Notes(), "q");
 }
 
@@ -473,56 +474,56 @@ TEST_F(DocumentTest, RoadChangesRestoreTheNeighboursForms) {
     LocationFields odd = At(0, 1).Fields();
     odd.roadForm = 0x44; // as a file may hold it
     At(0, 1).RestoreFields(odd);
-    document.ResetHistory();
-    const auto before = Block(zone, 0, 0);
+    document_.ResetHistory();
+    const auto before = Block(zone_, 0, 0);
 
     std::vector<const Location*> reported;
-    zone.onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
-    document.SetRoadType(At(0, 0), kRoadTypeHighway);
-    const auto after = Block(zone, 0, 0);
-    ASSERT_EQ(document.History().Count(), 1u);
-    EXPECT_EQ(document.History().Step(0).FieldCount(), 3u); // itself, (1, 0) and (0, 1)
+    zone_.onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    document_.SetRoadType(At(0, 0), kRoadTypeHighway);
+    const auto after = Block(zone_, 0, 0);
+    ASSERT_EQ(document_.History().Count(), 1u);
+    EXPECT_EQ(document_.History().Step(0).FieldCount(), 3u); // itself, (1, 0) and (0, 1)
 
     reported.clear();
-    document.Undo();
-    EXPECT_EQ(Block(zone, 0, 0), before);
+    document_.Undo();
+    EXPECT_EQ(Block(zone_, 0, 0), before);
     EXPECT_EQ(At(0, 1).RoadForm(), 0x44);
     EXPECT_EQ(reported.size(), 3u);
-    document.Redo();
-    EXPECT_EQ(Block(zone, 0, 0), after);
+    document_.Redo();
+    EXPECT_EQ(Block(zone_, 0, 0), after);
 
-    document.SetAutoRoadForm(At(0, 0), false);
-    document.SetRoadForm(At(0, 0), 0x80);
-    const auto manual = Block(zone, 0, 0);
-    document.Undo();
-    document.Undo();
-    EXPECT_EQ(Block(zone, 0, 0), after);
-    document.Redo();
-    document.Redo();
-    EXPECT_EQ(Block(zone, 0, 0), manual);
+    document_.SetAutoRoadForm(At(0, 0), false);
+    document_.SetRoadForm(At(0, 0), 0x80);
+    const auto manual = Block(zone_, 0, 0);
+    document_.Undo();
+    document_.Undo();
+    EXPECT_EQ(Block(zone_, 0, 0), after);
+    document_.Redo();
+    document_.Redo();
+    EXPECT_EQ(Block(zone_, 0, 0), manual);
 }
 
 TEST_F(DocumentTest, AGroupIsOneStep) {
     Location& l = At(4, 4);
-    document.SetMonsterLevel(l, 12);
-    document.SetMonsters(l, 0x06);
+    document_.SetMonsterLevel(l, 12);
+    document_.SetMonsters(l, 0x06);
     {
-        MapDocument::Group group(document);
-        document.SetMonsterLevel(l, 0);
+        MapDocument::Group group(document_);
+        document_.SetMonsterLevel(l, 0);
         {
-            MapDocument::Group inner(document);
-            document.SetMonsters(l, 0);
+            MapDocument::Group inner(document_);
+            document_.SetMonsters(l, 0);
         }
-        document.SetName(At(5, 5), "x");
+        document_.SetName(At(5, 5), "x");
     }
-    EXPECT_EQ(document.History().Count(), 3u);
-    EXPECT_EQ(document.UndoLabel(), "уровень монстров [4/4]");
-    document.Undo();
+    EXPECT_EQ(document_.History().Count(), 3u);
+    EXPECT_EQ(document_.UndoLabel(), "уровень монстров [4/4]");
+    document_.Undo();
     EXPECT_EQ(l.MonsterLevel(), 12);
     EXPECT_EQ(l.Monsters(), 0x06);
     EXPECT_EQ(At(5, 5).Name(), "");
-    document.SetDome(l, true); // after the group: a step of its own
-    EXPECT_EQ(document.History().Count(), 3u);
+    document_.SetDome(l, true); // after the group: a step of its own
+    EXPECT_EQ(document_.History().Count(), 3u);
 }
 
 namespace {
@@ -566,24 +567,18 @@ TEST_F(DocumentTest, PathEditsRestoreContentsAndSelection) {
          -1,
          0,
          -1},
-        {"clear",
-         [](MapDocument& d, Zone& z) { d.ClearPath(z, z.Paths()[0]); },
-         {},
-         0,
-         -1,
-         0,
-         -1},
+        {"clear", [](MapDocument& d, Zone& z) { d.ClearPath(z, z.Paths()[0]); }, {}, 0, -1, 0, -1},
         {"insert",
          [](MapDocument& d, Zone& z) {
              d.InsertPathPoint(z, z.Paths()[0], 1, *z.LocationAt(7, 7));
          },
          std::pair{7, 7}, 0, 0, 0, 1},
         {"delete last point",
-         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 2); }, std::pair{2, 0},
-         0, 2, 0, 1},
+         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 2); }, std::pair{2, 0}, 0,
+         2, 0, 1},
         {"delete first point",
-         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 0); }, std::pair{0, 0},
-         0, 0, 0, 0},
+         [](MapDocument& d, Zone& z) { d.DeletePathPoint(z, z.Paths()[0], 0); }, std::pair{0, 0}, 0,
+         0, 0, 0},
         {"append route",
          [](MapDocument& d, Zone& z) {
              Location* route[] = {z.LocationAt(3, 1), z.LocationAt(4, 2)};
@@ -595,22 +590,22 @@ TEST_F(DocumentTest, PathEditsRestoreContentsAndSelection) {
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
         MapDocument doc;
-        Zone& z = AddZone(doc.ParentMap(), 1);
+        Zone& z = AddZone(doc.EditedMap(), 1);
         AddPath(z, "A", {{0, 0}, {1, 0}, {2, 0}});
         AddPath(z, "B", {{5, 5}});
         doc.ResetHistory();
-        ZoneView view(dir / "missing.ini");
+        ZoneView view{IniFile(dir / "missing.ini")};
         view.SetZone(&z);
         Location* elsewhere = z.LocationAt(-9, -9);
         view.SetSelected(elsewhere);
-        const std::string before = MapText(doc.ParentMap());
+        const std::string before = MapText(doc.EditedMap());
         c.edit(doc, z);
-        const std::string after = MapText(doc.ParentMap());
+        const std::string after = MapText(doc.EditedMap());
         ASSERT_EQ(doc.History().Count(), 1u);
 
         view.SetSelectedPath(&z.Paths()[std::min(1, z.Paths().Count() - 1)]); // may be freed
         ASSERT_TRUE(UndoInView(doc, view));
-        EXPECT_EQ(MapText(doc.ParentMap()), before);
+        EXPECT_EQ(MapText(doc.EditedMap()), before);
         ExpectSelection(view, c.undonePath, c.undonePoint, "undone");
         const Location* expected =
             c.location ? z.LocationAt(c.location->first, c.location->second) : elsewhere;
@@ -619,19 +614,19 @@ TEST_F(DocumentTest, PathEditsRestoreContentsAndSelection) {
 
         view.SetSelectedPath(&z.Paths()[0]);
         ASSERT_TRUE(RedoInView(doc, view));
-        EXPECT_EQ(MapText(doc.ParentMap()), after);
+        EXPECT_EQ(MapText(doc.EditedMap()), after);
         ExpectSelection(view, c.redonePath, c.redonePoint, "redone");
         EXPECT_FALSE(RedoInView(doc, view));
     }
 }
 
 TEST_F(DocumentTest, UndoInAnotherZoneMakesThatZoneCurrent) {
-    Zone& other = AddZone(document.EditedMap(), 8);
-    document.SetDome(*other.LocationAt(3, 3), true);
+    Zone& other = AddZone(document_.EditedMap(), 8);
+    document_.SetDome(*other.LocationAt(3, 3), true);
     TempDir dir;
-    ZoneView view(dir / "missing.ini");
-    view.SetZone(&zone);
-    ASSERT_TRUE(UndoInView(document, view));
+    ZoneView view{IniFile(dir / "missing.ini")};
+    view.SetZone(&zone_);
+    ASSERT_TRUE(UndoInView(document_, view));
     EXPECT_EQ(view.CurrentZone(), &other);
     EXPECT_EQ(view.Selected(), other.LocationAt(3, 3));
     EXPECT_FALSE(other.LocationAt(3, 3)->Dome());
@@ -639,74 +634,74 @@ TEST_F(DocumentTest, UndoInAnotherZoneMakesThatZoneCurrent) {
 
 TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
     Location& l = At(0, 0);
-    document.SetDome(l, true);
-    EXPECT_TRUE(document.Modified());
-    document.Undo();
-    EXPECT_FALSE(document.Modified());
-    document.Redo();
-    EXPECT_TRUE(document.Modified());
+    document_.SetDome(l, true);
+    EXPECT_TRUE(document_.Modified());
+    document_.Undo();
+    EXPECT_FALSE(document_.Modified());
+    document_.Redo();
+    EXPECT_TRUE(document_.Modified());
 
     // Saved in the middle of the history: undo leaves the saved state, redo comes back to it.
-    document.MarkSaved();
-    EXPECT_FALSE(document.Modified());
-    document.SetSign(l, 3);
-    EXPECT_TRUE(document.Modified());
-    document.Undo();
-    EXPECT_FALSE(document.Modified());
-    document.Undo();
-    EXPECT_TRUE(document.Modified());
-    document.Redo();
-    EXPECT_FALSE(document.Modified());
+    document_.MarkSaved();
+    EXPECT_FALSE(document_.Modified());
+    document_.SetSign(l, 3);
+    EXPECT_TRUE(document_.Modified());
+    document_.Undo();
+    EXPECT_FALSE(document_.Modified());
+    document_.Undo();
+    EXPECT_TRUE(document_.Modified());
+    document_.Redo();
+    EXPECT_FALSE(document_.Modified());
 
     // A save written from a snapshot names the state it was taken in.
-    const uint64_t snapshotState = document.State();
-    document.SetQuest(l, true);
-    document.MarkSaved(snapshotState);
-    EXPECT_TRUE(document.Modified());
-    document.Undo();
-    EXPECT_FALSE(document.Modified());
+    const uint64_t snapshotState = document_.State();
+    document_.SetQuest(l, true);
+    document_.MarkSaved(snapshotState);
+    EXPECT_TRUE(document_.Modified());
+    document_.Undo();
+    EXPECT_FALSE(document_.Modified());
 
     // A new edit below the saved state drops the branch that led to it: no way back.
-    document.Undo();
-    document.SetLocked(l, true);
-    EXPECT_TRUE(document.Modified());
-    while (document.Undo()) {
-        EXPECT_TRUE(document.Modified());
+    document_.Undo();
+    document_.SetLocked(l, true);
+    EXPECT_TRUE(document_.Modified());
+    while (document_.Undo()) {
+        EXPECT_TRUE(document_.Modified());
     }
-    while (document.Redo()) {
-        EXPECT_TRUE(document.Modified());
+    while (document_.Redo()) {
+        EXPECT_TRUE(document_.Modified());
     }
 
     // A save while a group is open: what the group adds afterwards is unsaved.
     {
-        MapDocument::Group group(document);
-        document.SetSign(l, 5);
-        document.MarkSaved();
-        document.SetSign(l, 6);
+        MapDocument::Group group(document_);
+        document_.SetSign(l, 5);
+        document_.MarkSaved();
+        document_.SetSign(l, 6);
     }
-    EXPECT_TRUE(document.Modified());
+    EXPECT_TRUE(document_.Modified());
 
-    document.ResetHistory();
-    EXPECT_FALSE(document.Modified());
-    EXPECT_FALSE(document.CanUndo());
-    document.MarkUnsaved(); // a recovered copy
-    EXPECT_TRUE(document.Modified());
+    document_.ResetHistory();
+    EXPECT_FALSE(document_.Modified());
+    EXPECT_FALSE(document_.CanUndo());
+    document_.MarkUnsaved(); // a recovered copy
+    EXPECT_TRUE(document_.Modified());
 }
 
 TEST_F(DocumentTest, LoadingStartsAfreshAndAFailedLoadChangesNothing) {
     TempDir dir;
-    SaveMapFile(document.EditedMap(), dir / "map.qmap");
-    document.SetDome(At(0, 0), true);
+    SaveMapFile(document_.EditedMap(), dir / "map.qmap");
+    document_.SetDome(At(0, 0), true);
     WriteFileBytes(dir / "broken.qmap", "not a map");
-    EXPECT_ANY_THROW(document.Load(dir / "broken.qmap"));
-    EXPECT_TRUE(document.Modified());
-    EXPECT_TRUE(document.CanUndo());
+    EXPECT_ANY_THROW(document_.Load(dir / "broken.qmap"));
+    EXPECT_TRUE(document_.Modified());
+    EXPECT_TRUE(document_.CanUndo());
     EXPECT_TRUE(At(0, 0).Dome());
 
-    document.Load(dir / "map.qmap");
-    EXPECT_FALSE(document.Modified());
-    EXPECT_FALSE(document.CanUndo());
-    EXPECT_FALSE(document.EditedMap().Zones()[0].LocationAt(0, 0)->Dome());
+    document_.Load(dir / "map.qmap");
+    EXPECT_FALSE(document_.Modified());
+    EXPECT_FALSE(document_.CanUndo());
+    EXPECT_FALSE(document_.EditedMap().Zones()[0].LocationAt(0, 0)->Dome());
 }
 
 // A step of one location costs the step alone; beyond the bound the oldest steps go, the newest
@@ -742,14 +737,14 @@ TEST(MapDocument, HistoryKeepsToItsBoundDroppingTheOldestSteps) {
 
 TEST_F(DocumentTest, EditsOutsideTheMapOrDuringUndoAreRefused) {
     Zone stray(nullptr);
-    EXPECT_THROW(document.SetDome(*stray.LocationAt(0, 0), true), std::invalid_argument);
-    AutopilotPath& path = AddPath(zone, "A", {});
-    EXPECT_THROW(document.InsertPathPoint(zone, path, 0, *stray.LocationAt(0, 0)),
+    EXPECT_THROW(document_.SetDome(*stray.LocationAt(0, 0), true), std::invalid_argument);
+    AutopilotPath& path = AddPath(zone_, "A", {});
+    EXPECT_THROW(document_.InsertPathPoint(zone_, path, 0, *stray.LocationAt(0, 0)),
                  std::invalid_argument);
-    EXPECT_THROW(document.DeletePathPoint(zone, path, 0), std::out_of_range);
-    EXPECT_EQ(document.History().Count(), 0u);
+    EXPECT_THROW(document_.DeletePathPoint(zone_, path, 0), std::out_of_range);
+    EXPECT_EQ(document_.History().Count(), 0u);
 
-    document.SetDome(At(0, 0), true);
-    zone.onLocationChange = [this](Location& l) { document.SetQuest(l, true); };
-    EXPECT_THROW(document.Undo(), std::logic_error);
+    document_.SetDome(At(0, 0), true);
+    zone_.onLocationChange = [this](Location& l) { document_.SetQuest(l, true); };
+    EXPECT_THROW(document_.Undo(), std::logic_error);
 }

@@ -1,7 +1,7 @@
 #include "autopilot/AutopilotRoute.h"
 
-#include "model/Cp1251.h"
 #include "model/AutopilotPath.h"
+#include "model/Cp1251.h"
 
 #include <cstdio>
 

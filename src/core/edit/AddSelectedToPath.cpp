@@ -4,8 +4,8 @@
 #include "autopilot/LocationCost.h"
 #include "autopilot/PathFind.h"
 #include "edit/MapDocument.h"
-#include "model/Location.h"
 #include "model/AutopilotPath.h"
+#include "model/Location.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"
 
@@ -33,14 +33,14 @@ private:
 };
 
 AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, AutopilotPath& path,
-                            Location& target, const AutopilotWeights& weights) {
+                           Location& target, const AutopilotWeights& weights) {
     PathPointList& points = path.Points();
     const Location& last = points.Last()->Place();
     if (OnBorder(target) || OnBorder(last)) {
         return AddPointResult::Refused;
     }
     const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, ZoneCell(last), ZoneCell(target),
-                                 LocationCostGrid(&zone, weights));
+                                     LocationCostGrid(&zone, weights));
     std::vector<Location*> corners;
     for (const GridPoint cell : RouteCorners(route)) {
         // The route runs over the zone's grid, so every cell names a location.
@@ -55,8 +55,7 @@ AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, Au
 } // namespace
 
 AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
-                                  const AutopilotWeights& weights, ActivePage page,
-                                  PointMode mode) {
+                                 const AutopilotWeights& weights, ActivePage page, PointMode mode) {
     Zone* zone = view.CurrentZone();
     AutopilotPath* path = view.SelectedPath();
     Location* selected = view.Selected();

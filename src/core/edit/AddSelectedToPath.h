@@ -28,7 +28,6 @@ enum class AddPointResult {
 // becomes the selected point. Refusals change nothing and say nothing. The view's zone must be
 // one of the document's.
 AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
-                                  const AutopilotWeights& weights, ActivePage page,
-                                  PointMode mode);
+                                 const AutopilotWeights& weights, ActivePage page, PointMode mode);
 
 } // namespace orvelle

@@ -107,8 +107,8 @@ const EditStep::FieldChange& EditStep::Field(std::size_t i) const noexcept {
 }
 
 const std::vector<EditStep::Record>& EditStep::Records() const noexcept {
-    static const std::vector<Record> none;
-    return more_ ? more_->records : none;
+    static const std::vector<Record> kNone;
+    return more_ ? more_->records : kNone;
 }
 
 void EditStep::AddField(const FieldChange& change) {

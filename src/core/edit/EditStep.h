@@ -69,7 +69,7 @@ public:
 
     struct TextChange {
         uint32_t index = 0;
-        TextField field = TextField::name;
+        TextField field = TextField::Name;
         std::string before;
         std::string after;
     };
@@ -109,7 +109,7 @@ public:
     ~EditStep();
 
     EditKind Kind() const noexcept { return kind_; }
-    Zone& Zone() const noexcept { return *zone_; }
+    Zone& StepZone() const noexcept { return *zone_; }
     bool HasLocation() const noexcept { return hasLocation_; }
     int X() const noexcept { return x_; }
     int Y() const noexcept { return y_; }

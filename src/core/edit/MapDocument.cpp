@@ -1,7 +1,7 @@
 #include "edit/MapDocument.h"
 
-#include "model/Location.h"
 #include "model/AutopilotPath.h"
+#include "model/Location.h"
 #include "model/Zone.h"
 
 #include <array>
@@ -25,13 +25,13 @@ Location& GridLocation(const Zone& zone, uint32_t index) {
 
 void SetText(Location& location, EditStep::TextField field, std::string_view value) {
     switch (field) {
-    case EditStep::TextField::name:
+    case EditStep::TextField::Name:
         location.SetName(value);
         break;
-    case EditStep::TextField::clan:
+    case EditStep::TextField::Clan:
         location.SetClan(value);
         break;
-    case EditStep::TextField::notes:
+    case EditStep::TextField::Notes:
         location.SetNotes(value);
         break;
     }
@@ -39,20 +39,20 @@ void SetText(Location& location, EditStep::TextField field, std::string_view val
 
 EditStep::TextField TextFieldOf(EditKind kind) {
     switch (kind) {
-    case EditKind::clan:
-        return EditStep::TextField::clan;
-    case EditKind::notes:
-        return EditStep::TextField::notes;
+    case EditKind::Clan:
+        return EditStep::TextField::Clan;
+    case EditKind::Notes:
+        return EditStep::TextField::Notes;
     default:
-        return EditStep::TextField::name;
+        return EditStep::TextField::Name;
     }
 }
 
 const std::string& TextOf(const Location& location, EditStep::TextField field) {
     switch (field) {
-    case EditStep::TextField::clan:
+    case EditStep::TextField::Clan:
         return location.Clan();
-    case EditStep::TextField::notes:
+    case EditStep::TextField::Notes:
         return location.Notes();
     default:
         return location.Name();
@@ -114,7 +114,7 @@ void ApplyRecord(const Zone& zone, const EditStep::Record& record, Direction dir
 }
 
 void Apply(const EditStep& step, Direction direction) {
-    const Zone& zone = step.ParentZone();
+    const Zone& zone = step.StepZone();
     const auto& records = step.Records();
     if (direction == Direction::Redo) {
         for (std::size_t i = 0; i < step.FieldCount(); ++i) {
@@ -139,7 +139,7 @@ void Apply(const EditStep& step, Direction direction) {
 // the point that took the place of the removed ones (or the new last one). Undoing a removal of
 // several points selects none of them.
 PathPoint* PointAfter(const AutopilotPath& path, const EditStep::PointSplice& splice,
-                        Direction direction) {
+                      Direction direction) {
     const bool redo = direction == Direction::Redo;
     const std::vector<uint32_t>& came = redo ? splice.inserted : splice.removed;
     PathPointList& points = path.Points();
@@ -158,7 +158,7 @@ PathPoint* PointAfter(const AutopilotPath& path, const EditStep::PointSplice& sp
 
 EditTarget TargetAfter(const EditStep& step, Direction direction) {
     EditTarget target;
-    Zone& zone = step.ParentZone();
+    Zone& zone = step.StepZone();
     target.zone = &zone;
     if (step.HasLocation()) {
         target.location = zone.LocationAt(step.X(), step.Y());
@@ -196,7 +196,7 @@ constexpr int kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 bool IsTextKind(EditKind kind) {
-    return kind == EditKind::name || kind == EditKind::clan || kind == EditKind::notes;
+    return kind == EditKind::Name || kind == EditKind::Clan || kind == EditKind::Notes;
 }
 
 // Marks the document as busy undoing or redoing, however that ends.
@@ -310,9 +310,9 @@ void MapDocument::Commit(EditStep step) {
     const EditKind kind = step.Kind();
     EditStep* top = history_.Top();
     const bool intoGroup =
-        groupDepth_ > 0 && groupStarted_ && top != nullptr && &top->ParentZone() == &step.ParentZone();
+        groupDepth_ > 0 && groupStarted_ && top != nullptr && &top->StepZone() == &step.StepZone();
     const bool moreTyping = groupDepth_ == 0 && typing_ && top != nullptr && top->Kind() == kind &&
-                            &top->ParentZone() == &step.ParentZone() && top->X() == step.X() &&
+                            &top->StepZone() == &step.StepZone() && top->X() == step.X() &&
                             top->Y() == step.Y();
     bool open = true;
     if (intoGroup || moreTyping) {
@@ -339,7 +339,7 @@ void MapDocument::EditFields(Location& location, EditKind kind, bool withNeighbo
     if (withNeighbours) {
         for (int d = 0; d < 8; ++d) {
             if (Location* n = zone.LocationAt(location.X() + kNeighbourDx[d],
-                                                location.Y() + kNeighbourDy[d])) {
+                                              location.Y() + kNeighbourDy[d])) {
                 touched[count++] = n;
             }
         }
@@ -397,7 +397,7 @@ void MapDocument::SetExportMark(Location& location, bool value) {
 }
 
 void MapDocument::SetRadiation(Location& location, int16_t value) {
-    EditFields(location, EditKind::radiation, Location::kSelfOnly,
+    EditFields(location, EditKind::Radiation, Location::kSelfOnly,
                [value](Location& l) { l.SetRadiation(value); });
 }
 
@@ -445,15 +445,15 @@ void MapDocument::EditText(Location& location, EditKind kind, std::string_view v
 }
 
 void MapDocument::SetName(Location& location, std::string_view value) {
-    EditText(location, EditKind::name, value);
+    EditText(location, EditKind::Name, value);
 }
 
 void MapDocument::SetClan(Location& location, std::string_view value) {
-    EditText(location, EditKind::clan, value);
+    EditText(location, EditKind::Clan, value);
 }
 
 void MapDocument::SetNotes(Location& location, std::string_view value) {
-    EditText(location, EditKind::notes, value);
+    EditText(location, EditKind::Notes, value);
 }
 
 // --- Path edits ---
@@ -519,7 +519,7 @@ void MapDocument::ClearPath(Zone& zone, const AutopilotPath& path) {
 }
 
 PathPoint& MapDocument::InsertPathPoint(Zone& zone, const AutopilotPath& path, int index,
-                                          Location& location) {
+                                        Location& location) {
     const int pathIndex = PathIndex(zone, path);
     if (index < 0 || index > path.Points().Count()) {
         throw std::out_of_range("Point index out of range (" + std::to_string(index) + ")");

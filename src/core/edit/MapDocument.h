@@ -140,7 +140,8 @@ public:
     void RenamePath(Zone& zone, const AutopilotPath& path, std::string_view name);
     void ClearPath(Zone& zone, const AutopilotPath& path);
     // A point for the location (of the zone) at the index (0..count of points), returned.
-    PathPoint& InsertPathPoint(Zone& zone, const AutopilotPath& path, int index, Location& location);
+    PathPoint& InsertPathPoint(Zone& zone, const AutopilotPath& path, int index,
+                               Location& location);
     void DeletePathPoint(Zone& zone, const AutopilotPath& path, int index);
     // Appends a found route's points in one step; nothing for no locations.
     void AppendRoute(Zone& zone, const AutopilotPath& path, std::span<Location* const> locations);

@@ -72,7 +72,7 @@ void AutopilotPath::SetName(std::string_view name) {
         return;
     }
     name_ = name;
-    OnChange(*this);
+    onChange(*this);
 }
 
 int AutopilotPathList::Add(std::unique_ptr<AutopilotPath> path) {

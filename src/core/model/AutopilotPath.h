@@ -48,7 +48,7 @@ struct PathColor {
 class AutopilotPath {
 public:
     // Raised whenever the point list or the name changes; bound by the path list holding the path.
-    Event<AutopilotPath&> OnChange;
+    Event<AutopilotPath&> onChange;
 
     explicit AutopilotPath(std::string_view name);
     AutopilotPath(const AutopilotPath&) = delete;

@@ -84,13 +84,12 @@ Location::Location(Zone& zone, int x, int y) noexcept
     : onChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
 
 Location::Location(Zone& zone, const Location& source)
-    : OnChange(zone), x_(source.x_), y_(source.y_) {
+    : onChange(zone), x_(source.x_), y_(source.y_) {
     StorePlain(source.Fields());
     if (source.extras_) {
         extras_ = std::make_unique<Extras>();
         CopyExtras(*extras_, *source.extras_);
-        extras_->buildings.onChange =
-            Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+        extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
     }
 }
 
@@ -358,7 +357,7 @@ void Location::RestoreFields(const LocationFields& fields) {
         return;
     }
     StorePlain(fields);
-    OnChange(*this);
+    onChange(*this);
 }
 
 int Location::TravelTime() const noexcept {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "model/Event.h"
-#include "model/LocationFields.h"
 #include "model/Building.h"
 #include "model/Event.h"
+#include "model/LocationFields.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,5 @@
-#include "model/Map.h"
-
 #include "model/Location.h"
+#include "model/Map.h"
 #include "model/PortalWay.h"
 
 namespace orvelle {

@@ -18,8 +18,8 @@ Zone::Zone(Map* map)
 }
 
 Zone::Zone(CopyKey, Map* map, const Zone& source)
-    : map_(map), name_(source.name_), paths_(std::make_unique<AutopilotPathList>()), id_(source.id_),
-      portalWays_(std::make_unique<PortalWayList>()) {
+    : map_(map), name_(source.name_), paths_(std::make_unique<AutopilotPathList>()),
+      id_(source.id_), portalWays_(std::make_unique<PortalWayList>()) {
     locations_ = std::allocator<Location>().allocate(kLocationCount);
     int built = 0;
     try {
@@ -59,8 +59,8 @@ void Zone::CopyPaths(const Zone& source) {
         auto copy = std::make_unique<AutopilotPath>(path.Name());
         for (const PathPoint& point : path.Points()) {
             const Location& location = point.Place();
-            copy->Points().Add(std::make_unique<PathPoint>(
-                locations_[LocationIndex(location.X(), location.Y())]));
+            copy->Points().Add(
+                std::make_unique<PathPoint>(locations_[LocationIndex(location.X(), location.Y())]));
         }
         paths_->Add(std::move(copy));
     }
