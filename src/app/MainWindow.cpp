@@ -278,7 +278,6 @@ void MainWindow::CreateModel() {
     map_ = &document_->EditedMap();
     skin_ = std::make_unique<Skin>(settings);
     view_ = std::make_unique<ZoneView>(settings);
-    BindViewEvents();
 
     // The pages hold references to the map, the skin and the view, so they come after them.
     summaryPage_ = new SummaryPage(*map_, *view_, pages_);
@@ -298,10 +297,8 @@ void MainWindow::CreateModel() {
     SyncViewMenu();
     port_ = std::make_unique<ZoneViewport>(*view_, *static_cast<GLSurface*>(mapSurface_),
                                            *static_cast<GLSurface*>(minimapSurface_), *skin_);
-    // The viewport owns the view's location-change slot; chain behind it to keep the caption's
-    // modified mark current.
-    portLocationChange_ = view_->onLocationChange;
-    view_->onLocationChange = Event<Location&>::Bind<&MainWindow::ViewLocationChanged>(this);
+    // After the viewport, which draws a change before the window shows it in its controls.
+    BindViewEvents();
     ShowActivePageQuietly(summaryPage_);
     DropFocus();
     UpdateCaption();
@@ -311,15 +308,14 @@ void MainWindow::CreateModel() {
 }
 
 void MainWindow::BindViewEvents() {
-    view_->onSelect = Event<ZoneView&>::Bind<&MainWindow::RefreshLocationEditor>(this);
-    view_->onZoneChange = Event<ZoneView&>::Bind<&MainWindow::RefillZoneList>(this);
-    view_->onSettingsChange = Event<ZoneView&>::Bind<&MainWindow::SyncViewMenu>(this);
-    view_->onPathChange = Event<ZoneView::PathsSender>::Bind<&MainWindow::ViewPathChanged>(this);
-}
-
-void MainWindow::ViewLocationChanged(Location& location) {
-    portLocationChange_(location);
-    MarkCaptionModified();
+    viewConnections_ +=
+        view_->selectionChanged.Connect([this](ZoneView&) { RefreshLocationEditor(); });
+    viewConnections_ += view_->zoneChanged.Connect([this](ZoneView&) { RefillZoneList(); });
+    viewConnections_ += view_->settingsChanged.Connect([this](ZoneView&) { SyncViewMenu(); });
+    viewConnections_ += view_->pathsChanged.Connect(
+        [this](ZoneView::PathsSender sender) { ViewPathChanged(sender); });
+    viewConnections_ +=
+        view_->locationChanged.Connect([this](Location&) { MarkCaptionModified(); });
 }
 
 void MainWindow::ViewPathChanged(ZoneView::PathsSender sender) {
@@ -379,7 +375,7 @@ void MainWindow::SaveSettingsAndRelease() {
     } catch (const std::exception& error) {
         ShowError(QString::fromUtf8(error.what()));
     }
-    view_->onLocationChange = portLocationChange_;
+    viewConnections_.DisconnectAll();
     port_.reset();
     view_.reset();
     skin_.reset();

@@ -2,7 +2,7 @@
 
 #include "UserDialogs.h"
 #include "autopilot/AutopilotWeights.h"
-#include "model/Event.h"
+#include "model/Notifier.h"
 #include "settings/LinkSettings.h"
 #include "view/ZoneView.h"
 
@@ -109,7 +109,6 @@ private:
     void CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent);
     void CreateMenus();
     void BindViewEvents();
-    void ViewLocationChanged(orvelle::Location& location);
     void ViewPathChanged(orvelle::ZoneView::PathsSender sender);
     void MarkCaptionModified();
 
@@ -166,8 +165,7 @@ private:
     bool openStartMapOnShow_ = true;
     // Whether the caption carries the modified mark, so that edits refresh it only when it changes.
     bool captionShowsModified_ = false;
-    // The viewport's handler of the view's location changes, called before the window's own.
-    orvelle::Event<orvelle::Location&> portLocationChange_;
+    orvelle::ConnectionList viewConnections_;
     // Wheel rotation not yet turned into zoom steps (eighths of a degree).
     int wheelRemainder_ = 0;
 

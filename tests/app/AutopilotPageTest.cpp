@@ -17,12 +17,12 @@ namespace {
 class AutopilotPageTest : public PageTest {
 protected:
     AutopilotPageTest() {
-        view_.onPathChange = [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); };
+        refresh_ = view_.pathsChanged.Connect(
+            [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); });
         page_.resize(357, 267);
         page_.show();
     }
     ~AutopilotPageTest() override {
-        view_.onPathChange = nullptr;
         for (QMenu* menu : page_.findChildren<QMenu*>()) {
             menu->hide();
         }

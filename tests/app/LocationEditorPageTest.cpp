@@ -20,10 +20,10 @@ namespace {
 class LocationEditorPageTest : public PageTest {
 protected:
     LocationEditorPageTest() {
-        view_.onSelect = [this](ZoneView&) { page_.RefreshLocationEditor(); };
+        refresh_ =
+            view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshLocationEditor(); });
         page_.show();
     }
-    ~LocationEditorPageTest() override { view_.onSelect = nullptr; }
 
     template <typename T> T& Child(const char* name) {
         T* child = page_.findChild<T*>(name);

@@ -45,6 +45,8 @@ protected:
     orvelle::test::TempDir dir_;
     orvelle::Map map_;
     orvelle::ZoneView view_;
+    // The page's own refresh, as the main window connects it.
+    orvelle::Connection refresh_;
 };
 
 // Answers the next modal input dialog with `text`, or cancels it when `accept` is false.

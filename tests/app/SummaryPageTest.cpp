@@ -17,11 +17,10 @@ namespace {
 class SummaryPageTest : public PageTest {
 protected:
     SummaryPageTest() {
-        view_.onSelect = [this](ZoneView&) { page_.RefreshSummary(); };
+        refresh_ = view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshSummary(); });
         page_.SetPhotoRoot("https://photos.example.org/");
         page_.show();
     }
-    ~SummaryPageTest() override { view_.onSelect = nullptr; }
 
     QPlainTextEdit& Memo(const char* name) { return *page_.findChild<QPlainTextEdit*>(name); }
     QPushButton& Button(const char* name) { return *page_.findChild<QPushButton*>(name); }

@@ -327,14 +327,14 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
     EventRecorder recorder;
     recorder.Name(&view_, "view");
     recorder.Name(&zone_.Paths(), "paths");
-    view_.onPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
-    view_.onSelect = recorder.Slot<ZoneView&>("OnSelect");
+    recorder.Listen(view_.pathsChanged, "pathsChanged");
+    recorder.Listen(view_.selectionChanged, "selectionChanged");
     ASSERT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, ActivePage::Autopilot,
                                 PointMode::Route),
               AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
     EXPECT_EQ(recorder.Take(),
-              (std::vector<std::string>{"OnPathsChangeInternal(view)", "OnSelect(view)"}));
+              (std::vector<std::string>{"pathsChanged(view)", "selectionChanged(view)"}));
     EXPECT_FALSE(view_.Updating());
 }
 

@@ -78,8 +78,8 @@ void ZoneView::SetSwitch(bool& field, bool value) {
         return;
     }
     field = value;
-    onRepaint(*this);
-    onSettingsChange(*this);
+    repaintNeeded(*this);
+    settingsChanged(*this);
 }
 
 void ZoneView::AttachZone() {
@@ -106,8 +106,7 @@ void ZoneView::SetZone(Zone* zone) {
     SetSelected(nullptr);
     SetSelectedPath(nullptr);
     SetSelectedPathPoint(nullptr);
-    onZoneChangeInternal(*this);
-    onZoneChange(*this);
+    zoneChanged(*this);
 }
 
 void ZoneView::SetSelected(Location* location) {
@@ -115,14 +114,13 @@ void ZoneView::SetSelected(Location* location) {
         return;
     }
     selected_ = location;
-    onSelectInternal(*this);
-    onSelect(*this);
+    selectionChanged(*this);
 }
 
 void ZoneView::SetCenter(float x, float y) {
     centerX_ = ClampCenter(x);
     centerY_ = ClampCenter(y);
-    onCenterChange(*this);
+    centerChanged(*this);
 }
 
 void ZoneView::SetScale(float value) {
@@ -131,7 +129,7 @@ void ZoneView::SetScale(float value) {
         return;
     }
     scale_ = scale;
-    onScaleChange(*this);
+    scaleChanged(*this);
 }
 
 void ZoneView::DropStrayPathPoint() {
@@ -146,8 +144,8 @@ void ZoneView::SetSelectedPath(AutopilotPath* path) {
     }
     selectedPath_ = path;
     DropStrayPathPoint();
-    onRepaint(*this);
-    onPathChange(this);
+    repaintNeeded(*this);
+    AnnounceOwnPathChange();
 }
 
 void ZoneView::SetSelectedPathPoint(PathPoint* point) {
@@ -155,8 +153,8 @@ void ZoneView::SetSelectedPathPoint(PathPoint* point) {
         return;
     }
     selectedPathPoint_ = point;
-    onRepaint(*this);
-    onPathChange(this);
+    repaintNeeded(*this);
+    AnnounceOwnPathChange();
 }
 
 void ZoneView::SetHover(Location* location) {
@@ -165,7 +163,7 @@ void ZoneView::SetHover(Location* location) {
     }
     hover_ = location;
     if (hoverTracking_) {
-        onHoverChange(*this);
+        hoverChanged(*this);
     }
 }
 
@@ -174,7 +172,7 @@ void ZoneView::SetHoverTracking(bool value) {
         return;
     }
     hoverTracking_ = value;
-    onRepaint(*this);
+    repaintNeeded(*this);
 }
 
 void ZoneView::BeginUpdate() {
@@ -189,12 +187,19 @@ void ZoneView::EndUpdate() {
     }
     AttachZone();
     PathsChanged(this);
-    onSelect(*this);
+    selectionChanged(*this);
 }
 
 void ZoneView::ZoneLocationChanged(Location& location) {
     if (!updating_) {
-        onLocationChange(location);
+        locationChanged(location);
+    }
+}
+
+void ZoneView::AnnounceOwnPathChange() {
+    // EndUpdate announces one path change for the whole update.
+    if (!updating_) {
+        pathsChanged(this);
     }
 }
 
@@ -206,8 +211,7 @@ void ZoneView::PathsChanged(PathsSender sender) {
     if (selectedPath_ != nullptr) {
         DropStrayPathPoint();
     }
-    onPathsChangeInternal(sender);
-    onPathChange(sender);
+    pathsChanged(sender);
 }
 
 } // namespace orvelle
