@@ -2,8 +2,8 @@
 // the memory a loaded map takes per location. Goals: load at most 1.5 times the inflation of the
 // same file, save at most 1.5 times the level-1 deflation of the same text, and at most 64 bytes
 // per location besides the texts held.
-#include "MapGenerator.h"
 #include "mapfile/MapFile.h"
+#include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 
 #include <algorithm>

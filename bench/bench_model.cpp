@@ -1,8 +1,8 @@
 // Memory and speed of the map model: what a zone of default locations costs resident, how long
 // creating and freeing zones takes, the hot read paths of the renderer and the route search, and
 // what editing costs: the autosave's snapshot and the memory of undo steps.
-#include "MapGenerator.h"
 #include "edit/MapDocument.h"
+#include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 
 #include <atomic>

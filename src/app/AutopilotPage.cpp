@@ -1,6 +1,6 @@
-#include "AutopilotPage.h"
+#include "app/AutopilotPage.h"
 
-#include "UiText.h"
+#include "app/UiText.h"
 #include "autopilot/AutopilotRoute.h"
 #include "model/MapClasses.h"
 #include "view/ZoneView.h"
@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -283,3 +283,5 @@ void AutopilotPage::DeletePoint() {
         view_.SetSelectedPathPoint(&path->Points()[next]);
     }
 }
+
+} // namespace orvelle

@@ -1,10 +1,10 @@
-#include "LocationEditorPage.h"
+#include "app/LocationEditorPage.h"
 
-#include "PortalMenu.h"
-#include "RoadFormWidget.h"
-#include "Skin.h"
-#include "UiText.h"
-#include "UpDownEdit.h"
+#include "app/PortalMenu.h"
+#include "app/RoadFormWidget.h"
+#include "app/UiText.h"
+#include "app/UpDownEdit.h"
+#include "display/Skin.h"
 #include "model/MapClasses.h"
 #include "view/RoadFormClick.h"
 #include "view/ZoneView.h"
@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -376,3 +376,5 @@ void LocationEditorPage::SignChosen(int index) {
 void LocationEditorPage::ClanEdited(const QString& text) {
     Edit([&text](Location& location) { location.SetClan(ModelText(text)); });
 }
+
+} // namespace orvelle

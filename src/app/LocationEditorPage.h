@@ -4,15 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-// The "Редактирование" page: the controls that show and change the selected location's fields.
-// Holds borrowed references to the view state and the skin; owns only its child widgets.
-namespace orvelle {
-class Location;
-class Skin;
-class ZoneView;
-} // namespace orvelle
-
-class PortalMenu;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -21,14 +12,22 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
+
+// The "Редактирование" page: the controls that show and change the selected location's fields.
+// Holds borrowed references to the view state and the skin; owns only its child widgets.
+namespace orvelle {
+
+class Location;
+class PortalMenu;
 class RoadFormWidget;
+class Skin;
 class UpDownEdit;
+class ZoneView;
 
 class LocationEditorPage : public QWidget {
     Q_OBJECT
 public:
-    LocationEditorPage(orvelle::ZoneView& view, const orvelle::Skin& skin,
-                       QWidget* parent = nullptr);
+    LocationEditorPage(ZoneView& view, const Skin& skin, QWidget* parent = nullptr);
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
@@ -53,7 +52,7 @@ public:
     void BuildingMenuRequested(QPoint globalPosition);
 
 private:
-    orvelle::Location* Selected() const;
+    Location* Selected() const;
     // Runs a handler's write unless the controls are being refilled.
     template <typename Write> void Edit(Write write);
 
@@ -68,8 +67,8 @@ private:
     void SignChosen(int index);
     void ClanEdited(const QString& text);
 
-    orvelle::ZoneView& view_;
-    const orvelle::Skin& skin_;
+    ZoneView& view_;
+    const Skin& skin_;
     PortalMenu* portals_ = nullptr;
     // True while RefreshLocationEditor writes into the controls: their change handlers then write
     // nothing back.
@@ -95,3 +94,5 @@ private:
     QLineEdit* clanEdit_;
     QListWidget* buildingList_;
 };
+
+} // namespace orvelle

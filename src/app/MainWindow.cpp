@@ -1,15 +1,15 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AboutBox.h"
-#include "AutopilotPage.h"
-#include "GLSurface.h"
-#include "HelpCommands.h"
-#include "LocationEditorPage.h"
-#include "ProgramIcon.h"
-#include "Skin.h"
-#include "SummaryPage.h"
-#include "UserDialogs.h"
-#include "ZoneViewport.h"
+#include "app/AboutBox.h"
+#include "app/AutopilotPage.h"
+#include "app/HelpCommands.h"
+#include "app/LocationEditorPage.h"
+#include "app/ProgramIcon.h"
+#include "app/SummaryPage.h"
+#include "app/UserDialogs.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 #include "edit/MapDocument.h"
 #include "model/Cp1251.h"
 #include "model/Map.h"
@@ -36,7 +36,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -462,3 +462,5 @@ void MainWindow::ShowActivePageQuietly(QWidget* page) {
 void MainWindow::DropFocus() {
     setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace orvelle

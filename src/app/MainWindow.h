@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserDialogs.h"
+#include "app/UserDialogs.h"
 #include "autopilot/AutopilotWeights.h"
 #include "model/Notifier.h"
 #include "settings/LinkSettings.h"
@@ -22,20 +22,21 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QWheelEvent;
 
-class AutopilotPage;
-class LocationEditorPage;
-class SummaryPage;
-class AboutBox;
+struct MainWindowProbe; // the tests' window into the private state
 
 namespace orvelle {
+
+class AboutBox;
+class AutopilotPage;
 class IniFile;
-class MapDocument;
 class Location;
+class LocationEditorPage;
 class Map;
+class MapDocument;
 class Skin;
+class SummaryPage;
 class Zone;
 class ZoneViewport;
-} // namespace orvelle
 
 // What the program hands the main window at start.
 struct MainWindowOptions {
@@ -91,7 +92,7 @@ public:
     void SetAboutBox(AboutBox* box) { aboutBox_ = box; }
 
 protected:
-    friend struct MainWindowProbe; // the tests' window into the private state
+    friend struct ::MainWindowProbe; // the tests' window into the private state
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -102,14 +103,14 @@ private:
     void OpenStartMap();
     bool CanClose();
     void SaveSettingsAndRelease();
-    void ReadWindowSettings(const orvelle::IniFile& file);
-    void WriteWindowSettings(orvelle::IniFile& file);
+    void ReadWindowSettings(const IniFile& file);
+    void WriteWindowSettings(IniFile& file);
 
     void CreateLayout();
     void CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent);
     void CreateMenus();
     void BindViewEvents();
-    void ViewPathChanged(orvelle::ZoneView::PathsSender sender);
+    void ViewPathChanged(ZoneView::PathsSender sender);
     void MarkCaptionModified();
 
     // Asks whether to save a modified map and saves on Yes; false when the user or a failed save
@@ -142,11 +143,11 @@ private:
 
     // Owned objects, created in this order and freed in the reverse order. The document owns
     // the map.
-    std::unique_ptr<orvelle::MapDocument> document_;
-    orvelle::Map* map_ = nullptr;
-    std::unique_ptr<orvelle::Skin> skin_;
-    std::unique_ptr<orvelle::ZoneView> view_;
-    std::unique_ptr<orvelle::ZoneViewport> port_;
+    std::unique_ptr<MapDocument> document_;
+    Map* map_ = nullptr;
+    std::unique_ptr<Skin> skin_;
+    std::unique_ptr<ZoneView> view_;
+    std::unique_ptr<ZoneViewport> port_;
 
     bool panning_ = false;
     bool miniMapDragging_ = false;
@@ -154,9 +155,9 @@ private:
     QString lastMapFile_;
     QString iniFileName_;
     QString appDir_;
-    orvelle::AutopilotWeights weights_;
+    AutopilotWeights weights_;
     // The photo service and the makers' site, kept beside the weights in the settings file.
-    orvelle::LinkSettings links_;
+    LinkSettings links_;
 
     QString startMapFile_;
     QString appTitle_;
@@ -165,7 +166,7 @@ private:
     bool openStartMapOnShow_ = true;
     // Whether the caption carries the modified mark, so that edits refresh it only when it changes.
     bool captionShowsModified_ = false;
-    orvelle::ConnectionList viewConnections_;
+    ConnectionList viewConnections_;
     // Wheel rotation not yet turned into zoom steps (eighths of a degree).
     int wheelRemainder_ = 0;
 
@@ -201,3 +202,5 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };
+
+} // namespace orvelle

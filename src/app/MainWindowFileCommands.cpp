@@ -1,8 +1,8 @@
 // The "Файл" menu of the main window: open, save, export, and the save question before a map is
 // closed or replaced.
-#include "MainWindow.h"
-#include "ProgressWindow.h"
-#include "UserDialogs.h"
+#include "app/MainWindow.h"
+#include "app/ProgressWindow.h"
+#include "app/UserDialogs.h"
 #include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <exception>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -110,3 +110,5 @@ void MainWindow::ExportCommand() {
         WriteMapFile(*path, true);
     }
 }
+
+} // namespace orvelle

@@ -1,12 +1,12 @@
 // Moving around the map from the main window: the mouse on the map and the minimap, the wheel,
 // the view and minimap menus, the zone list, the coordinate edits and the keyboard.
-#include "AutopilotPage.h"
-#include "KeyboardRules.h"
-#include "LocationEditorPage.h"
-#include "MainWindow.h"
-#include "Skin.h"
-#include "SummaryPage.h"
-#include "ZoneViewport.h"
+#include "app/AutopilotPage.h"
+#include "app/KeyboardRules.h"
+#include "app/LocationEditorPage.h"
+#include "app/MainWindow.h"
+#include "app/SummaryPage.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 #include "edit/AddSelectedToPath.h"
 #include "model/Cp1251.h"
 #include "model/Map.h"
@@ -29,7 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -581,3 +581,5 @@ void MainWindow::MapDoubleClick() {
 void MainWindow::PageChanged() {
     autopilotPage_->EditorPageChanged(pages_->currentWidget() == autopilotPage_);
 }
+
+} // namespace orvelle

@@ -1,8 +1,8 @@
-#include "SummaryPage.h"
+#include "app/SummaryPage.h"
 
-#include "HelpCommands.h"
-#include "PortalMenu.h"
-#include "UiText.h"
+#include "app/HelpCommands.h"
+#include "app/PortalMenu.h"
+#include "app/UiText.h"
 #include "model/MapClasses.h"
 #include "view/LocationSummary.h"
 #include "view/ZoneView.h"
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace orvelle;
+namespace orvelle {
 
 SummaryPage::SummaryPage(Map& map, ZoneView& view, QWidget* parent)
     : QWidget(parent), map_(map), view_(view), menu_(new PortalMenu(view, this)) {
@@ -118,3 +118,5 @@ void SummaryPage::NotesEdited() {
         location->SetNotes(ModelText(notesMemo_->toPlainText().replace('\n', "\r\n")));
     }
 }
+
+} // namespace orvelle

@@ -3,22 +3,22 @@
 #include <QString>
 #include <QWidget>
 
+class QPlainTextEdit;
+class QPushButton;
+
 // The "Основная" page: the read-only summary of the selected location, its notes, and the
 // buttons "Фото локации" and "Ветки порталов". Borrows the map and the view; owns its widgets
 // and the portal branches menu.
 namespace orvelle {
-class Map;
-class ZoneView;
-} // namespace orvelle
 
+class Map;
 class PortalMenu;
-class QPlainTextEdit;
-class QPushButton;
+class ZoneView;
 
 class SummaryPage : public QWidget {
     Q_OBJECT
 public:
-    SummaryPage(orvelle::Map& map, orvelle::ZoneView& view, QWidget* parent = nullptr);
+    SummaryPage(Map& map, ZoneView& view, QWidget* parent = nullptr);
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
@@ -45,8 +45,8 @@ public:
 private:
     void NotesEdited();
 
-    orvelle::Map& map_;
-    orvelle::ZoneView& view_;
+    Map& map_;
+    ZoneView& view_;
     PortalMenu* menu_;
     QString photoRoot_;
     // True while RefreshSummary writes the notes: the memo's change handler then writes nothing.
@@ -57,3 +57,5 @@ private:
     QPushButton* photoButton_;
     QPushButton* portalsButton_;
 };
+
+} // namespace orvelle

@@ -1,9 +1,11 @@
-#include "UserDialogs.h"
+#include "app/UserDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
+
+namespace orvelle {
 
 namespace {
 
@@ -88,3 +90,5 @@ void StandardUserDialogs::ShowError(const QString& message) {
 void StandardUserDialogs::ShowMessage(const QString& message) {
     QMessageBox::information(owner_, QApplication::applicationName(), message);
 }
+
+} // namespace orvelle

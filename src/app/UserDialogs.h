@@ -7,6 +7,8 @@
 class QFileDialog;
 class QWidget;
 
+namespace orvelle {
+
 // The questions the main window asks the user: file names, whether to save, and error boxes.
 // The window owns one; tests put in their own to answer without modal dialogs.
 enum class FileDialogKind { OpenMap, SaveMap, ExportMap };
@@ -45,3 +47,5 @@ private:
     std::unique_ptr<QFileDialog> saveDialog_;
     std::unique_ptr<QFileDialog> saveDialogExport_;
 };
+
+} // namespace orvelle

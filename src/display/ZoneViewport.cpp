@@ -1,7 +1,7 @@
-#include "ZoneViewport.h"
+#include "display/ZoneViewport.h"
 
-#include "GLSurface.h"
-#include "Skin.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
 #include "model/Location.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GLUtils.h"
-#include "LayerBatch.h"
-#include "MapGeometry.h"
+#include "display/GLUtils.h"
+#include "display/LayerBatch.h"
+#include "display/MapGeometry.h"
 #include "model/Event.h"
 #include "model/Notifier.h"
 

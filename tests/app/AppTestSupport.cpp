@@ -1,6 +1,6 @@
-#include "AppTestSupport.h"
+#include "app/AppTestSupport.h"
 
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"

@@ -1,6 +1,6 @@
-#include "AutopilotPage.h"
+#include "app/AutopilotPage.h"
 
-#include "PagesTestSupport.h"
+#include "app/PagesTestSupport.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 

@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
-#include "ProgressWindow.h"
+#include "app/AppTestSupport.h"
+#include "app/ProgressWindow.h"
 #include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"

@@ -1,8 +1,8 @@
-#include "LocationEditorPage.h"
+#include "app/LocationEditorPage.h"
 
-#include "PagesTestSupport.h"
-#include "Skin.h"
-#include "UpDownEdit.h"
+#include "app/PagesTestSupport.h"
+#include "app/UpDownEdit.h"
+#include "display/Skin.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 

@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
-#include "ZoneViewport.h"
+#include "app/AppTestSupport.h"
+#include "display/ZoneViewport.h"
 #include "edit/MapDocument.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"

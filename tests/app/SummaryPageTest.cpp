@@ -1,8 +1,8 @@
-#include "SummaryPage.h"
+#include "app/SummaryPage.h"
 
-#include "AppTestSupport.h"
-#include "PagesTestSupport.h"
-#include "PortalMenu.h"
+#include "app/AppTestSupport.h"
+#include "app/PagesTestSupport.h"
+#include "app/PortalMenu.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 

@@ -1,8 +1,8 @@
 #include "autopilot/PathFind.h"
 
-#include "autopilot/Wave.h"
 #include "support/LiteralWave.h"
 #include "support/RandomGrid.h"
+#include "support/Wave.h"
 
 #include <gtest/gtest.h>
 #include <random>

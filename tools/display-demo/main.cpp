@@ -1,10 +1,10 @@
 // orvelle-display-demo: a window with a generated zone on the map surface and the minimap beside
 // it, every layer on. Left click selects, the wheel zooms, dragging with the right button moves
 // the map. With --screenshot FILE it saves the window once painted and quits.
-#include "DemoZone.h"
-#include "GLSurface.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
+#include "mapgen/DemoZone.h"
 #include "model/AutopilotPath.h"
 #include "model/Date.h"
 #include "model/Zone.h"

@@ -1,6 +1,6 @@
-#include "DemoMap.h"
+#include "mapgen/DemoMap.h"
 
-#include "SeededRandom.h"
+#include "mapgen/SeededRandom.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 
