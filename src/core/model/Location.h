@@ -77,6 +77,9 @@ public:
     // The building list for adding or removing buildings; allocates the location's extras.
     BuildingList& MutableBuildings();
     Zone& ParentZone() const noexcept { return onChange.ParentZone(); }
+    // False for a location that never held a text or a building, as most do: a scan of the texts
+    // skips it on this alone. True says only that it may hold some.
+    bool HasExtras() const noexcept { return extras_ != nullptr; }
     const std::string& Notes() const noexcept { return extras_ ? extras_->notes : NoText(); }
     uint8_t Ground() const noexcept { return ground_; }
     uint8_t RoadType() const noexcept { return roadType_; }
