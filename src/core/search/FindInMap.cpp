@@ -174,7 +174,8 @@ SearchResults FindInMap(const Map& map, const SearchQuery& query, const Zone* cu
                         std::size_t limit) {
     SearchResults results;
     HitCollector hits(results, limit);
-    if (query.kind == SearchQuery::Kind::Text) {
+    // An empty text would occur in every text; Parse never makes one, a query built by hand may.
+    if (query.kind == SearchQuery::Kind::Text && !query.folded.empty()) {
         FindText(map, query.folded, hits);
     } else if (query.kind == SearchQuery::Kind::Coordinates && currentZone != nullptr) {
         const int index = map.Zones().IndexOf(currentZone);
