@@ -1,7 +1,7 @@
 // Find speed: a query typed into the find panel, parsed, searched over every zone of a generated
 // 16-zone map and worded as the panel's lines, against the 100 ms a keystroke may take. Prints the
 // ratios at the end (run with --benchmark_filter=none for the ratios alone).
-#include "MapGenerator.h"
+#include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 #include "search/FindInMap.h"
 
@@ -22,12 +22,12 @@ constexpr int kZonesPerMap = 16;
 constexpr double kKeystrokeGoalMs = 100;
 
 const Map& GeneratedMap() {
-    static const std::unique_ptr<Map> map = [] {
+    static const std::unique_ptr<Map> kMap = [] {
         auto generated = std::make_unique<Map>();
         GenerateMap(*generated, 20240517, kZonesPerMap);
         return generated;
     }();
-    return *map;
+    return *kMap;
 }
 
 // What the panel does at a keystroke: the query, the hits and the text of every line kept.
