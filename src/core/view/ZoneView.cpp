@@ -2,8 +2,7 @@
 
 #include "model/Zone.h"
 #include "settings/IniFile.h"
-
-#include <span>
+#include "view/LayerSwitch.h"
 
 namespace orvelle {
 
@@ -26,37 +25,14 @@ float ClampCenter(double value) {
     return value >= ZoneView::kMinCenter ? static_cast<float>(value) : ZoneView::kMinCenter;
 }
 
-struct PersistedSwitch {
-    const char* key;
-    void (ZoneView::*set)(bool);
-    bool (ZoneView::*get)() const noexcept;
-};
-
-// The switches kept in the settings file, in the order they are read and written.
-constexpr PersistedSwitch kSwitches[] = {
-    {"grid", &ZoneView::SetGrid, &ZoneView::Grid},
-    {"liner", &ZoneView::SetLiner, &ZoneView::Liner},
-    {"radiation", &ZoneView::SetRadiation, &ZoneView::Radiation},
-    {"monsters", &ZoneView::SetMonsters, &ZoneView::Monsters},
-    {"kupol", &ZoneView::SetKupol, &ZoneView::Kupol},
-    {"paths", &ZoneView::SetPaths, &ZoneView::Paths},
-    {"roads", &ZoneView::SetRoads, &ZoneView::Roads},
-    {"buildings", &ZoneView::SetBuildings, &ZoneView::Buildings},
-    {"tpk", &ZoneView::SetTpk, &ZoneView::Tpk},
-    {"signs", &ZoneView::SetSigns, &ZoneView::Signs},
-    {"minimap-monster", &ZoneView::SetMinimapMonsters, &ZoneView::MinimapMonsters},
-    {"minimap-radiation", &ZoneView::SetMinimapRadiation, &ZoneView::MinimapRadiation},
-    {"minimap-portals", &ZoneView::SetMinimapPortals, &ZoneView::MinimapPortals},
-};
-
 } // namespace
 
 ZoneView::ZoneView(const IniFile& file) {
     scale_ = ClampScale(file.ReadFloat(kSection, "scale", 32.0));
     centerX_ = ClampCenter(file.ReadFloat(kSection, "center-x", 0.0));
     centerY_ = ClampCenter(file.ReadFloat(kSection, "center-y", 0.0));
-    for (const PersistedSwitch& entry : kSwitches) {
-        (this->*entry.set)(file.ReadBool(kSection, entry.key, true));
+    for (const LayerSwitch* layer : PersistedLayerSwitches()) {
+        (this->*layer->set)(file.ReadBool(kSection, layer->name, true));
     }
 }
 
@@ -68,8 +44,8 @@ void ZoneView::SaveSettings(IniFile& file) const {
     file.WriteFloat(kSection, "scale", scale_);
     file.WriteFloat(kSection, "center-x", centerX_);
     file.WriteFloat(kSection, "center-y", centerY_);
-    for (const PersistedSwitch& entry : kSwitches) {
-        file.WriteBool(kSection, entry.key, (this->*entry.get)());
+    for (const LayerSwitch* layer : PersistedLayerSwitches()) {
+        file.WriteBool(kSection, layer->name, (this->*layer->get)());
     }
 }
 
