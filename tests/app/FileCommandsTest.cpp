@@ -39,7 +39,7 @@ protected:
     }
 
     // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
-    void Edit() { View().CurrentZone()->LocationAt(1, 2)->SetDome(true); }
+    void Edit() { Document().SetDome(*View().CurrentZone()->LocationAt(1, 2), true); }
 
     QComboBox* Zones() { return Window().findChild<QComboBox*>("zoneCombo"); }
 
@@ -67,7 +67,7 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
 TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) {
     StartOnWorld();
     AutopilotPathList& paths = View().CurrentZone()->Paths();
-    paths.Add(std::make_unique<AutopilotPath>("Base"));
+    Document().AddPath(*View().CurrentZone(), 0, "Base");
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
 
     Document().MarkSaved();
@@ -84,7 +84,7 @@ TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCr
 
     const QString anonymous = PathIn("anonymous.qmap");
     WriteCompressedText(anonymous, "<?xml version=\"1.0\" ?><MAP version=\"1.0\"></MAP>");
-    Window().OpenMapFile(anonymous);
+    Window().Files().Open(anonymous);
     EXPECT_EQ(Window().StatusText(1), origin);
 }
 
@@ -94,12 +94,12 @@ TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone)
     const QString second = PathIn("second.qmap");
     WriteMapFile(second, {"Gamma", "Delta", "Epsilon"});
     script_.files.push_back(second);
-    Window().OpenCommand();
+    Window().Files().OpenCommand();
     EXPECT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     EXPECT_EQ(View().Selected(), nullptr);
     EXPECT_EQ(Zones()->count(), 3);
     EXPECT_EQ(Zones()->currentText(), "Gamma");
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), second);
+    EXPECT_EQ(Window().Files().MapFileName(), second);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - second.qmap");
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -108,10 +108,10 @@ TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
     StartOnWorld();
     const QString empty = PathIn("empty.qmap");
     WriteMapFile(empty, {});
-    Window().OpenMapFile(empty);
+    Window().Files().Open(empty);
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_EQ(Zones()->count(), 0);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), empty);
+    EXPECT_EQ(Window().Files().MapFileName(), empty);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - empty.qmap");
 }
 
@@ -120,11 +120,11 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     Edit();
     const QString copy = PathIn("copy.qmap");
     script_.files.push_back(copy);
-    Window().SaveCommand();
+    Window().Files().SaveCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
     EXPECT_FALSE(Document().Modified());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), copy);
+    EXPECT_EQ(Window().Files().MapFileName(), copy);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
     EXPECT_EQ(script_.saveQuestions, 0);
@@ -133,20 +133,20 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
 TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     StartOnWorld();
     Zone& zone = *View().CurrentZone();
-    zone.LocationAt(5, 5)->SetDome(true);
-    zone.LocationAt(5, 5)->SetExportMark(true);
-    zone.LocationAt(6, 6)->SetDome(true);
+    Document().SetDome(*zone.LocationAt(5, 5), true);
+    Document().SetExportMark(*zone.LocationAt(5, 5), true);
+    Document().SetDome(*zone.LocationAt(6, 6), true);
     const QString caption = Window().windowTitle();
     const QString exported = PathIn("marked.xmap");
     script_.files.push_back(exported);
-    Window().ExportCommand();
+    Window().Files().ExportCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::ExportMap);
     auto back = ReadBack(exported);
     ASSERT_GE(back->Zones().Count(), 1);
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
     EXPECT_TRUE(Document().Modified());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
 }
 
@@ -154,9 +154,9 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
     StartOnWorld();
     Edit();
     const QString caption = Window().windowTitle();
-    Window().OpenCommand();
-    Window().SaveCommand();
-    Window().ExportCommand();
+    Window().Files().OpenCommand();
+    Window().Files().SaveCommand();
+    Window().Files().ExportCommand();
     EXPECT_EQ(script_.fileRequests.size(), 3u);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Document().Modified());
@@ -180,9 +180,9 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         StartOnWorld();
         Edit();
         script_.saveAnswers.push_back(c.answer);
-        Window().OpenMapFile(second);
+        Window().Files().Open(second);
         EXPECT_EQ(script_.saveQuestions, 1);
-        EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world_);
+        EXPECT_EQ(Window().Files().MapFileName(), c.opened ? second : world_);
         EXPECT_EQ(Document().Modified(), !c.opened);
         EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
         window_.reset();
@@ -238,13 +238,13 @@ TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
     const QString caption = Window().windowTitle();
     const QString broken = PathIn("broken.qmap");
     orvelle::test::WriteFileBytes(FsPath(broken), "this is not a zlib stream");
-    Window().OpenMapFile(broken);
+    Window().Files().Open(broken);
     ASSERT_EQ(script_.errors.size(), 1);
     EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_FALSE(View().Updating());
     EXPECT_EQ(Zones()->count(), Map().Zones().Count());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -254,19 +254,19 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     Edit();
     const QString caption = Window().windowTitle();
     script_.files.push_back(PathIn("no-such-dir/copy.qmap"));
-    Window().SaveCommand();
+    Window().Files().SaveCommand();
     EXPECT_EQ(script_.errors.size(), 1);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
     StartOnWorld();
-    Window().OpenMapFile(PathIn("gone.qmap"));
-    Window().OpenMapFile(QString());
+    Window().Files().Open(PathIn("gone.qmap"));
+    Window().Files().Open(QString());
     EXPECT_TRUE(script_.errors.isEmpty());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_NE(View().CurrentZone(), nullptr);
 }
 
@@ -318,7 +318,7 @@ TEST_F(FileCommandsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndAMessag
         EXPECT_EQ(script_.errors[0], "Cannot read the settings file \"" + PathIn("orvelle.ini") +
                                          "\". " + reason + ". The default settings are used.");
         EXPECT_TRUE(View().Grid());
-        EXPECT_EQ(MainWindowProbe::Weights(Window()), AutopilotWeights{});
+        EXPECT_EQ(Window().Weights(), AutopilotWeights{});
         Stop();
         ASSERT_EQ(script_.errors.size(), 2) << what;
         EXPECT_EQ(script_.errors[1], "Unable to write to " + PathIn("orvelle.ini"));
@@ -331,14 +331,14 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     Stop();
     Start();
     EXPECT_TRUE(OpenedUrls::Instance().urls.isEmpty()) << "the settings file exists now";
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Zones()->count(), 2);
     window_.reset();
 
     const QString other = PathIn("other.qmap");
     WriteMapFile(other, {"Gamma"});
     Start(other);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), other);
+    EXPECT_EQ(Window().Files().MapFileName(), other);
 }
 
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {

@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 #include "app/AppTestSupport.h"
 #include "app/LocationEditorPage.h"
+#include "app/ModalAnswer.h"
 #include "app/PortalMenu.h"
 #include "display/ZoneViewport.h"
 #include "model/MapClasses.h"
@@ -33,15 +34,15 @@ protected:
 
     // A point of the map surface a little off its middle.
     QPoint MapPoint() {
-        QWidget* map = MainWindowProbe::MapSurface(Window());
+        QWidget* map = &Window().MapSurface();
         return {map->width() / 2 + 40, map->height() / 2 + 40};
     }
     Location* UnderMapPoint() {
-        return MainWindowProbe::Port(Window()).LocationAt(MapPoint().x(), MapPoint().y());
+        return Window().Viewport().LocationAt(MapPoint().x(), MapPoint().y());
     }
     // The first click selects, the second one is the double-click.
     void DoubleClickMap(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* map = MainWindowProbe::MapSurface(Window());
+        QWidget* map = &Window().MapSurface();
         QTest::mouseClick(map, Qt::LeftButton, modifiers, MapPoint());
         QTest::mouseDClick(map, Qt::LeftButton, modifiers, MapPoint());
     }
@@ -87,7 +88,7 @@ TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage
     EXPECT_EQ(path.Points().Count(), 1);
 
     ShowPage("autopilotPage");
-    QWidget* map = MainWindowProbe::MapSurface(Window());
+    QWidget* map = &Window().MapSurface();
     QTest::mouseDClick(map, Qt::RightButton, {}, MapPoint());
     EXPECT_EQ(path.Points().Count(), 1) << "the right button pans; its double click adds nothing";
     DoubleClickMap();
@@ -143,7 +144,7 @@ TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelected
     StartOn({"Alpha"});
     AutopilotPath& path = AddSelectedPath({{1, 1}});
     View().SetPaths(false);
-    auto* pathsItem = Child<QAction>("pathsAction");
+    auto* pathsItem = Child<QAction>("paths");
     EXPECT_FALSE(pathsItem->isChecked());
 
     ShowPage("autopilotPage");
@@ -254,14 +255,12 @@ TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
     Window().SetAboutBox(&about);
     Urls().clear();
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "О программе...");
-        EXPECT_EQ(box->findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
-        EXPECT_EQ(box->findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
-        emit box->findChild<QLabel*>("makersLink")->linkActivated(QString());
-        QTest::keyClick(box, Qt::Key_Return);
+    AnswerModal<AboutBox>([&](AboutBox& box) {
+        EXPECT_EQ(box.windowTitle(), "О программе...");
+        EXPECT_EQ(box.findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
+        EXPECT_EQ(box.findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
+        emit box.findChild<QLabel*>("makersLink")->linkActivated(QString());
+        QTest::keyClick(&box, Qt::Key_Return);
         checked = true;
     });
     Child<QAction>("aboutAction")->trigger();

@@ -55,12 +55,11 @@ AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, Au
 } // namespace
 
 AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
-                                 const AutopilotWeights& weights, ActivePage page, PointMode mode) {
+                                 const AutopilotWeights& weights, PointMode mode) {
     Zone* zone = view.CurrentZone();
     AutopilotPath* path = view.SelectedPath();
     Location* selected = view.Selected();
-    if (page != ActivePage::Autopilot || zone == nullptr || path == nullptr ||
-        selected == nullptr) {
+    if (zone == nullptr || path == nullptr || selected == nullptr) {
         return AddPointResult::Refused;
     }
     PathPointList& points = path->Points();
