@@ -59,7 +59,7 @@ void Autosaver::SetInterval(int seconds) {
 
 void Autosaver::SaveNow() {
     Collect();
-    if (!document_.Modified() || (copied_ && *copied_ == document_.State()) || writer_.Busy()) {
+    if (!document_.Modified() || (copied_ && *copied_ == document_.State())) {
         return;
     }
     Claim();
@@ -67,7 +67,7 @@ void Autosaver::SaveNow() {
     WriteInfo(mapFileName_());
     if (writer_.Start(document_, ToPath(CopyFileName()))) {
         collector_.start();
-    }
+    } // else the previous copy is still being written: the next tick tries again
 }
 
 void Autosaver::Collect() {

@@ -58,6 +58,8 @@ void CoordinatesBar::Refill() {
     xEdit_->setText(QString::number(selected->X()));
     yEdit_->setText(QString::number(selected->Y()));
     if (const QString name = UiText(selected->Name()); nameEdit_->text() != name) {
+        // Showing the name is no edit of it.
+        const QSignalBlocker quietName(nameEdit_);
         nameEdit_->setText(name);
     }
 }

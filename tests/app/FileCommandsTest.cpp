@@ -6,6 +6,11 @@
 #include "view/ZoneView.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
@@ -339,6 +344,104 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     WriteMapFile(other, {"Gamma"});
     Start(other);
     EXPECT_EQ(Window().Files().MapFileName(), other);
+}
+
+// A last map that is damaged or gone is reported by name once the window is up, and the map
+// then belongs to no file: not the caption, not the settings, not a save on closing.
+TEST_F(FileCommandsTest, ABadLastMapIsNamedAndForgotten) {
+    StartOnWorld();
+    Stop();
+    orvelle::test::WriteFileBytes(FsPath(world_), "damaged");
+    Start();
+    ASSERT_EQ(script_.errors.size(), 1);
+    EXPECT_TRUE(script_.errors[0].contains(QDir::toNativeSeparators(world_)))
+        << script_.errors[0].toStdString();
+    EXPECT_TRUE(Window().Files().MapFileName().isEmpty());
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2");
+    Stop();
+    EXPECT_EQ(orvelle::test::ReadFileBytes(FsPath(world_)), "damaged") << "nothing wrote over it";
+
+    std::filesystem::remove(FsPath(world_));
+    WriteSettings("[interface]\nlastmap=" + world_.toStdString() + "\n");
+    Start();
+    EXPECT_TRUE(script_.errors.size() == 1) << "no error for a missing map";
+    ASSERT_EQ(script_.messages.size(), 1);
+    EXPECT_EQ(script_.messages[0],
+              QString("Карта %1 не найдена.").arg(QDir::toNativeSeparators(world_)));
+    Stop();
+    EXPECT_EQ(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini").find("lastmap=" +
+                                                                           world_.toStdString()),
+              std::string::npos)
+        << "the settings name the map actually loaded: none";
+}
+
+// However many notices a file gives, one box tells how many, with the first of them.
+TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
+    StartOnWorld();
+    std::string text = "<?xml version=\"1.0\" ?><MAP version=\"1.0\"><ZONE txt=\"A\" id=\"1\"></ZONE>";
+    for (int i = 0; i < 30; ++i) {
+        text += "<PRT X=\"0\" Y=\"0\" sz=\"1\" TX=\"1\" TY=\"1\" dz=\"99\"/>";
+    }
+    text += "</MAP>";
+    const QString noisy = PathIn("noisy.qmap");
+    WriteCompressedText(noisy, text);
+    ASSERT_TRUE(Window().Files().Open(noisy));
+    ASSERT_EQ(script_.messages.size(), 1);
+    EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30")) << script_.messages[0].toStdString();
+    EXPECT_TRUE(script_.messages[0].contains("Fuck!"));
+    EXPECT_TRUE(script_.messages[0].endsWith("… и ещё 20."));
+}
+
+// The maps last opened or saved, newest first, reopen from the menu through the same path as
+// "Открыть..."; the list lives in the settings file.
+TEST_F(FileCommandsTest, RecentMapsReopenAndAreRemembered) {
+    StartOnWorld();
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma"});
+    ASSERT_TRUE(Window().Files().Open(second));
+    auto* recent = Child<QMenu>("recentMenu");
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith("second.qmap"));
+    EXPECT_TRUE(recent->actions()[1]->text().endsWith("world.qmap"));
+
+    Edit();
+    script_.saveAnswers.push_back(SaveAnswer::No);
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(script_.saveQuestions, 1) << "asked about the unsaved changes first";
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    Stop();
+    EXPECT_NE(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini").find("[recent-maps]"),
+              std::string::npos);
+
+    std::filesystem::remove(FsPath(second));
+    Start();
+    recent = Child<QMenu>("recentMenu");
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith("world.qmap"));
+    EXPECT_FALSE(recent->actions()[1]->isEnabled()) << "a map no longer there is greyed out";
+}
+
+// A map file dropped on the window opens as "Открыть..." would open it.
+TEST_F(FileCommandsTest, ADroppedMapOpens) {
+    StartOnWorld();
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma"});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &drop);
+    QTRY_COMPARE(Window().Files().MapFileName(), second);
+    EXPECT_EQ(Zones()->currentText(), "Gamma");
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(PathIn("notes.txt"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "only map files are taken";
 }
 
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {

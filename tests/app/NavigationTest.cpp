@@ -273,9 +273,21 @@ TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLay
 
     auto* liner = Child<QAction>("liner");
     const bool before = View().Liner();
+    const bool roads = View().Roads();
     Press(Qt::Key_1, Qt::AltModifier);
+    Press(Qt::Key_9, Qt::AltModifier);
     EXPECT_EQ(View().Liner(), !before);
+    EXPECT_EQ(View().Roads(), !roads);
     EXPECT_EQ(liner->isChecked(), !before) << "the menu follows the switch";
+    EXPECT_EQ(name->text(), "cm") << "Alt with a digit types nothing into the field";
+    EXPECT_EQ(View().Selected()->Name(), "cm");
+
+    // Escape gives the keys back to the map, keeping the selection.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), &Window().MapSurface());
+    EXPECT_EQ(View().Selected(), At(1, 1));
+    Press(Qt::Key_C);
+    EXPECT_TRUE(View().Selected()->Dome()) << "the one-key commands work again";
 }
 
 // Whoever changes the selected location, the whole left panel shows the change at once: a name

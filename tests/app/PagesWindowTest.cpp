@@ -4,6 +4,7 @@
 #include "app/ModalAnswer.h"
 #include "app/PortalMenu.h"
 #include "display/ZoneViewport.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "view/ZoneView.h"
@@ -138,6 +139,36 @@ TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
     EXPECT_EQ(PointsOf(path), Points({{x - 12, y}, {x - 9, y}, {x - 4, y}, {x, y}}));
     EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[3]);
     EXPECT_EQ(Child<QListWidget>("pointList")->count(), 4);
+}
+
+// A route appended with Shift and a double click is one step: undoing it takes every point of
+// it back at once and selects the point the path ended at before.
+TEST_F(PagesWindowTest, ARouteAppendedWithShiftIsUndoneAsOneStep) {
+    StartOn({"Alpha"});
+    Location* target = UnderMapPoint();
+    ASSERT_NE(target, nullptr);
+    const int x = target->X();
+    const int y = target->Y();
+    // Land down a column and along a row: the route turns once on its way to the target.
+    GrassRow(y, x - 12, x);
+    for (int row = y - 4; row < y; ++row) {
+        At(x - 12, row)->SetGround(GroundCode::kGrass);
+    }
+    AutopilotPath& path = AddSelectedPath({{x - 12, y - 4}});
+    Document().ResetHistory();
+    ShowPage("autopilotPage");
+    DoubleClickMap(Qt::ShiftModifier);
+    ASSERT_GE(path.Points().Count(), 3) << "a corner and the target";
+    EXPECT_EQ(Document().History().Count(), 1u);
+    EXPECT_TRUE(Window().windowTitle().endsWith(" *"));
+
+    Child<QAction>("undoAction")->trigger();
+    EXPECT_EQ(PointsOf(path), Points({{x - 12, y - 4}}));
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[0]);
+    EXPECT_EQ(Child<QListWidget>("pointList")->count(), 1);
+    EXPECT_FALSE(Window().windowTitle().endsWith(" *"));
+    Child<QAction>("redoAction")->trigger();
+    EXPECT_GE(path.Points().Count(), 3);
 }
 
 TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelectedPath) {

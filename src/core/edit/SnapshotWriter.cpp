@@ -42,10 +42,11 @@ void SnapshotWriter::Prepare(const MapDocument& document) {
 }
 
 bool SnapshotWriter::Start(const MapDocument& document, std::filesystem::path fileName) {
-    if (Busy()) {
+    if (Busy() && writing_) {
         return false;
     }
-    // A preparation's outcome says nothing; a write's not taken yet is replaced by this one.
+    // A preparation still making blank zones is waited for: it is what makes this copy cheap.
+    // Its outcome says nothing; a write's not taken yet is replaced by this one.
     if (job_.valid()) {
         job_.get();
     }

@@ -34,7 +34,8 @@ public:
     // that the first write copies into memory that is already there. Does nothing while busy.
     void Prepare(const MapDocument& document);
     // Copies the document's map here and writes it to the file on the worker (replacing the file
-    // atomically); false, doing nothing, while the previous job still runs.
+    // atomically); false, doing nothing, while the previous write still runs. A preparation under
+    // way is waited for.
     bool Start(const MapDocument& document, std::filesystem::path fileName);
     bool Busy() const;
     // The outcome of the last write once it has finished, given once; none while it runs.
