@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -369,8 +369,8 @@ TEST_F(FileCommandsTest, ABadLastMapIsNamedAndForgotten) {
     EXPECT_EQ(script_.messages[0],
               QString("Карта %1 не найдена.").arg(QDir::toNativeSeparators(world_)));
     Stop();
-    EXPECT_EQ(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini").find("lastmap=" +
-                                                                           world_.toStdString()),
+    EXPECT_EQ(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini")
+                  .find("lastmap=" + world_.toStdString()),
               std::string::npos)
         << "the settings name the map actually loaded: none";
 }
@@ -378,7 +378,8 @@ TEST_F(FileCommandsTest, ABadLastMapIsNamedAndForgotten) {
 // However many notices a file gives, one box tells how many, with the first of them.
 TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
     StartOnWorld();
-    std::string text = "<?xml version=\"1.0\" ?><MAP version=\"1.0\"><ZONE txt=\"A\" id=\"1\"></ZONE>";
+    std::string text =
+        "<?xml version=\"1.0\" ?><MAP version=\"1.0\"><ZONE txt=\"A\" id=\"1\"></ZONE>";
     for (int i = 0; i < 30; ++i) {
         text += "<PRT X=\"0\" Y=\"0\" sz=\"1\" TX=\"1\" TY=\"1\" dz=\"99\"/>";
     }
@@ -387,7 +388,8 @@ TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
     WriteCompressedText(noisy, text);
     ASSERT_TRUE(Window().Files().Open(noisy));
     ASSERT_EQ(script_.messages.size(), 1);
-    EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30")) << script_.messages[0].toStdString();
+    EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30"))
+        << script_.messages[0].toStdString();
     EXPECT_TRUE(script_.messages[0].contains("Fuck!"));
     EXPECT_TRUE(script_.messages[0].endsWith("… и ещё 20."));
 }
@@ -438,8 +440,7 @@ TEST_F(FileCommandsTest, ADroppedMapOpens) {
 
     QMimeData other;
     other.setUrls({QUrl::fromLocalFile(PathIn("notes.txt"))});
-    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton,
-                            Qt::NoModifier);
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window(), &refused);
     EXPECT_FALSE(refused.isAccepted()) << "only map files are taken";
 }

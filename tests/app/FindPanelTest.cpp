@@ -1,5 +1,6 @@
-#include "app/AppTestSupport.h"
 #include "app/FindPanel.h"
+
+#include "app/AppTestSupport.h"
 #include "edit/MapDocument.h"
 #include "model/Location.h"
 #include "model/Map.h"
@@ -13,7 +14,6 @@
 using namespace orvelle;
 
 namespace {
-
 
 class FindPanelTest : public MainWindowTest {};
 

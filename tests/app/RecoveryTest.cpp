@@ -18,9 +18,7 @@ namespace {
 class RecoveryTest : public MainWindowTest {
 protected:
     QString RecoveryDir() const { return PathIn("recovery"); }
-    QStringList Copies() const {
-        return QDir(RecoveryDir()).entryList({"*.qmap"}, QDir::Files);
-    }
+    QStringList Copies() const { return QDir(RecoveryDir()).entryList({"*.qmap"}, QDir::Files); }
 };
 
 // A run killed after its autosave leaves its copy; the next start offers it, and Yes gives back
