@@ -12,6 +12,7 @@
 #include "app/LocationEditorPage.h"
 #include "app/MapMouse.h"
 #include "app/ProgramIcon.h"
+#include "app/StandardUserDialogs.h"
 #include "app/SummaryPage.h"
 #include "app/TypingWatcher.h"
 #include "app/UiText.h"

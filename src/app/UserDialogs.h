@@ -1,11 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 #include <optional>
-
-class QFileDialog;
-class QWidget;
 
 namespace orvelle {
 
@@ -28,29 +24,6 @@ public:
     virtual void ShowError(const QString& message) = 0;
     // A plain notice with an OK button; what follows goes on.
     virtual void ShowMessage(const QString& message) = 0;
-};
-
-// The real dialogs, parented to the main window. Each file dialog is created once and so keeps
-// the name last chosen in it for the rest of the run.
-class StandardUserDialogs : public UserDialogs {
-public:
-    explicit StandardUserDialogs(QWidget* owner);
-    ~StandardUserDialogs() override;
-
-    std::optional<QString> ChooseFile(FileDialogKind kind, const QString& suggested) override;
-    SaveAnswer AskSaveMap() override;
-    bool AskYesNo(const QString& question) override;
-    void ShowError(const QString& message) override;
-    void ShowMessage(const QString& message) override;
-
-    QFileDialog* Dialog(FileDialogKind kind) const;
-
-private:
-    QWidget* owner_;
-    std::unique_ptr<QFileDialog> openDialog_;
-    std::unique_ptr<QFileDialog> saveDialog_;
-    std::unique_ptr<QFileDialog> saveDialogExport_;
-    std::unique_ptr<QFileDialog> savePictureDialog_;
 };
 
 } // namespace orvelle

@@ -1,4 +1,4 @@
-#include "app/UserDialogs.h"
+#include "app/StandardUserDialogs.h"
 
 #include "app/ModalAnswer.h"
 #include "support/TestSupport.h"
