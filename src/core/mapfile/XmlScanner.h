@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapfile/TextBuffer.h"
+#include "mapfile/XmlAttribute.h"
 
 #include <cstddef>
 #include <span>
@@ -24,12 +25,6 @@ enum class XmlPart {
     EmptyTag, // <name .../>
     EndTag,   // </name>
     Other,    // declaration, comment, processing instruction, doctype, character data, CDATA
-};
-
-struct XmlAttribute {
-    std::string_view name;
-    std::string_view raw; // as it stands between the quotes
-    bool needsDecoding;   // Raw holds "&", TAB, CR or LF
 };
 
 class XmlScanner {

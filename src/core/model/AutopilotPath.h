@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/Event.h"
-#include "model/OwnedList.h"
+#include "model/PathColor.h"
+#include "model/PathPointList.h"
 
 #include <memory>
 #include <string>
@@ -13,37 +14,6 @@
 namespace orvelle {
 
 class Location;
-
-class PathPoint {
-public:
-    explicit PathPoint(Location& location) noexcept : location_(&location) {}
-    PathPoint(const PathPoint&) = delete;
-    PathPoint& operator=(const PathPoint&) = delete;
-
-    Location& Place() const noexcept { return *location_; }
-
-private:
-    Location* location_;
-};
-
-class PathPointList : public OwnedList<PathPoint, PathPointList> {
-public:
-    PathPointList() = default;
-    ~PathPointList() { Clear(); }
-
-    using OwnedList::Add;
-    using OwnedList::Insert;
-};
-
-// Red, green, blue and alpha, each 0..1.
-struct PathColor {
-    float red = 1;
-    float green = 0;
-    float blue = 0;
-    float alpha = 1;
-
-    bool operator==(const PathColor&) const = default;
-};
 
 class AutopilotPath {
 public:
@@ -77,19 +47,6 @@ private:
     std::unique_ptr<PathPointList> points_;
     std::string name_;
     PathColor color_;
-};
-
-class AutopilotPathList : public OwnedList<AutopilotPath, AutopilotPathList> {
-public:
-    AutopilotPathList() = default;
-    ~AutopilotPathList() { Clear(); }
-
-    // Both bind the path's OnChange to PathChanged first.
-    int Add(std::unique_ptr<AutopilotPath> path);
-    void Insert(int index, std::unique_ptr<AutopilotPath> path);
-
-    // A held path's change handler.
-    void PathChanged(AutopilotPath& sender);
 };
 
 // Seconds for the straight leg between two locations of one zone: the start does not count, the

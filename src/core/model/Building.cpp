@@ -10,13 +10,4 @@ void Building::SetName(std::string_view text) {
     onChange(*this);
 }
 
-int BuildingList::Add(std::unique_ptr<Building> building) {
-    const int8_t kind = building ? building->Kind() : maxKind_;
-    const int index = OwnedList::Add(std::move(building));
-    if (kind > maxKind_) {
-        maxKind_ = kind;
-    }
-    return index;
-}
-
 } // namespace orvelle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Building.h"
+#include "model/BuildingList.h"
 #include "model/Event.h"
 #include "model/LocationFields.h"
 

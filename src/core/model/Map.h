@@ -2,8 +2,7 @@
 
 #include "model/Date.h"
 #include "model/Event.h"
-#include "model/OwnedList.h"
-#include "model/Zone.h"
+#include "model/ZoneList.h"
 
 #include <memory>
 #include <string>
@@ -12,15 +11,6 @@
 // The map: its zones in file order and where it came from. The map owns the zone list, the list
 // owns the zones. Whether it has unsaved changes is the edit layer's to say.
 namespace orvelle {
-
-class ZoneList : public OwnedList<Zone, ZoneList> {
-public:
-    ZoneList() = default;
-    ~ZoneList() { Clear(); }
-
-    using OwnedList::Add;
-    using OwnedList::Insert;
-};
 
 class Map {
 public:

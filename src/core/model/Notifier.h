@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/Connection.h"
+#include "model/ConnectionList.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 // A change announced to any number of listeners, in the order they connected. Connecting gives a
@@ -12,65 +14,6 @@
 // connect or disconnect others (or itself) while a notification runs: one connected during it is
 // first called by the next notification, one disconnected during it is not called any more.
 namespace orvelle {
-
-namespace detail {
-
-// What a connection needs of its notifier, whatever the notifier's arguments.
-class NotifierState {
-public:
-    virtual ~NotifierState() = default;
-    virtual void Disconnect(uint64_t id) noexcept = 0;
-};
-
-} // namespace detail
-
-// A listener's subscription; movable, not copyable. Destroying or disconnecting it removes the
-// listener; an empty connection does nothing.
-class Connection {
-public:
-    Connection() noexcept = default;
-    Connection(std::weak_ptr<detail::NotifierState> state, uint64_t id) noexcept
-        : state_(std::move(state)), id_(id) {}
-    Connection(Connection&& other) noexcept
-        : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
-    Connection& operator=(Connection&& other) noexcept {
-        if (this != &other) {
-            Disconnect();
-            state_ = std::move(other.state_);
-            id_ = std::exchange(other.id_, 0);
-        }
-        return *this;
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { Disconnect(); }
-
-    void Disconnect() noexcept {
-        if (const auto state = state_.lock()) {
-            state->Disconnect(id_);
-        }
-        state_.reset();
-        id_ = 0;
-    }
-    bool Connected() const noexcept { return !state_.expired(); }
-
-private:
-    std::weak_ptr<detail::NotifierState> state_;
-    uint64_t id_ = 0;
-};
-
-// The connections of one listener, disconnected together when it goes.
-class ConnectionList {
-public:
-    ConnectionList& operator+=(Connection connection) {
-        connections_.push_back(std::move(connection));
-        return *this;
-    }
-    void DisconnectAll() noexcept { connections_.clear(); }
-
-private:
-    std::vector<Connection> connections_;
-};
 
 template <typename... Args> class Notifier {
 public:

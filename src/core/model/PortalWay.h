@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Event.h"
-#include "model/OwnedList.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,14 +51,6 @@ private:
     std::string shareName_;
     std::string text_;
     float cost_ = 0;
-};
-
-class PortalWayList : public OwnedList<PortalWay, PortalWayList> {
-public:
-    PortalWayList() = default;
-    ~PortalWayList() { Clear(); }
-
-    using OwnedList::Add;
 };
 
 } // namespace orvelle

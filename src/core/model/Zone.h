@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/AutopilotPath.h"
+#include "model/AutopilotPathList.h"
 #include "model/Event.h"
 #include "model/Location.h"
-#include "model/PortalWay.h"
+#include "model/PortalWayList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/Building.h"
+#include "model/OwnedList.h"
+
+#include <cstdint>
+#include <memory>
+
+// The buildings of a location; the list owns them and keeps the highest kind ever added for the
+// renderer.
+namespace orvelle {
+
+class BuildingList : public OwnedList<Building, BuildingList> {
+public:
+    BuildingList() = default;
+    ~BuildingList() { Clear(); }
+
+    // Appends, then raises MaxKind to the building's kind: a handler of the insertion still sees
+    // the old value.
+    int Add(std::unique_ptr<Building> building);
+
+    // The highest kind ever added; removals never lower it. -2 (ruins) for a fresh list.
+    int8_t MaxKind() const noexcept { return maxKind_; }
+
+private:
+    int8_t maxKind_ = -2;
+};
+
+} // namespace orvelle

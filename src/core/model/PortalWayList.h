@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/OwnedList.h"
+#include "model/PortalWay.h"
+
+// The portal ways of a zone; the list owns them.
+namespace orvelle {
+
+class PortalWayList : public OwnedList<PortalWay, PortalWayList> {
+public:
+    PortalWayList() = default;
+    ~PortalWayList() { Clear(); }
+
+    using OwnedList::Add;
+};
+
+} // namespace orvelle

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/OwnedList.h"
+#include "model/Zone.h"
+
+// The zones of a map in file order; the list owns them.
+namespace orvelle {
+
+class ZoneList : public OwnedList<Zone, ZoneList> {
+public:
+    ZoneList() = default;
+    ~ZoneList() { Clear(); }
+
+    using OwnedList::Add;
+    using OwnedList::Insert;
+};
+
+} // namespace orvelle
