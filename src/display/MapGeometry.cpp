@@ -64,6 +64,11 @@ ZoneBounds ClipToZone(const MapRect& visible) {
     return b;
 }
 
+CellBlock VisitedCells(const ZoneBounds& bounds) {
+    return {static_cast<int>(std::floor(bounds.left)), static_cast<int>(std::floor(bounds.top)),
+            static_cast<int>(std::ceil(bounds.right)), static_cast<int>(std::ceil(bounds.bottom))};
+}
+
 float MarkerSize(float scale, float locationSize) {
     if (scale >= locationSize) {
         return 1.0f / 3.0f;

@@ -58,6 +58,15 @@ struct ZoneBounds {
     float bottom = 0;
 };
 
+// An inclusive block of location columns (left..right) and rows (top..bottom).
+struct CellBlock {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool operator==(const CellBlock&) const = default;
+};
+
 // x' = x cos a - y sin a + dx; y' = x sin a + y cos a + dy, with a in radians.
 void RotatePoint(MapPoint& point, double angle, float dx, float dy);
 
@@ -74,6 +83,9 @@ MapPoint ScreenToMap(const MapFrame& frame, float px, float py);
 // The location owning the map point (x, y): floor of x, ceil of y; none outside the zone.
 std::optional<CellCoord> CellAtMapPoint(float x, float y);
 ZoneBounds ClipToZone(const MapRect& visible);
+// The locations a frame visits for clipped bounds: floor(left)..ceil(right),
+// floor(top)..ceil(bottom).
+CellBlock VisitedCells(const ZoneBounds& bounds);
 
 // Side of the corner markers in location units; icons keep their size in pixels below the skin's
 // reference location size, up to half a location.

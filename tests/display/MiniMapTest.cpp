@@ -1,3 +1,4 @@
+#include "display/RawBitmap.h"
 #include "display/ViewportFixture.h"
 #include "model/Location.h"
 #include "model/PortalWay.h"
@@ -5,7 +6,12 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+// Named one by one: the fixture is called MiniMap like the display's class.
+using orvelle::Color;
+using orvelle::Location;
+using orvelle::PortalWay;
+using orvelle::RawBitmap;
+using orvelle::Zone;
 using namespace orvelle::test;
 
 namespace {

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+// Named one by one: the fixture is called ZoneOverlays like the display's class.
+using orvelle::AutopilotPath;
+using orvelle::Location;
+using orvelle::PathPoint;
 using namespace orvelle::test;
 
 namespace {
