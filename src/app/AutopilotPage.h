@@ -8,15 +8,17 @@ class QListWidget;
 class QMenu;
 
 // The "Автопилот" page: the current zone's autopilot paths and the selected path's points, with
-// their pop-up menus. Holds no state of its own: it borrows the view and follows it.
+// their pop-up menus. Holds no state of its own: it borrows the view and follows it, and changes
+// paths only through the document.
 namespace orvelle {
 
+class MapDocument;
 class ZoneView;
 
 class AutopilotPage : public QWidget {
     Q_OBJECT
 public:
-    explicit AutopilotPage(ZoneView& view, QWidget* parent = nullptr);
+    AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~AutopilotPage() override;
 
     // Brings both lists in line with the view. MainWindow calls it from the view's OnPathChange and
@@ -36,12 +38,14 @@ public:
     void PointDoubleClicked();
     void PointMenuRequested(QPoint at);
     void AddPath();
+    void RenamePath();
     void DeletePath();
     void ClearPath();
     void CopyPathToClipboard();
     void DeletePoint();
 
 private:
+    MapDocument& document_;
     ZoneView& view_;
     // True while the lists are brought in line with the view: their selection signals then do not
     // count as the user's clicks.

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,6 +17,7 @@ class QRadioButton;
 namespace orvelle {
 
 class Location;
+class MapDocument;
 class PortalMenu;
 class RoadFormWidget;
 class Skin;
@@ -27,12 +27,15 @@ class ZoneView;
 class LocationEditorPage : public QWidget {
     Q_OBJECT
 public:
-    LocationEditorPage(ZoneView& view, const Skin& skin, QWidget* parent = nullptr);
+    LocationEditorPage(MapDocument& document, ZoneView& view, const Skin& skin,
+                       QWidget* parent = nullptr);
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
-    // anything back (disables the page's controls when nothing is selected). MainWindow calls it
-    // from its RefreshLocationEditor: on the view's OnSelect and after every location key.
+    // anything back (disables the page's controls when nothing is selected). The window runs it
+    // whenever the selection or the selected location changes, whoever changed it; the clan
+    // field is left alone when it already shows the location's clan, so typing there keeps its
+    // cursor and its own undo.
     void RefreshLocationEditor();
     // Enables or disables every control of the page; the values shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -42,10 +45,6 @@ public:
     // The menu that the buildings list opens for a location with a portal; MainWindow passes the
     // main page's portal menu. None: the list opens no menu.
     void SetPortalMenu(PortalMenu* menu) { portals_ = menu; }
-
-    // Run when the monster level becomes 0 and the whole editor must be refilled; MainWindow binds
-    // it to its own RefreshLocationEditor. Unbound, the page refills itself only.
-    std::function<void()> onRefreshRequest;
 
     // Handlers of user changes; public so that they can be driven without a pointer.
     void RoadFormClicked(QPoint position);
@@ -67,6 +66,7 @@ private:
     void SignChosen(int index);
     void ClanEdited(const QString& text);
 
+    MapDocument& document_;
     ZoneView& view_;
     const Skin& skin_;
     PortalMenu* portals_ = nullptr;

@@ -7,24 +7,24 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The "Основная" page: the read-only summary of the selected location, its notes, and the
-// buttons "Фото локации" and "Ветки порталов". Borrows the map and the view; owns its widgets
-// and the portal branches menu.
+// buttons "Фото локации" and "Ветки порталов". Borrows the document and the view; owns its widgets
+// and the portal branches menu. Notes typed here are edits of the document.
 namespace orvelle {
 
-class Map;
+class MapDocument;
 class PortalMenu;
 class ZoneView;
 
 class SummaryPage : public QWidget {
     Q_OBJECT
 public:
-    SummaryPage(Map& map, ZoneView& view, QWidget* parent = nullptr);
+    SummaryPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
     // selected location, writing nothing back (disables the page's controls when nothing is
-    // selected). MainWindow calls it from its RefreshLocationEditor, after refilling the
-    // coordinates bar and before UpdateCaption.
+    // selected). Notes that already show the location's text are left alone, so that a refill
+    // while the user types keeps the cursor and the memo's own undo.
     void RefreshSummary();
     // Enables or disables every control of the page; the texts shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -45,7 +45,7 @@ public:
 private:
     void NotesEdited();
 
-    Map& map_;
+    MapDocument& document_;
     ZoneView& view_;
     PortalMenu* menu_;
     QString photoRoot_;

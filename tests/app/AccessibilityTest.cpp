@@ -48,8 +48,8 @@ TEST_F(AccessibilityTest, EveryInputControlAndMapSurfaceHasAName) {
         }
     }
     EXPECT_GE(inputs, 10);
-    EXPECT_EQ(MainWindowProbe::MapSurface(Window())->accessibleName(), "Карта зоны");
-    EXPECT_EQ(MainWindowProbe::MiniMapSurface(Window())->accessibleName(), "Миникарта");
+    EXPECT_EQ(Window().MapSurface().accessibleName(), "Карта зоны");
+    EXPECT_EQ(Window().MinimapSurface().accessibleName(), "Миникарта");
 }
 
 } // namespace

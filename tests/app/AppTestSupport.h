@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/FileCommands.h"
 #include "app/MainWindow.h"
+#include "app/MapMouse.h"
 #include "app/UserDialogs.h"
+#include "display/GLSurface.h"
+#include "display/ZoneViewport.h"
 #include "support/TestSupport.h"
 
 #include <QObject>
@@ -25,6 +29,9 @@ struct DialogScript {
     std::deque<QString> files; // answers of the file dialogs; an empty name or none left: cancel
     std::deque<orvelle::SaveAnswer> saveAnswers; // answers of "Сохранить карту?"
     std::vector<orvelle::FileDialogKind> fileRequests;
+    std::vector<QString> suggestedFiles; // what each file dialog offered first
+    std::deque<bool> yesNoAnswers;       // answers of the other questions
+    QStringList questions;
     int saveQuestions = 0;
     QStringList errors;
     QStringList messages;
@@ -35,8 +42,10 @@ class ScriptedDialogs : public orvelle::UserDialogs {
 public:
     explicit ScriptedDialogs(DialogScript& script) : script_(script) {}
 
-    std::optional<QString> ChooseFile(orvelle::FileDialogKind kind) override;
+    std::optional<QString> ChooseFile(orvelle::FileDialogKind kind,
+                                      const QString& suggested) override;
     orvelle::SaveAnswer AskSaveMap() override;
+    bool AskYesNo(const QString& question) override;
     void ShowError(const QString& message) override;
     void ShowMessage(const QString& message) override;
 
@@ -53,21 +62,6 @@ public:
 
 public slots:
     void Open(const QUrl& url) { urls.append(url); }
-};
-
-// The tests' access to the main window's private state.
-struct MainWindowProbe {
-    static orvelle::Map& MapOf(orvelle::MainWindow& window);
-    static orvelle::MapDocument& Document(orvelle::MainWindow& window);
-    static orvelle::ZoneView& View(orvelle::MainWindow& window);
-    static orvelle::ZoneViewport& Port(orvelle::MainWindow& window);
-    static orvelle::Skin& SkinOf(orvelle::MainWindow& window);
-    static const QString& LastMapFile(orvelle::MainWindow& window);
-    static const QString& IniFileName(orvelle::MainWindow& window);
-    static const orvelle::AutopilotWeights& Weights(orvelle::MainWindow& window);
-    static bool Panning(orvelle::MainWindow& window);
-    static QWidget* MapSurface(orvelle::MainWindow& window);
-    static QWidget* MiniMapSurface(orvelle::MainWindow& window);
 };
 
 // A running main window over a temporary program directory, with scripted dialogs.
@@ -95,9 +89,9 @@ protected:
     }
 
     orvelle::MainWindow& Window() { return *window_; }
-    orvelle::Map& Map() { return MainWindowProbe::MapOf(*window_); }
-    orvelle::MapDocument& Document() { return MainWindowProbe::Document(*window_); }
-    orvelle::ZoneView& View() { return MainWindowProbe::View(*window_); }
+    orvelle::Map& Map();
+    orvelle::MapDocument& Document() { return window_->Document(); }
+    orvelle::ZoneView& View() { return window_->View(); }
 
     orvelle::test::TempDir dir_;
     DialogScript script_;

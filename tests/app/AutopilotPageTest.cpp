@@ -59,7 +59,7 @@ protected:
         return names;
     }
 
-    AutopilotPage page_{view_};
+    AutopilotPage page_{document_, view_};
 };
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
         source.ParentZone().PortalWays().Add(std::move(way));
     }
 
-    SummaryPage page_{map_, view_};
+    SummaryPage page_{document_, view_};
 };
 
 } // namespace
