@@ -7,6 +7,7 @@
 #include "model/Zone.h"
 #include "view/ZoneView.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orvelle {
@@ -40,6 +41,7 @@ void MiniMapVertex(float x, float y, float depth = 0) {
 } // namespace
 
 MiniMap::MiniMap(const ZoneView& view, const Skin& skin) : view_(view), skin_(skin) {
+    changed_.reserve(kMaxChangedPixels);
     Rebuild();
 }
 
@@ -68,6 +70,8 @@ void MiniMap::SetPixels(const Location& loc) {
 }
 
 void MiniMap::Rebuild() {
+    allChanged_ = true;
+    changed_.clear();
     const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
         terrainBitmap_.Fill(255, 0, 0, 0);
@@ -84,12 +88,27 @@ void MiniMap::Rebuild() {
 
 void MiniMap::UpdateLocation(const Location& location) {
     SetPixels(location);
+    if (allChanged_) {
+        return;
+    }
+    const CellCoord pixel{location.X() - kZoneMin, location.Y() - kZoneMin};
+    if (std::find(changed_.begin(), changed_.end(), pixel) != changed_.end()) {
+        return;
+    }
+    if (changed_.size() == kMaxChangedPixels) {
+        allChanged_ = true;
+        changed_.clear();
+        return;
+    }
+    changed_.push_back(pixel);
 }
 
 void MiniMap::CreateTextures() {
     terrainTexture_ = terrainBitmap_.MakeTexture();
     radiationTexture_ = radiationBitmap_.MakeTexture();
     monsterTexture_ = monsterBitmap_.MakeTexture();
+    allChanged_ = false;
+    changed_.clear();
 }
 
 void MiniMap::ReleaseTextures() {
@@ -113,9 +132,23 @@ void MiniMap::Upload() {
     };
     for (const auto& [texture, bitmap] : uploads) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->Width(), bitmap->Height(), GL_RGBA,
-                        GL_UNSIGNED_BYTE, bitmap->Pixels());
+        if (allChanged_) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->Width(), bitmap->Height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, bitmap->Pixels());
+            continue;
+        }
+        // A changed pixel alone: the texture is the same as after copying the whole picture.
+        for (const CellCoord pixel : changed_) {
+            const size_t offset =
+                (static_cast<size_t>(pixel.y) * static_cast<size_t>(bitmap->Width()) +
+                 static_cast<size_t>(pixel.x)) *
+                4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, pixel.x, pixel.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            bitmap->Pixels() + offset);
+        }
     }
+    allChanged_ = false;
+    changed_.clear();
 }
 
 void MiniMap::Draw(const MapRect& v) const {

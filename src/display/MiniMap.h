@@ -4,6 +4,7 @@
 #include "display/RawBitmap.h"
 
 #include <GL/gl.h>
+#include <vector>
 
 // The minimap: the whole current zone one pixel per location in three pictures (terrain,
 // radiation, monsters) kept in step with the zone, their textures in the minimap surface's GL
@@ -27,13 +28,15 @@ public:
 
     // Recomputes the three pictures from the current zone.
     void Rebuild();
-    // Recomputes one location's three pixels with the same rule as Rebuild.
+    // Recomputes one location's three pixels with the same rule as Rebuild; the next upload
+    // copies only those.
     void UpdateLocation(const Location& location);
 
     void CreateTextures();
     void ReleaseTextures();
     bool HasTextures() const { return terrainTexture_ != 0; }
-    // Copies the pictures into their textures; nothing without textures.
+    // Copies what changed in the pictures since the last upload into their textures; nothing
+    // without textures.
     void Upload();
     // The pictures with the overlays the view switches on, the portal ways of the selected
     // location and the frame of the visible rectangle, on the unit square.
@@ -46,6 +49,9 @@ public:
 private:
     void SetPixels(const Location& location);
 
+    // More single pixels than this are uploaded as whole pictures.
+    static constexpr size_t kMaxChangedPixels = 256;
+
     const ZoneView& view_;
     const Skin& skin_;
     RawBitmap terrainBitmap_{kBitmapSize, kBitmapSize};
@@ -54,6 +60,8 @@ private:
     GLuint terrainTexture_ = 0;
     GLuint radiationTexture_ = 0;
     GLuint monsterTexture_ = 0;
+    bool allChanged_ = false;
+    std::vector<CellCoord> changed_; // pixels changed since the last upload, when not all
 };
 
 } // namespace orvelle
