@@ -94,6 +94,13 @@ float MarkerSize(float scale, float locationSize);
 // Room for four glyphs per column label, one glyph height per row label.
 int RulerColumnStep(float scale, float glyphWidth);
 int RulerRowStep(float scale, float glyphHeight);
+// Where a ruler label goes, in surface pixels: a column label of `chars` glyphs centred over its
+// column in the top band (its left edge), a row label centred on its row in the left band (its
+// top edge). The left band is four glyphs wide, the top band one glyph high; a label that would
+// reach into the corner where they meet gets no place, so the corner stays clear.
+std::optional<float> RulerColumnLabelX(int column, float visibleLeft, float scale, int chars,
+                                       float glyphWidth);
+std::optional<float> RulerRowLabelY(int row, float visibleTop, float scale, float glyphHeight);
 
 // Alpha of the radiation tint on the map: saturates at radiation 64.
 float MapRadiationAlpha(int radiation, float baseAlpha);
@@ -105,8 +112,6 @@ float FogAlpha(int daysSinceUpdate);
 
 // The map point (x, y) on the minimap plane, the unit square with its origin at the bottom left.
 MapPoint MiniMapPoint(float x, float y);
-// The map point shown by pixel (px, py) of a minimap surface of the given size.
-MapPoint MiniMapPixelToMap(float px, float py, float width, float height);
 
 // The nearest integer with ties going to the even one.
 inline int RoundHalfEven(double value) {

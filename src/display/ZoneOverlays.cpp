@@ -169,14 +169,16 @@ void ZoneOverlays::DrawRuler(const Frame& frame, const Location* selected) const
             continue;
         }
         const std::string_view text = FormatLabel(cellX, buffer);
+        const std::optional<float> x =
+            RulerColumnLabelX(cellX, v.left, s, static_cast<int>(text.size()), fw);
+        if (!x) {
+            continue;
+        }
         const bool highlight = selected != nullptr && selected->X() == cellX;
         if (highlight) {
             SetGLColor(skin_.selectionColor);
         }
-        PrintText(font_, text,
-                  (static_cast<float>(cellX) - v.left + 0.5f) * s -
-                      static_cast<float>(text.size()) * fw / 2,
-                  0);
+        PrintText(font_, text, *x, 0);
         if (highlight) {
             SetGLColor(skin_.linerColor);
         }
@@ -187,13 +189,16 @@ void ZoneOverlays::DrawRuler(const Frame& frame, const Location* selected) const
         if (cellY % rs != 0 || cellY < kZoneMin || cellY > kZoneMax) {
             continue;
         }
+        const std::optional<float> y = RulerRowLabelY(cellY, v.top, s, fh);
+        if (!y) {
+            continue;
+        }
         const std::string_view text = FormatLabel(cellY, buffer);
         const bool highlight = selected != nullptr && selected->Y() == cellY;
         if (highlight) {
             SetGLColor(skin_.selectionColor);
         }
-        PrintText(font_, text, (4 - static_cast<float>(text.size())) * fw / 2,
-                  (static_cast<float>(cellY) - v.top) * s - s / 2 - fh / 2);
+        PrintText(font_, text, (4 - static_cast<float>(text.size())) * fw / 2, *y);
         if (highlight) {
             SetGLColor(skin_.linerColor);
         }
