@@ -57,6 +57,27 @@ GLuint LoadTexture(const std::filesystem::path& fileName) {
     return texture;
 }
 
+bool ImageIsOpaque(const std::filesystem::path& fileName) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) {
+        return true;
+    }
+    QImage image(QString::fromStdString(fileName.string()));
+    if (image.isNull() || !image.hasAlphaChannel()) {
+        return true;
+    }
+    image = image.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* pixel = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            if (pixel[3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void SetUpDrawingState() {
     glClearColor(0, 0, 0, 1);
     glEnable(GL_BLEND);

@@ -22,6 +22,9 @@ uint32_t ColorToRGB(const Color& color);
 // A mipmapped RGBA texture of a PNG or JPEG file, top image row at t = 0; 0 when the file is
 // missing or is not a decodable image.
 GLuint LoadTexture(const std::filesystem::path& fileName);
+// Whether every pixel of the image file is opaque; true for a missing or undecodable file, which
+// gives no texture and draws in the opaque current colour.
+bool ImageIsOpaque(const std::filesystem::path& fileName);
 
 // Clear colour opaque black, blending by source alpha, 2-D texturing, fully transparent texels
 // cut out, smooth solid lines: set once in every context the display draws in.

@@ -77,6 +77,9 @@ Quad MakeSegmentQuad(float length, float width, float cx, float cy, double angle
 // middle of the location towards the neighbour of bit 2^d.
 using RoadSegments = std::array<Quad, 8>;
 RoadSegments MakeRoadSegments();
+// How far, in locations, road segments reach beyond their location's square: the diagonals end
+// at its corners, half their width to either side.
+inline constexpr float kRoadOverhang = 0.0625f;
 
 MapRect VisibleRect(const MapFrame& frame);
 MapPoint ScreenToMap(const MapFrame& frame, float px, float py);

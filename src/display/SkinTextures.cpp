@@ -28,7 +28,9 @@ template <size_t N> void Delete(std::array<GLuint, N>& textures) {
 
 SkinTextures::SkinTextures(const Skin& skin) {
     for (uint8_t ground = 0; ground < ground_.size(); ++ground) {
-        ground_[ground] = LoadImage(skin.GroundImage(ground));
+        const std::filesystem::path file = skin.GroundImage(ground);
+        ground_[ground] = LoadImage(file);
+        groundOpaque_ = groundOpaque_ && (file.empty() || ImageIsOpaque(file));
     }
     for (int kind = -2; kind <= 5; ++kind) {
         buildings_[static_cast<size_t>(kind + 2)] = LoadImage(skin.BuildingImage(kind));

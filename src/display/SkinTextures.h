@@ -30,6 +30,9 @@ public:
     GLuint TpkSign() const { return tpkSign_; }
     GLuint UniqueSign() const { return uniqueSign_; }
     const GLFont& Font() const { return font_; }
+    // Whether the ground covers what lies below it wherever it is drawn: no ground image has a
+    // pixel that is not opaque.
+    bool GroundOpaque() const { return groundOpaque_; }
 
 private:
     std::array<GLuint, 9> ground_{};    // by ground code 0..8
@@ -39,6 +42,7 @@ private:
     GLuint tpkSign_ = 0;
     GLuint uniqueSign_ = 0;
     GLFont font_;
+    bool groundOpaque_ = true;
 };
 
 } // namespace orvelle

@@ -5,6 +5,8 @@
 #include "model/Location.h"
 #include "model/Zone.h"
 
+#include <algorithm>
+
 namespace orvelle {
 
 namespace {
@@ -39,30 +41,61 @@ void RoadSegment(LayerBatch& layer, GLuint texture, const Quad& quad, float x, f
     }
 }
 
+// When the whole days between now and the location's update time next change, as long as that
+// can still change its fog.
+int64_t NextFogChange(const Location& location, int64_t now) {
+    constexpr int64_t kDay = 86400;
+    const int days = location.DaysSinceUpdate(now);
+    if (days < 0) {
+        return ZoneRenderer::kNever;
+    }
+    const int64_t updated = location.Updated();
+    if (now >= updated) {
+        // Fully dark from a year on.
+        return FogAlpha(days) >= 1 ? ZoneRenderer::kNever : updated + (days + 1) * kDay;
+    }
+    // An update time ahead of the clock counts down to it, then up again.
+    return days > 0 ? updated - days * kDay + 1 : updated + kDay;
+}
+
 } // namespace
 
 ZoneRenderer::ZoneRenderer(const Skin& skin, const SkinTextures& textures)
     : skin_(skin), textures_(textures), roadSegments_(MakeRoadSegments()) {}
 
-void ZoneRenderer::Draw(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
-                        float markerSize, int64_t now) {
+int64_t ZoneRenderer::Draw(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
+                           const CellBlock& outlined, float markerSize, int64_t now) {
     if (kDepthTest) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    Collect(zone, layers, cells, markerSize, now);
+    const int64_t fogChange = Collect(zone, layers, cells, outlined, markerSize, now);
     DrawLayers();
+    return fogChange;
 }
 
-void ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
-                           float markerSize, int64_t now) {
+void ZoneRenderer::CollectOutline(const Location& location, float x, float y) {
+    if (location.ExportMark()) {
+        LayerBatch& outline = layers_[ExportMark];
+        outline.BeginQuad(0, skin_.exportColor);
+        outline.Corner(0, 0, x, y, kOutlineDepth);
+        outline.Corner(0, 0, x, y + 1, kOutlineDepth);
+        outline.Corner(0, 0, x + 1, y + 1, kOutlineDepth);
+        outline.Corner(0, 0, x + 1, y, kOutlineDepth);
+    }
+}
+
+int64_t ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers,
+                              const CellBlock& cells, const CellBlock& outlined, float markerSize,
+                              int64_t now) {
+    int64_t fogChange = kNever;
     for (LayerBatch& layer : layers_) {
         layer.Clear();
     }
     const float m = markerSize;
-    for (int cellX = cells.left; cellX <= cells.right; ++cellX) {
-        for (int cellY = cells.top; cellY <= cells.bottom; ++cellY) {
+    for (int cellX = outlined.left; cellX <= outlined.right; ++cellX) {
+        for (int cellY = outlined.top; cellY <= outlined.bottom; ++cellY) {
             const Location* location = zone.LocationAt(cellX, cellY);
             if (location == nullptr) {
                 continue;
@@ -70,6 +103,11 @@ void ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers, const
             const Location& loc = *location;
             const float x = static_cast<float>(cellX);
             const float y = static_cast<float>(-cellY);
+            if (cellX < cells.left || cellX > cells.right || cellY < cells.top ||
+                cellY > cells.bottom) {
+                CollectOutline(loc, x, y);
+                continue;
+            }
 
             // Codes outside the vocabulary draw like the kinds without a texture.
             const uint8_t ground = loc.Ground();
@@ -117,14 +155,7 @@ void ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers, const
             if (loc.Locked()) {
                 layers_[Locked].CellQuad(0, skin_.lockedColor, x, y, kLockedDepth);
             }
-            if (loc.ExportMark()) {
-                LayerBatch& outline = layers_[ExportMark];
-                outline.BeginQuad(0, skin_.exportColor);
-                outline.Corner(0, 0, x, y, kOutlineDepth);
-                outline.Corner(0, 0, x, y + 1, kOutlineDepth);
-                outline.Corner(0, 0, x + 1, y + 1, kOutlineDepth);
-                outline.Corner(0, 0, x + 1, y, kOutlineDepth);
-            }
+            CollectOutline(loc, x, y);
             if (layers.signs && loc.Protected()) {
                 layers_[Protected].CellQuad(0, skin_.protectedColor, x, y, kLockedDepth);
             }
@@ -142,9 +173,11 @@ void ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers, const
                 if (alpha > 0) {
                     layers_[Fog].CellQuad(0, {0, 0, 0, alpha}, x, y, kFogDepth);
                 }
+                fogChange = std::min(fogChange, NextFogChange(loc, now));
             }
         }
     }
+    return fogChange;
 }
 
 void ZoneRenderer::DrawLayers() const {

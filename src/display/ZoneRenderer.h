@@ -14,6 +14,7 @@
 // layers between calls, so drawing allocates nothing once they have grown.
 namespace orvelle {
 
+class Location;
 class Skin;
 class SkinTextures;
 class Zone;
@@ -27,10 +28,19 @@ public:
 
     ZoneRenderer(const Skin& skin, const SkinTextures& textures);
 
+    // The fog of a location never changes again.
+    static constexpr int64_t kNever = INT64_MAX;
+
     // Draws the locations of the block that lie in the zone, layer by layer, with corner markers
-    // of side markerSize and fog as of the local wall-clock time now.
-    void Draw(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
-              float markerSize, int64_t now);
+    // of side markerSize and fog as of the local wall-clock time now, and of the locations of the
+    // wider block around it only their export outlines, which reach over their borders. Returns
+    // the first time at which the fog of a location drawn will look different, or kNever.
+    int64_t Draw(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
+                 const CellBlock& outlined, float markerSize, int64_t now);
+    int64_t Draw(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
+                 float markerSize, int64_t now) {
+        return Draw(zone, layers, cells, cells, markerSize, now);
+    }
 
 private:
     enum Layer {
@@ -50,8 +60,9 @@ private:
         LayerCount
     };
 
-    void Collect(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
-                 float markerSize, int64_t now);
+    int64_t Collect(const Zone& zone, const LocationLayers& layers, const CellBlock& cells,
+                    const CellBlock& outlined, float markerSize, int64_t now);
+    void CollectOutline(const Location& location, float x, float y);
     void DrawLayers() const;
 
     const Skin& skin_;
