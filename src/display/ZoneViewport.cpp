@@ -8,6 +8,7 @@
 #include "display/SkinTextures.h"
 #include "display/ZoneOverlays.h"
 #include "display/ZoneRenderer.h"
+#include "display/ZoneTileCache.h"
 #include "model/Date.h"
 #include "model/Location.h"
 #include "model/Zone.h"
@@ -15,7 +16,9 @@
 
 #include <GL/glu.h>
 #include <QOpenGLContext>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace orvelle {
 
@@ -33,12 +36,29 @@ bool HasContext(const GLSurface& surface) {
     return surface.context() != nullptr && surface.context()->isValid();
 }
 
+// Pixels around a location that its export outline can reach: it is drawn on the location's
+// border, smoothed.
+int OutlineReach(const Skin& skin) {
+    return static_cast<int>(std::ceil(std::max(skin.exportLineWidth, 0.0f) / 2)) + 2;
+}
+
+ZoneTileCache::Scene MapScene(const ZoneView& view, const Skin& skin,
+                              const SkinTextures& textures) {
+    const LocationLayers layers = LocationLayers::Of(view);
+    return {view.CurrentZone(), layers, MarkerSize(view.Scale(), skin.locationSize),
+            layers.simple || textures.GroundOpaque()};
+}
+
 } // namespace
 
 ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox,
                            const Skin& skin)
     : view_(view), mapBox_(&mapBox), miniMapBox_(&miniMapBox), skin_(skin),
-      miniMap_(std::make_unique<MiniMap>(view, skin)) {
+      miniMap_(std::make_unique<MiniMap>(view, skin)), aheadTimer_(std::make_unique<QTimer>()) {
+    // Tiles around the visible part are drawn while nothing else waits.
+    aheadTimer_->setSingleShot(true);
+    aheadTimer_->setInterval(0);
+    QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { DrawAhead(); });
     mapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MapInitialize>(this);
     mapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MapResize>(this);
     mapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMap>(this);
@@ -83,6 +103,7 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
 }
 
 ZoneViewport::~ZoneViewport() {
+    aheadTimer_->stop();
     for (GLSurface* surface : {mapBox_.data(), miniMapBox_.data()}) {
         if (surface != nullptr) {
             surface->onInitialize = nullptr;
@@ -137,6 +158,20 @@ const RawBitmap& ZoneViewport::MonsterBitmap() const {
     return miniMap_->MonsterBitmap();
 }
 
+void ZoneViewport::UseMapTiles(bool use) {
+    mapTiles_ = use;
+}
+
+void ZoneViewport::ForgetMapTiles() {
+    if (tiles_ != nullptr) {
+        tiles_->Clear();
+    }
+}
+
+int64_t ZoneViewport::DrawnTilePixels() const {
+    return tiles_ != nullptr ? tiles_->DrawnPixels() : 0;
+}
+
 void ZoneViewport::Render() {
     UpdateMap();
     if (miniMapBox_ != nullptr) {
@@ -155,6 +190,7 @@ void ZoneViewport::MapInitialize() {
     textures_ = std::make_unique<SkinTextures>(skin_);
     renderer_ = std::make_unique<ZoneRenderer>(skin_, *textures_);
     overlays_ = std::make_unique<ZoneOverlays>(skin_, textures_->Font());
+    tiles_ = std::make_unique<ZoneTileCache>(*renderer_, OutlineReach(skin_));
 }
 
 void ZoneViewport::MapResize(GLSurface& /*surface*/, int width, int height) {
@@ -173,6 +209,8 @@ void ZoneViewport::MapRelease() {
 }
 
 void ZoneViewport::DeleteMapObjects() {
+    aheadTimer_->stop();
+    tiles_.reset();
     overlays_.reset();
     renderer_.reset();
     textures_.reset();
@@ -197,11 +235,16 @@ void ZoneViewport::MiniMapRelease() {
 }
 
 void ZoneViewport::ViewZoneChanged() {
+    // Another zone may come to live where the last one did: the pointer alone does not tell.
+    ForgetMapTiles();
     RebuildMiniMap();
     Render();
 }
 
 void ZoneViewport::ViewLocationChanged(Location& location) {
+    if (tiles_ != nullptr) {
+        tiles_->ForgetLocation(location);
+    }
     UpdateMiniMapLocation(location);
     Render();
 }
@@ -248,23 +291,37 @@ void ZoneViewport::SetMapProjection() {
     glLoadIdentity();
 }
 
+GridFrame ZoneViewport::MapGridFrame() const {
+    const GLsizei width = DevicePixels(*mapBox_, mapWidth_);
+    const float pixelRatio =
+        mapWidth_ > 0 ? static_cast<float>(width) / static_cast<float>(mapWidth_) : 1.0f;
+    return PlaceFrame(VisibleRect(), view_.Scale() * pixelRatio, width,
+                      DevicePixels(*mapBox_, mapHeight_));
+}
+
 void ZoneViewport::RenderMap() {
     if (mapBox_ == nullptr || renderer_ == nullptr) {
         return;
     }
     mapBox_->makeCurrent();
     SetMapViewport();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
     const float scale = view_.Scale();
     const MapRect visible = VisibleRect();
     const ZoneBounds bounds = ClipToZone(visible);
-    renderer_->Draw(*zone, LocationLayers::Of(view_), VisitedCells(bounds),
-                    MarkerSize(scale, skin_.locationSize), LocalWallClockSeconds());
+    const int64_t now = LocalWallClockSeconds();
+    const ZoneTileCache::Scene scene = MapScene(view_, skin_, *textures_);
+    if (mapTiles_ && tiles_->Usable()) {
+        tiles_->Draw(scene, MapGridFrame(), now);
+        aheadTimer_->start();
+    } else {
+        tiles_->DrawDirect(scene, MapGridFrame(), now);
+    }
     if (view_.Paths()) {
         overlays_->DrawPaths(*zone, {view_.SelectedPath(), view_.SelectedPathPoint(),
                                      view_.HoverTracking() ? view_.Hover() : nullptr});
@@ -279,6 +336,18 @@ void ZoneViewport::RenderMap() {
     }
     if (const Location* selected = view_.Selected()) {
         overlays_->DrawSelection(*selected);
+    }
+}
+
+void ZoneViewport::DrawAhead() {
+    if (mapBox_ == nullptr || tiles_ == nullptr || view_.CurrentZone() == nullptr ||
+        !HasContext(*mapBox_)) {
+        return;
+    }
+    mapBox_->makeCurrent();
+    if (tiles_->DrawAhead(MapScene(view_, skin_, *textures_), MapGridFrame(),
+                          LocalWallClockSeconds())) {
+        aheadTimer_->start();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/MapGeometry.h"
+#include "display/TileGrid.h"
 #include "model/Event.h"
 #include "model/Notifier.h"
 
@@ -8,11 +9,15 @@
 #include <cstdint>
 #include <memory>
 
+class QTimer;
+
 // Puts the view state on screen: binds the map surface and the minimap surface and the view,
 // decides when each surface draws, and maps surface pixels to map coordinates for the main
-// window. The drawing itself is done by the parts it owns: the zone renderer and its overlays on
-// the map surface, with the skin's textures loaded into that surface's context, and the minimap
-// on the other. It reads the view, the zone and the skin and changes none of them.
+// window. The drawing itself is done by the parts it owns: on the map surface the zone renderer,
+// whose location layers are kept in tiles between frames, and its overlays, drawn afresh over
+// them every frame, with the skin's textures loaded into that surface's context; the minimap on
+// the other. Between frames it draws the tiles around the visible part ahead. It reads the view,
+// the zone and the skin and changes none of them.
 namespace orvelle {
 
 class GLSurface;
@@ -24,6 +29,7 @@ class SkinTextures;
 class Zone;
 class ZoneOverlays;
 class ZoneRenderer;
+class ZoneTileCache;
 class ZoneView;
 
 class ZoneViewport {
@@ -60,6 +66,14 @@ public:
     // Recomputes one location's three minimap pixels, then uploads them.
     void UpdateMiniMapLocation(const Location& location);
 
+    // Draws map frames through the tiles (the default, where the GL allows it) or straight,
+    // keeping none, on the same pixel grid; for tests and measurements.
+    void UseMapTiles(bool use);
+    // Forgets the tiles of earlier map frames, so that the next frame draws everything afresh.
+    void ForgetMapTiles();
+    // Pixels drawn into tiles so far, for tests and measurements.
+    int64_t DrawnTilePixels() const;
+
     // The minimap's pictures.
     const RawBitmap& TerrainBitmap() const;
     const RawBitmap& RadiationBitmap() const;
@@ -83,6 +97,8 @@ private:
     void ViewLocationChanged(Location& location);
     void UpdateMap();
 
+    void DrawAhead();
+    GridFrame MapGridFrame() const;
     void SetMapViewport();
     void SetMiniMapViewport();
     void SetMapProjection();
@@ -104,6 +120,9 @@ private:
     std::unique_ptr<SkinTextures> textures_;
     std::unique_ptr<ZoneRenderer> renderer_;
     std::unique_ptr<ZoneOverlays> overlays_;
+    std::unique_ptr<ZoneTileCache> tiles_;
+    std::unique_ptr<QTimer> aheadTimer_;
+    bool mapTiles_ = true;
     // Last, so that the view stops calling in before anything above is torn down.
     ConnectionList viewConnections_;
 };
