@@ -119,6 +119,8 @@ private:
 struct Case {
     const char* name;
     double goal; // in floors; 0 for none
+    // Brings the view to where the change starts (not timed), then makes the change.
+    std::function<void()> prepare;
     std::function<void()> change;
 };
 
@@ -183,44 +185,51 @@ int main(int argc, char** argv) {
     Settle();
 
     bool toggle = false;
+    float panned = 0;
     Location& edited = *zone.LocationAt(5, 5);
     const Case cases[] = {
         {"full redraw after a zoom", 3,
          [&] {
-             view.SetScale(kScale + 1);
-             view.SetScale(kScale);
-         }},
+             view.SetScale(kScale * 1.25f);
+             frame();
+         },
+         [&] { view.SetScale(kScale); }},
         {"full redraw after a zone change", 3,
          [&] {
              view.SetZone(&otherZone);
+             frame();
+         },
+         [&] {
              view.SetZone(&zone);
              select();
          }},
-        {"pan by 3 pixels", 1.5,
+        {"pan by 3 pixels", 1.5, [] {},
          [&] {
-             toggle = !toggle;
-             view.SetCenter(toggle ? 3 / kScale : 0, 0);
+             // Onwards, so that frames keep bringing new pixels into view.
+             panned += 3;
+             view.SetCenter(panned / kScale, 0);
          }},
-        {"hover change (path preview)", 1.2,
+        {"hover change (path preview)", 1.2, [] {},
          [&] {
              toggle = !toggle;
              view.SetHover(zone.LocationAt(toggle ? 21 : 20, 15));
          }},
-        {"selection change", 1.2,
+        {"selection change", 1.2, [] {},
          [&] {
              toggle = !toggle;
              view.SetSelected(zone.LocationAt(toggle ? 3 : 2, 2));
          }},
-        {"one-location edit", 1.5,
+        {"one-location edit", 1.5, [] {},
          [&] {
              toggle = !toggle;
              edited.SetMonsterLevel(toggle ? 9 : 0);
          }},
         {"full redraw after a zoom, simple", 0,
          [&] {
-             view.SetScale(kScale + 1);
-             view.SetScale(kScale);
-         }},
+             view.SetScale(kScale * 1.25f);
+             frame();
+         },
+         [&] { view.SetScale(kScale); }},
     };
 
     std::vector<double> allFloors;
@@ -235,6 +244,7 @@ int main(int argc, char** argv) {
             map->onPaint = floorPaint;
             floors.push_back(TimeMs(frame));
             map->onPaint = mapPaint;
+            c.prepare();
             times.push_back(TimeMs([&] {
                 c.change();
                 frame();
@@ -265,8 +275,8 @@ int main(int argc, char** argv) {
         edited.SetRadiation(toggle ? 40 : 0);
     });
     miniMap->doneCurrent();
-    std::printf("%-36s %8.2f ms\n", "minimap frame", miniFrame);
-    std::printf("%-36s %8.2f ms\n", "minimap rebuild", rebuild);
-    std::printf("%-36s %8.2f ms\n", "minimap one location", refresh);
+    std::printf("%-36s %8.3f ms\n", "minimap frame", miniFrame);
+    std::printf("%-36s %8.3f ms\n", "minimap rebuild", rebuild);
+    std::printf("%-36s %8.3f ms\n", "minimap one location", refresh);
     return 0;
 }
