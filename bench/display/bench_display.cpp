@@ -1,8 +1,14 @@
-// Times one map frame of a busy zone at the smallest scale, 16, on a 1600 x 1200 surface with
-// every layer on (goal: at most 33 ms a frame under Mesa's software renderer), and the minimap's
-// frame, rebuild and one-location refresh. Needs an X server:
+// Map frames of a busy zone at the smallest scale, 16, on a 1600 x 1200 surface with every layer
+// on, each as a ratio to the floor of the same surface: clearing it, one full-screen quad with the
+// ground texture at the frame's scale, and the buffer swap. Floor frames are timed in turn with
+// the frames of each case, so a machine that gets busier or quieter halfway through changes both
+// alike. Goals under Mesa's software renderer: a full redraw after a zoom or zone change at most 3
+// floors, a frame after panning a few pixels 1.5, after a hover, selection or path preview change
+// 1.2, after a one-location edit 1.5. Then the minimap's frame, rebuild and one-location refresh.
+// Needs an X server:
 //   xvfb-run -a -s "-screen 0 1920x1280x24 -noreset" build/bin/orvelle-bench-display [frames]
 #include "display/GLSurface.h"
+#include "display/GLUtils.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
 #include "mapgen/DemoZone.h"
@@ -12,7 +18,7 @@
 #include "model/Zone.h"
 #include "view/ZoneView.h"
 
-#include <GL/gl.h>
+#include <GL/glu.h>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,32 +34,110 @@ using namespace orvelle;
 
 namespace {
 
-// Median milliseconds of the runs of an action that ends with the GL work finished.
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds of an action that ends with the GL work finished.
+double TimeMs(const std::function<void()>& action) {
+    const auto start = Clock::now();
+    action();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 double MedianMs(int runs, const std::function<void()>& action) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        action();
-        glFinish();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        times.push_back(TimeMs(action));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(times);
 }
+
+// Lets the viewport finish what it does between frames; nothing is timed meanwhile.
+void Settle() {
+    for (int i = 0; i < 500; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+// The floor drawn instead of a map frame: a clear and one quad of the ground texture repeated
+// once per location, so its texels are sampled as densely as the map's ground at that scale.
+class FloorFrame {
+public:
+    FloorFrame(GLSurface& surface, const Skin& skin, float scale)
+        : surface_(surface), scale_(scale) {
+        surface.makeCurrent();
+        texture_ = LoadTexture(skin.GroundImage(1));
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    ~FloorFrame() {
+        surface_.makeCurrent();
+        glDeleteTextures(1, &texture_);
+    }
+    FloorFrame(const FloorFrame&) = delete;
+    FloorFrame& operator=(const FloorFrame&) = delete;
+
+    void Paint(GLSurface& surface) {
+        const auto w = static_cast<float>(surface.width());
+        const auto h = static_cast<float>(surface.height());
+        glViewport(0, 0, surface.width(), surface.height());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0, w, h, 0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(w / scale_, 0);
+        glVertex2f(w, 0);
+        glTexCoord2f(w / scale_, h / scale_);
+        glVertex2f(w, h);
+        glTexCoord2f(0, h / scale_);
+        glVertex2f(0, h);
+        glEnd();
+        glEnable(GL_BLEND);
+    }
+
+private:
+    GLSurface& surface_;
+    float scale_;
+    GLuint texture_ = 0;
+};
+
+struct Case {
+    const char* name;
+    double goal; // in floors; 0 for none
+    // Brings the view to where the change starts (not timed), then makes the change.
+    std::function<void()> prepare;
+    std::function<void()> change;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(MapSurfaceFormat());
     QApplication app(argc, argv);
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
     QTemporaryDir settingsDir;
     const IniFile settings(QDir(settingsDir.path()).filePath("orvelle.ini").toStdString());
+    const int64_t now = LocalWallClockSeconds();
     Zone zone(nullptr);
-    FillDemoZone(zone, LocalWallClockSeconds(), DemoDensity::Busy);
+    FillDemoZone(zone, now, DemoDensity::Busy);
+    Zone otherZone(nullptr);
+    FillDemoZone(otherZone, now, DemoDensity::Busy);
     Skin skin(settings);
     skin.skinDir = ORVELLE_BENCH_SKIN_DIR;
     ZoneView view(settings); // every persisted switch on by default
@@ -69,40 +153,130 @@ int main(int argc, char** argv) {
     map->grabFramebuffer();
     miniMap->grabFramebuffer();
 
+    constexpr float kScale = 16;
+    AutopilotPath& path = zone.Paths()[0];
+    const auto select = [&] {
+        view.SetSelected(zone.LocationAt(2, 2));
+        view.SetSelectedPath(&path);
+        view.SetSelectedPathPoint(&path.Points()[1]);
+    };
     view.SetZone(&zone);
-    view.SetScale(16);
+    view.SetScale(kScale);
     view.SetCenter(0, 0);
     view.SetFogOfWar(true);
-    view.SetSelected(zone.LocationAt(2, 2));
-    AutopilotPath& path = zone.Paths()[0];
-    view.SetSelectedPath(&path);
-    view.SetSelectedPathPoint(&path.Points()[1]);
+    select();
     view.SetHoverTracking(true);
     view.SetHover(zone.LocationAt(20, 15));
 
     map->makeCurrent();
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("map surface %ux%u, scale %.0f, %d frames\n", port.MapWidth(), port.MapHeight(),
-                static_cast<double>(view.Scale()), frames);
-    map->makeCurrent();
-    port.RenderMap(); // warm up: textures resident, code paths hot
-    const double textured = MedianMs(frames, [&] { port.RenderMap(); });
-    view.SetSimple(true);
-    map->makeCurrent();
-    const double simple = MedianMs(frames, [&] { port.RenderMap(); });
+    std::printf("map surface %ux%u, scale %.0f, %d frames a case, medians\n", port.MapWidth(),
+                port.MapHeight(), static_cast<double>(kScale), frames);
+
+    FloorFrame floorFrame(*map, skin, kScale);
+    const Event<GLSurface&> mapPaint = map->onPaint;
+    const Event<GLSurface&> floorPaint = Event<GLSurface&>::Bind<&FloorFrame::Paint>(&floorFrame);
+    // A frame as the user gets it: painted, composed into the window and swapped.
+    const auto frame = [&] {
+        map->repaint();
+        map->makeCurrent();
+    };
+    map->repaint(); // warm up: textures resident, code paths hot
+    Settle();
+
+    bool toggle = false;
+    float panned = 0;
+    Location& edited = *zone.LocationAt(5, 5);
+    const Case cases[] = {
+        {"full redraw after a zoom", 3,
+         [&] {
+             view.SetScale(kScale * 1.25f);
+             frame();
+         },
+         [&] { view.SetScale(kScale); }},
+        {"full redraw after a zone change", 3,
+         [&] {
+             view.SetZone(&otherZone);
+             frame();
+         },
+         [&] {
+             view.SetZone(&zone);
+             select();
+         }},
+        {"pan by 3 pixels", 1.5, [] {},
+         [&] {
+             // Onwards, so that frames keep bringing new pixels into view.
+             panned += 3;
+             view.SetCenter(panned / kScale, 0);
+         }},
+        {"hover change (path preview)", 1.2, [] {},
+         [&] {
+             toggle = !toggle;
+             view.SetHover(zone.LocationAt(toggle ? 21 : 20, 15));
+         }},
+        {"selection change", 1.2, [] {},
+         [&] {
+             toggle = !toggle;
+             view.SetSelected(zone.LocationAt(toggle ? 3 : 2, 2));
+         }},
+        {"one-location edit", 1.5, [] {},
+         [&] {
+             toggle = !toggle;
+             edited.SetMonsterLevel(toggle ? 9 : 0);
+         }},
+        {"full redraw after a zoom, simple", 0,
+         [&] {
+             view.SetScale(kScale * 1.25f);
+             frame();
+         },
+         [&] { view.SetScale(kScale); }},
+    };
+
+    std::vector<double> allFloors;
+    std::vector<std::pair<double, double>> results; // case ms, its floor ms
+    for (const Case& c : cases) {
+        view.SetSimple(&c == &cases[std::size(cases) - 1]);
+        frame();
+        Settle();
+        std::vector<double> floors;
+        std::vector<double> times;
+        for (int i = 0; i < frames; ++i) {
+            map->onPaint = floorPaint;
+            floors.push_back(TimeMs(frame));
+            map->onPaint = mapPaint;
+            c.prepare();
+            times.push_back(TimeMs([&] {
+                c.change();
+                frame();
+            }));
+        }
+        allFloors.insert(allFloors.end(), floors.begin(), floors.end());
+        results.emplace_back(Median(times), Median(floors));
+    }
     view.SetSimple(false);
-    map->doneCurrent();
+
+    std::printf("%-36s %8.2f ms\n", "floor (clear, ground quad, swap)", Median(allFloors));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const auto [ms, floor] = results[i];
+        const double ratio = ms / floor;
+        std::printf("%-36s %8.2f ms %6.2f floors", c.name, ms, ratio);
+        if (c.goal > 0) {
+            std::printf("  (goal %.1f: %s)", c.goal, ratio <= c.goal ? "met" : "missed");
+        }
+        std::printf("\n");
+    }
+
     miniMap->makeCurrent();
     const double miniFrame = MedianMs(frames, [&] { port.RenderMiniMap(); });
     const double rebuild = MedianMs(std::max(1, frames / 5), [&] { port.RebuildMiniMap(); });
-    const double refresh =
-        MedianMs(frames, [&] { port.UpdateMiniMapLocation(*zone.LocationAt(5, 5)); });
+    const double refresh = MedianMs(frames, [&] {
+        toggle = !toggle;
+        edited.SetRadiation(toggle ? 40 : 0);
+    });
     miniMap->doneCurrent();
-
-    std::printf("map frame, textured:   %7.2f ms/frame (goal 33)\n", textured);
-    std::printf("map frame, simple:     %7.2f ms/frame\n", simple);
-    std::printf("minimap frame:         %7.2f ms/frame\n", miniFrame);
-    std::printf("minimap rebuild:       %7.2f ms\n", rebuild);
-    std::printf("minimap one location:  %7.2f ms\n", refresh);
+    std::printf("%-36s %8.3f ms\n", "minimap frame", miniFrame);
+    std::printf("%-36s %8.3f ms\n", "minimap rebuild", rebuild);
+    std::printf("%-36s %8.3f ms\n", "minimap one location", refresh);
     return 0;
 }

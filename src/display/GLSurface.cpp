@@ -1,6 +1,6 @@
 #include "display/GLSurface.h"
 
-#include "display/GLUtils.h"
+#include "display/DisplayMessages.h"
 
 #include <GL/gl.h>
 #include <QMouseEvent>

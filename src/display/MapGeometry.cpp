@@ -64,6 +64,11 @@ ZoneBounds ClipToZone(const MapRect& visible) {
     return b;
 }
 
+CellBlock VisitedCells(const ZoneBounds& bounds) {
+    return {static_cast<int>(std::floor(bounds.left)), static_cast<int>(std::floor(bounds.top)),
+            static_cast<int>(std::ceil(bounds.right)), static_cast<int>(std::ceil(bounds.bottom))};
+}
+
 float MarkerSize(float scale, float locationSize) {
     if (scale >= locationSize) {
         return 1.0f / 3.0f;
@@ -77,6 +82,24 @@ int RulerColumnStep(float scale, float glyphWidth) {
 
 int RulerRowStep(float scale, float glyphHeight) {
     return static_cast<int>(std::ceil(static_cast<double>(glyphHeight) / scale));
+}
+
+std::optional<float> RulerColumnLabelX(int column, float visibleLeft, float scale, int chars,
+                                       float glyphWidth) {
+    const float x = (static_cast<float>(column) - visibleLeft + 0.5f) * scale -
+                    static_cast<float>(chars) * glyphWidth / 2;
+    if (x < 4 * glyphWidth) {
+        return std::nullopt;
+    }
+    return x;
+}
+
+std::optional<float> RulerRowLabelY(int row, float visibleTop, float scale, float glyphHeight) {
+    const float y = (static_cast<float>(row) - visibleTop) * scale - scale / 2 - glyphHeight / 2;
+    if (y < glyphHeight) {
+        return std::nullopt;
+    }
+    return y;
 }
 
 float MapRadiationAlpha(int radiation, float baseAlpha) {
@@ -96,10 +119,6 @@ float FogAlpha(int daysSinceUpdate) {
 
 MapPoint MiniMapPoint(float x, float y) {
     return {(x + 180.0f) / 361.0f, (180.0f - y) / 361.0f};
-}
-
-MapPoint MiniMapPixelToMap(float px, float py, float width, float height) {
-    return {361.0f * px / width - 180.0f, 361.0f * py / height - 181.0f};
 }
 
 } // namespace orvelle

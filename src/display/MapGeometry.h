@@ -58,6 +58,15 @@ struct ZoneBounds {
     float bottom = 0;
 };
 
+// An inclusive block of location columns (left..right) and rows (top..bottom).
+struct CellBlock {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool operator==(const CellBlock&) const = default;
+};
+
 // x' = x cos a - y sin a + dx; y' = x sin a + y cos a + dy, with a in radians.
 void RotatePoint(MapPoint& point, double angle, float dx, float dy);
 
@@ -68,12 +77,18 @@ Quad MakeSegmentQuad(float length, float width, float cx, float cy, double angle
 // middle of the location towards the neighbour of bit 2^d.
 using RoadSegments = std::array<Quad, 8>;
 RoadSegments MakeRoadSegments();
+// How far, in locations, road segments reach beyond their location's square: the diagonals end
+// at its corners, half their width to either side.
+inline constexpr float kRoadOverhang = 0.0625f;
 
 MapRect VisibleRect(const MapFrame& frame);
 MapPoint ScreenToMap(const MapFrame& frame, float px, float py);
 // The location owning the map point (x, y): floor of x, ceil of y; none outside the zone.
 std::optional<CellCoord> CellAtMapPoint(float x, float y);
 ZoneBounds ClipToZone(const MapRect& visible);
+// The locations a frame visits for clipped bounds: floor(left)..ceil(right),
+// floor(top)..ceil(bottom).
+CellBlock VisitedCells(const ZoneBounds& bounds);
 
 // Side of the corner markers in location units; icons keep their size in pixels below the skin's
 // reference location size, up to half a location.
@@ -82,6 +97,13 @@ float MarkerSize(float scale, float locationSize);
 // Room for four glyphs per column label, one glyph height per row label.
 int RulerColumnStep(float scale, float glyphWidth);
 int RulerRowStep(float scale, float glyphHeight);
+// Where a ruler label goes, in surface pixels: a column label of `chars` glyphs centred over its
+// column in the top band (its left edge), a row label centred on its row in the left band (its
+// top edge). The left band is four glyphs wide, the top band one glyph high; a label that would
+// reach into the corner where they meet gets no place, so the corner stays clear.
+std::optional<float> RulerColumnLabelX(int column, float visibleLeft, float scale, int chars,
+                                       float glyphWidth);
+std::optional<float> RulerRowLabelY(int row, float visibleTop, float scale, float glyphHeight);
 
 // Alpha of the radiation tint on the map: saturates at radiation 64.
 float MapRadiationAlpha(int radiation, float baseAlpha);
@@ -93,8 +115,6 @@ float FogAlpha(int daysSinceUpdate);
 
 // The map point (x, y) on the minimap plane, the unit square with its origin at the bottom left.
 MapPoint MiniMapPoint(float x, float y);
-// The map point shown by pixel (px, py) of a minimap surface of the given size.
-MapPoint MiniMapPixelToMap(float px, float py, float width, float height);
 
 // The nearest integer with ties going to the even one.
 inline int RoundHalfEven(double value) {

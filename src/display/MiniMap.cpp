@@ -1,13 +1,14 @@
-// The minimap of ZoneViewport: the whole zone one pixel per location in three pictures (terrain,
-// radiation, monsters), drawn with the portal ways of the selected location and the frame of the
-// part the map surface shows.
-#include "display/GLSurface.h"
+#include "display/MiniMap.h"
+
+#include "display/GLUtils.h"
 #include "display/Skin.h"
-#include "display/ZoneViewport.h"
 #include "model/Location.h"
 #include "model/PortalWay.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace orvelle {
 
@@ -39,7 +40,12 @@ void MiniMapVertex(float x, float y, float depth = 0) {
 
 } // namespace
 
-void ZoneViewport::SetMiniMapPixels(const Location& loc) {
+MiniMap::MiniMap(const ZoneView& view, const Skin& skin) : view_(view), skin_(skin) {
+    changed_.reserve(kMaxChangedPixels);
+    Rebuild();
+}
+
+void MiniMap::SetPixels(const Location& loc) {
     const int px = loc.X() - kZoneMin;
     const int py = loc.Y() - kZoneMin;
     // The road colour where there is a road, else the ground colour: the same rule whether the
@@ -52,62 +58,100 @@ void ZoneViewport::SetMiniMapPixels(const Location& loc) {
     } else if (ground < skin_.groundColors.size()) {
         terrain = skin_.groundColors[ground];
     }
-    terrainBitmap_->SetPixel(px, py, terrain);
-    monsterBitmap_->SetPixel(px, py, loc.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
+    terrainBitmap_.SetPixel(px, py, terrain);
+    monsterBitmap_.SetPixel(px, py, loc.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
     if (loc.Radiation() > 0) {
         Color color = skin_.radiationColor;
         color.alpha = MiniMapRadiationAlpha(loc.Radiation(), skin_.radiationColor.alpha);
-        radiationBitmap_->SetPixel(px, py, color);
+        radiationBitmap_.SetPixel(px, py, color);
     } else {
-        radiationBitmap_->SetPixel(px, py, kTransparent);
+        radiationBitmap_.SetPixel(px, py, kTransparent);
     }
 }
 
-void ZoneViewport::RebuildMiniMap() {
+void MiniMap::Rebuild() {
+    allChanged_ = true;
+    changed_.clear();
     const Zone* zone = view_.CurrentZone();
     if (zone == nullptr) {
-        terrainBitmap_->Fill(255, 0, 0, 0);
-        radiationBitmap_->Fill(0, 0, 0, 0);
-        monsterBitmap_->Fill(0, 0, 0, 0);
+        terrainBitmap_.Fill(255, 0, 0, 0);
+        radiationBitmap_.Fill(0, 0, 0, 0);
+        monsterBitmap_.Fill(0, 0, 0, 0);
     } else {
         for (int cellX = kZoneMin; cellX <= kZoneMax; ++cellX) {
             for (int cellY = kZoneMin; cellY <= kZoneMax; ++cellY) {
-                SetMiniMapPixels(*zone->LocationAt(cellX, cellY));
+                SetPixels(*zone->LocationAt(cellX, cellY));
             }
         }
     }
-    UploadMiniMap();
 }
 
-void ZoneViewport::UpdateMiniMapLocation(const Location& location) {
-    SetMiniMapPixels(location);
-    UploadMiniMap();
-}
-
-void ZoneViewport::UploadMiniMap() {
-    if (miniMapBox_ == nullptr || terrainTexture_ == 0) {
-        return; // no context yet: the textures are made from the pictures when it comes
+void MiniMap::UpdateLocation(const Location& location) {
+    SetPixels(location);
+    if (allChanged_) {
+        return;
     }
-    MakeMiniMapCurrent();
+    const CellCoord pixel{location.X() - kZoneMin, location.Y() - kZoneMin};
+    if (std::find(changed_.begin(), changed_.end(), pixel) != changed_.end()) {
+        return;
+    }
+    if (changed_.size() == kMaxChangedPixels) {
+        allChanged_ = true;
+        changed_.clear();
+        return;
+    }
+    changed_.push_back(pixel);
+}
+
+void MiniMap::CreateTextures() {
+    terrainTexture_ = terrainBitmap_.MakeTexture();
+    radiationTexture_ = radiationBitmap_.MakeTexture();
+    monsterTexture_ = monsterBitmap_.MakeTexture();
+    allChanged_ = false;
+    changed_.clear();
+}
+
+void MiniMap::ReleaseTextures() {
+    for (GLuint* texture : {&terrainTexture_, &radiationTexture_, &monsterTexture_}) {
+        if (*texture != 0) {
+            glDeleteTextures(1, texture);
+            *texture = 0;
+        }
+    }
+}
+
+void MiniMap::Upload() {
+    if (!HasTextures()) {
+        return; // the textures are made from the pictures when the context comes
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const std::pair<GLuint, const RawBitmap*> uploads[] = {
-        {terrainTexture_, terrainBitmap_.get()},
-        {radiationTexture_, radiationBitmap_.get()},
-        {monsterTexture_, monsterBitmap_.get()},
+        {terrainTexture_, &terrainBitmap_},
+        {radiationTexture_, &radiationBitmap_},
+        {monsterTexture_, &monsterBitmap_},
     };
     for (const auto& [texture, bitmap] : uploads) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->Width(), bitmap->Height(), GL_RGBA,
-                        GL_UNSIGNED_BYTE, bitmap->Pixels());
+        if (allChanged_) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->Width(), bitmap->Height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, bitmap->Pixels());
+            continue;
+        }
+        // A changed pixel alone: the texture is the same as after copying the whole picture.
+        for (const CellCoord pixel : changed_) {
+            const size_t offset =
+                (static_cast<size_t>(pixel.y) * static_cast<size_t>(bitmap->Width()) +
+                 static_cast<size_t>(pixel.x)) *
+                4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, pixel.x, pixel.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            bitmap->Pixels() + offset);
+        }
     }
+    allChanged_ = false;
+    changed_.clear();
 }
 
-void ZoneViewport::RenderMiniMap() {
-    if (miniMapBox_ == nullptr) {
-        return;
-    }
-    MakeMiniMapCurrent();
-    SetMiniMapViewport();
+void MiniMap::Draw(const MapRect& v) const {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor4f(1, 1, 1, 1);
@@ -140,7 +184,6 @@ void ZoneViewport::RenderMiniMap() {
         glEnd();
     }
 
-    const MapRect v = VisibleRect();
     glLineWidth(1);
     SetGLColor(skin_.selectionColor);
     glBegin(GL_QUADS);

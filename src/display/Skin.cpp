@@ -1,5 +1,9 @@
 #include "display/Skin.h"
 
+#include "display/GLUtils.h"
+
+#include <iterator>
+
 namespace orvelle {
 
 namespace {
@@ -78,48 +82,48 @@ void Skin::SaveSettings(IniFile& settings) const {
     settings.WriteFloat(kInterface, "location-size", locationSize);
 }
 
-GLuint Skin::LoadSkinTexture(std::string_view fileName) const {
-    return LoadTexture(std::filesystem::path(skinDir) / fileName);
+std::filesystem::path Skin::Image(const char* fileName) const {
+    return fileName == nullptr ? std::filesystem::path()
+                               : std::filesystem::path(skinDir) / fileName;
 }
 
-void Skin::LoadTextures() {
-    groundTextures[0] = LoadSkinTexture("e.jpg");
-    groundTextures[1] = LoadSkinTexture("a.jpg");
-    groundTextures[2] = LoadSkinTexture("b.jpg");
-    groundTextures[5] = LoadSkinTexture("c.jpg");
-    groundTextures[3] = LoadSkinTexture("h.jpg");
-    groundTextures[4] = LoadSkinTexture("g.jpg");
-    groundTextures[6] = LoadSkinTexture("f.jpg");
-    groundTextures[7] = 0;
-    groundTextures[8] = 0;
-
-    buildingTextures[5 + 2] = LoadSkinTexture("b_portal.png");
-    buildingTextures[4 + 2] = LoadSkinTexture("b_factory.png");
-    buildingTextures[3 + 2] = LoadSkinTexture("b_laboratory.png");
-    buildingTextures[2 + 2] = LoadSkinTexture("b_mine.png");
-    buildingTextures[1 + 2] = LoadSkinTexture("b_tpk.png");
-    buildingTextures[-1 + 2] = LoadSkinTexture("b_other.png");
-    buildingTextures[0 + 2] = LoadSkinTexture("b_ranger.png");
-    buildingTextures[-2 + 2] = LoadSkinTexture("b_ruins.png");
-
-    roadTextures[0] = 0;
-    roadTextures[2] = LoadSkinTexture("road.jpg");
-    roadTextures[1] = LoadSkinTexture("tropa.jpg");
-
-    signTextures[0] = 0;
-    for (int sign = 1; sign <= 8; ++sign) {
-        signTextures[sign] = LoadSkinTexture("sign" + std::to_string(sign) + ".png");
-    }
-    tpkSignTexture = LoadSkinTexture("tpk-sign.png");
-    uniqueSignTexture = LoadSkinTexture("unique-sign.png");
+std::filesystem::path Skin::GroundImage(uint8_t ground) const {
+    // By ground code: the terrain letters of the map file in lower case; unknown and notexists
+    // have none.
+    static constexpr const char* kFiles[] = {"e.jpg", "a.jpg", "b.jpg", "h.jpg", "g.jpg",
+                                             "c.jpg", "f.jpg", nullptr, nullptr};
+    return Image(ground < std::size(kFiles) ? kFiles[ground] : nullptr);
 }
 
-void Skin::LoadFont() {
-    font = BuildFont(std::filesystem::path(skinDir) / "font.png", 8, 16);
+std::filesystem::path Skin::BuildingImage(int kind) const {
+    static constexpr const char* kFiles[] = {"b_ruins.png",   "b_other.png", "b_ranger.png",
+                                             "b_tpk.png",     "b_mine.png",  "b_laboratory.png",
+                                             "b_factory.png", "b_portal.png"};
+    return Image(kind >= -2 && kind <= 5 ? kFiles[kind + 2] : nullptr);
 }
 
-GLuint Skin::BuildingTexture(int kind) const {
-    return kind >= -2 && kind <= 5 ? buildingTextures[static_cast<size_t>(kind + 2)] : 0;
+std::filesystem::path Skin::RoadImage(uint8_t roadType) const {
+    static constexpr const char* kFiles[] = {nullptr, "tropa.jpg", "road.jpg"};
+    return Image(roadType < std::size(kFiles) ? kFiles[roadType] : nullptr);
+}
+
+std::filesystem::path Skin::SignImage(uint8_t sign) const {
+    static constexpr const char* kFiles[] = {nullptr,     "sign1.png", "sign2.png",
+                                             "sign3.png", "sign4.png", "sign5.png",
+                                             "sign6.png", "sign7.png", "sign8.png"};
+    return Image(sign < std::size(kFiles) ? kFiles[sign] : nullptr);
+}
+
+std::filesystem::path Skin::TpkSignImage() const {
+    return Image("tpk-sign.png");
+}
+
+std::filesystem::path Skin::UniqueSignImage() const {
+    return Image("unique-sign.png");
+}
+
+std::filesystem::path Skin::FontImage() const {
+    return Image("font.png");
 }
 
 } // namespace orvelle

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "display/GLUtils.h"
 #include "settings/Color.h"
 #include "settings/IniFile.h"
 
-#include <GL/gl.h>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 // Everything about the look of the map that is not the map itself: colours, line widths, the
-// reference location size, the skin directory, and the textures and font loaded from it. Colours,
-// widths and the directory come from the settings file; textures and the font are loaded later
-// into the map surface's GL context, to which they belong (the skin never deletes them).
+// reference location size and the skin directory, from the settings file, and which image of that
+// directory serves each terrain, road, building and sign. The images become textures in
+// SkinTextures, one set per GL context that draws with them.
 namespace orvelle {
 
 class Skin {
@@ -25,30 +23,27 @@ public:
     // settings document; the caller saves it.
     void SaveSettings(IniFile& settings) const;
 
-    // Both need a current GL context; a missing or undecodable file leaves its slot at 0.
-    void LoadTextures();
-    void LoadFont();
-
-    // The texture of a building kind -2..5; 0 for any other kind.
-    GLuint BuildingTexture(int kind) const;
+    // The image files in the skin directory (a relative directory is taken from the current
+    // directory); an empty path for a kind that has none.
+    std::filesystem::path GroundImage(uint8_t ground) const;
+    // Building kinds -2..5.
+    std::filesystem::path BuildingImage(int kind) const;
+    std::filesystem::path RoadImage(uint8_t roadType) const;
+    std::filesystem::path SignImage(uint8_t sign) const;
+    std::filesystem::path TpkSignImage() const;
+    std::filesystem::path UniqueSignImage() const;
+    std::filesystem::path FontImage() const;
 
     Color lockedColor;
     Color protectedColor;
     Color selectedPathColor;
     float locationSize = 32;
-    GLuint tpkSignTexture = 0;
-    GLuint uniqueSignTexture = 0;
     Color exportColor;
     float exportLineWidth = 2;
     Color minimapPortalColor;
-    std::array<GLuint, 9> groundTextures{};   // by ground code 0..8
-    std::array<Color, 9> groundColors{};      // by ground code 0..8
-    std::array<GLuint, 8> buildingTextures{}; // by building kind + 2
-    std::array<GLuint, 3> roadTextures{};     // by road type 0..2
-    std::array<Color, 3> roadColors{};        // by road type 0..2; none for 0
-    std::array<GLuint, 9> signTextures{};     // by sign 0..8; none for 0
+    std::array<Color, 9> groundColors{}; // by ground code 0..8
+    std::array<Color, 3> roadColors{};   // by road type 0..2; none for 0
     std::string skinDir = "skin";
-    GLFont font;
     Color gridColor;
     Color linerColor;
     Color selectionColor;
@@ -60,7 +55,7 @@ public:
     float gridLineWidth = 1;
 
 private:
-    GLuint LoadSkinTexture(std::string_view fileName) const;
+    std::filesystem::path Image(const char* fileName) const;
 };
 
 } // namespace orvelle

@@ -1,14 +1,24 @@
 #include "display/ZoneViewport.h"
 
 #include "display/GLSurface.h"
+#include "display/GLUtils.h"
+#include "display/LocationLayers.h"
+#include "display/MiniMap.h"
 #include "display/Skin.h"
+#include "display/SkinTextures.h"
+#include "display/ZoneOverlays.h"
+#include "display/ZoneRenderer.h"
+#include "display/ZoneTileCache.h"
+#include "model/Date.h"
 #include "model/Location.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"
 
 #include <GL/glu.h>
 #include <QOpenGLContext>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace orvelle {
 
@@ -22,10 +32,33 @@ GLsizei DevicePixels(const GLSurface& surface, uint32_t side) {
     return static_cast<GLsizei>(side * surface.devicePixelRatioF() + 0.5);
 }
 
+bool HasContext(const GLSurface& surface) {
+    return surface.context() != nullptr && surface.context()->isValid();
+}
+
+// Pixels around a location that its export outline can reach: it is drawn on the location's
+// border, smoothed.
+int OutlineReach(const Skin& skin) {
+    return static_cast<int>(std::ceil(std::max(skin.exportLineWidth, 0.0f) / 2)) + 2;
+}
+
+ZoneTileCache::Scene MapScene(const ZoneView& view, const Skin& skin,
+                              const SkinTextures& textures) {
+    const LocationLayers layers = LocationLayers::Of(view);
+    return {view.CurrentZone(), layers, MarkerSize(view.Scale(), skin.locationSize),
+            layers.simple || textures.GroundOpaque()};
+}
+
 } // namespace
 
-ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox, Skin& skin)
-    : view_(view), mapBox_(&mapBox), miniMapBox_(&miniMapBox), skin_(skin) {
+ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox,
+                           const Skin& skin)
+    : view_(view), mapBox_(&mapBox), miniMapBox_(&miniMapBox), skin_(skin),
+      miniMap_(std::make_unique<MiniMap>(view, skin)), aheadTimer_(std::make_unique<QTimer>()) {
+    // Tiles around the visible part are drawn while nothing else waits.
+    aheadTimer_->setSingleShot(true);
+    aheadTimer_->setInterval(0);
+    QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { DrawAhead(); });
     mapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MapInitialize>(this);
     mapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MapResize>(this);
     mapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMap>(this);
@@ -41,39 +74,36 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
         miniMapBox.setAccessibleName(QStringLiteral("Миникарта"));
     }
 
-    const auto changed = [this](auto&&...) { ViewChanged(); };
-    viewConnections_ += view.repaintNeeded.Connect(changed);
-    viewConnections_ += view.selectionChanged.Connect(changed);
-    viewConnections_ += view.centerChanged.Connect(changed);
-    viewConnections_ += view.scaleChanged.Connect(changed);
-    viewConnections_ += view.pathsChanged.Connect(changed);
-    viewConnections_ += view.hoverChanged.Connect(changed);
+    // The minimap shows the view frame, the minimap switches and the selected location's
+    // portals; hover and paths are on the map surface only.
+    const auto both = [this](auto&&...) { Render(); };
+    const auto map = [this](auto&&...) { UpdateMap(); };
+    viewConnections_ += view.repaintNeeded.Connect(both);
+    viewConnections_ += view.selectionChanged.Connect(both);
+    viewConnections_ += view.centerChanged.Connect(both);
+    viewConnections_ += view.scaleChanged.Connect(both);
+    viewConnections_ += view.pathsChanged.Connect(map);
+    viewConnections_ += view.hoverChanged.Connect(map);
     viewConnections_ += view.zoneChanged.Connect([this](ZoneView&) { ViewZoneChanged(); });
     viewConnections_ +=
         view.locationChanged.Connect([this](Location& location) { ViewLocationChanged(location); });
 
-    roadSegments_ = MakeRoadSegments();
-
-    terrainBitmap_ = std::make_unique<RawBitmap>(kMiniMapBitmapSize, kMiniMapBitmapSize);
-    radiationBitmap_ = std::make_unique<RawBitmap>(kMiniMapBitmapSize, kMiniMapBitmapSize);
-    monsterBitmap_ = std::make_unique<RawBitmap>(kMiniMapBitmapSize, kMiniMapBitmapSize);
-
     // Surfaces shown before the viewport existed already have their contexts; the others set up
     // when Qt first initialises them.
-    if (mapBox.context() != nullptr && mapBox.context()->isValid()) {
+    if (HasContext(mapBox)) {
         mapBox.makeCurrent();
         MapInitialize();
         MapResize(mapBox, mapBox.width(), mapBox.height());
     }
-    if (miniMapBox.context() != nullptr && miniMapBox.context()->isValid()) {
+    if (HasContext(miniMapBox)) {
         miniMapBox.makeCurrent();
         MiniMapInitialize();
         MiniMapResize(miniMapBox, miniMapBox.width(), miniMapBox.height());
     }
-    RebuildMiniMap();
 }
 
 ZoneViewport::~ZoneViewport() {
+    aheadTimer_->stop();
     for (GLSurface* surface : {mapBox_.data(), miniMapBox_.data()}) {
         if (surface != nullptr) {
             surface->onInitialize = nullptr;
@@ -91,7 +121,7 @@ ZoneViewport::~ZoneViewport() {
     }
     if (miniMapBox_ != nullptr && miniMapBox_->context() != nullptr) {
         miniMapBox_->makeCurrent();
-        DeleteMiniMapObjects();
+        miniMap_->ReleaseTextures();
         miniMapBox_->doneCurrent();
     }
 }
@@ -116,19 +146,51 @@ Location* ZoneViewport::LocationAt(float px, float py) const {
     return cell ? zone->LocationAt(cell->x, cell->y) : nullptr;
 }
 
-void ZoneViewport::Render() {
-    if (mapBox_ != nullptr) {
-        mapBox_->update();
+const RawBitmap& ZoneViewport::TerrainBitmap() const {
+    return miniMap_->TerrainBitmap();
+}
+
+const RawBitmap& ZoneViewport::RadiationBitmap() const {
+    return miniMap_->RadiationBitmap();
+}
+
+const RawBitmap& ZoneViewport::MonsterBitmap() const {
+    return miniMap_->MonsterBitmap();
+}
+
+void ZoneViewport::UseMapTiles(bool use) {
+    mapTiles_ = use;
+}
+
+void ZoneViewport::ForgetMapTiles() {
+    if (tiles_ != nullptr) {
+        tiles_->Clear();
     }
+}
+
+int64_t ZoneViewport::DrawnTilePixels() const {
+    return tiles_ != nullptr ? tiles_->DrawnPixels() : 0;
+}
+
+void ZoneViewport::Render() {
+    UpdateMap();
     if (miniMapBox_ != nullptr) {
         miniMapBox_->update();
     }
 }
 
+void ZoneViewport::UpdateMap() {
+    if (mapBox_ != nullptr) {
+        mapBox_->update();
+    }
+}
+
 void ZoneViewport::MapInitialize() {
-    skin_.LoadTextures();
-    skin_.LoadFont();
-    SetupGLState();
+    SetUpDrawingState();
+    textures_ = std::make_unique<SkinTextures>(skin_);
+    renderer_ = std::make_unique<ZoneRenderer>(skin_, *textures_);
+    overlays_ = std::make_unique<ZoneOverlays>(skin_, textures_->Font());
+    tiles_ = std::make_unique<ZoneTileCache>(*renderer_, OutlineReach(skin_));
 }
 
 void ZoneViewport::MapResize(GLSurface& /*surface*/, int width, int height) {
@@ -146,11 +208,17 @@ void ZoneViewport::MapRelease() {
     DeleteMapObjects();
 }
 
+void ZoneViewport::DeleteMapObjects() {
+    aheadTimer_->stop();
+    tiles_.reset();
+    overlays_.reset();
+    renderer_.reset();
+    textures_.reset();
+}
+
 void ZoneViewport::MiniMapInitialize() {
-    SetupGLState();
-    terrainTexture_ = terrainBitmap_->MakeTexture();
-    radiationTexture_ = radiationBitmap_->MakeTexture();
-    monsterTexture_ = monsterBitmap_->MakeTexture();
+    SetUpDrawingState();
+    miniMap_->CreateTextures();
 }
 
 void ZoneViewport::MiniMapResize(GLSurface& surface, int width, int height) {
@@ -163,43 +231,39 @@ void ZoneViewport::MiniMapResize(GLSurface& surface, int width, int height) {
 }
 
 void ZoneViewport::MiniMapRelease() {
-    DeleteMiniMapObjects();
-}
-
-void ZoneViewport::ViewChanged() {
-    Render();
+    miniMap_->ReleaseTextures();
 }
 
 void ZoneViewport::ViewZoneChanged() {
+    // Another zone may come to live where the last one did: the pointer alone does not tell.
+    ForgetMapTiles();
     RebuildMiniMap();
     Render();
 }
 
 void ZoneViewport::ViewLocationChanged(Location& location) {
+    if (tiles_ != nullptr) {
+        tiles_->ForgetLocation(location);
+    }
     UpdateMiniMapLocation(location);
     Render();
 }
 
-void ZoneViewport::SetupGLState() {
-    glClearColor(0, 0, 0, 1);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glDepthFunc(GL_LEQUAL);
-    // Fully transparent texels of sprites neither paint nor write depth.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(1, 0xFFFF);
+void ZoneViewport::RebuildMiniMap() {
+    miniMap_->Rebuild();
+    UploadMiniMap();
 }
 
-void ZoneViewport::MakeMapCurrent() {
-    mapBox_->makeCurrent();
+void ZoneViewport::UpdateMiniMapLocation(const Location& location) {
+    miniMap_->UpdateLocation(location);
+    UploadMiniMap();
 }
 
-void ZoneViewport::MakeMiniMapCurrent() {
-    miniMapBox_->makeCurrent();
+void ZoneViewport::UploadMiniMap() {
+    if (miniMapBox_ != nullptr && miniMap_->HasTextures()) {
+        miniMapBox_->makeCurrent();
+        miniMap_->Upload();
+    }
 }
 
 void ZoneViewport::SetMapViewport() {
@@ -210,7 +274,11 @@ void ZoneViewport::SetMapViewport() {
 void ZoneViewport::SetMiniMapViewport() {
     glViewport(0, 0, DevicePixels(*miniMapBox_, miniMapWidth_),
                DevicePixels(*miniMapBox_, miniMapHeight_));
-    SetMiniMapProjection();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 void ZoneViewport::SetMapProjection() {
@@ -223,50 +291,73 @@ void ZoneViewport::SetMapProjection() {
     glLoadIdentity();
 }
 
-void ZoneViewport::SetMiniMapProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+GridFrame ZoneViewport::MapGridFrame() const {
+    const GLsizei width = DevicePixels(*mapBox_, mapWidth_);
+    const float pixelRatio =
+        mapWidth_ > 0 ? static_cast<float>(width) / static_cast<float>(mapWidth_) : 1.0f;
+    return PlaceFrame(VisibleRect(), view_.Scale() * pixelRatio, width,
+                      DevicePixels(*mapBox_, mapHeight_));
 }
 
-void ZoneViewport::DeleteMapObjects() {
-    // The skin's textures and font were loaded into this context; they go with it.
-    const auto drop = [](GLuint& texture) {
-        if (texture != 0) {
-            glDeleteTextures(1, &texture);
-            texture = 0;
-        }
-    };
-    for (GLuint& t : skin_.groundTextures) {
-        drop(t);
+void ZoneViewport::RenderMap() {
+    if (mapBox_ == nullptr || renderer_ == nullptr) {
+        return;
     }
-    for (GLuint& t : skin_.buildingTextures) {
-        drop(t);
+    mapBox_->makeCurrent();
+    SetMapViewport();
+    const Zone* zone = view_.CurrentZone();
+    if (zone == nullptr) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
     }
-    for (GLuint& t : skin_.roadTextures) {
-        drop(t);
+    const float scale = view_.Scale();
+    const MapRect visible = VisibleRect();
+    const ZoneBounds bounds = ClipToZone(visible);
+    const int64_t now = LocalWallClockSeconds();
+    const ZoneTileCache::Scene scene = MapScene(view_, skin_, *textures_);
+    if (mapTiles_ && tiles_->Usable()) {
+        tiles_->Draw(scene, MapGridFrame(), now);
+        aheadTimer_->start();
+    } else {
+        tiles_->DrawDirect(scene, MapGridFrame(), now);
     }
-    for (GLuint& t : skin_.signTextures) {
-        drop(t);
+    if (view_.Paths()) {
+        overlays_->DrawPaths(*zone, {view_.SelectedPath(), view_.SelectedPathPoint(),
+                                     view_.HoverTracking() ? view_.Hover() : nullptr});
     }
-    drop(skin_.tpkSignTexture);
-    drop(skin_.uniqueSignTexture);
-    drop(skin_.font.texture);
-    if (skin_.font.listBase != 0) {
-        glDeleteLists(skin_.font.listBase, 256);
-        skin_.font.listBase = 0;
+    if (view_.Grid()) {
+        overlays_->DrawGrid(bounds);
+    }
+    if (view_.Liner()) {
+        overlays_->DrawRuler(
+            {scale, visible, bounds, static_cast<float>(mapWidth_), static_cast<float>(mapHeight_)},
+            view_.Selected());
+    }
+    if (const Location* selected = view_.Selected()) {
+        overlays_->DrawSelection(*selected);
     }
 }
 
-void ZoneViewport::DeleteMiniMapObjects() {
-    for (GLuint* texture : {&terrainTexture_, &radiationTexture_, &monsterTexture_}) {
-        if (*texture != 0) {
-            glDeleteTextures(1, texture);
-            *texture = 0;
-        }
+void ZoneViewport::DrawAhead() {
+    if (mapBox_ == nullptr || tiles_ == nullptr || view_.CurrentZone() == nullptr ||
+        !HasContext(*mapBox_)) {
+        return;
     }
+    mapBox_->makeCurrent();
+    if (tiles_->DrawAhead(MapScene(view_, skin_, *textures_), MapGridFrame(),
+                          LocalWallClockSeconds())) {
+        aheadTimer_->start();
+    }
+}
+
+void ZoneViewport::RenderMiniMap() {
+    if (miniMapBox_ == nullptr) {
+        return;
+    }
+    miniMapBox_->makeCurrent();
+    SetMiniMapViewport();
+    miniMap_->Draw(VisibleRect());
 }
 
 } // namespace orvelle

@@ -1,44 +1,45 @@
 #pragma once
 
-#include "display/GLUtils.h"
-#include "display/LayerBatch.h"
 #include "display/MapGeometry.h"
+#include "display/TileGrid.h"
 #include "model/Event.h"
 #include "model/Notifier.h"
 
-#include <GL/gl.h>
 #include <QPointer>
-#include <array>
 #include <cstdint>
 #include <memory>
 
-// Puts the view state on screen: binds the map surface and the minimap surface, draws the zone
-// (renderer and overlays) and the minimap in their own GL contexts, and maps surface pixels to map
-// coordinates for the main window. It reads the view, the zone and the skin and changes none of
-// them; the three minimap pictures and their textures are its own.
+class QTimer;
+
+// Puts the view state on screen: binds the map surface and the minimap surface and the view,
+// decides when each surface draws, and maps surface pixels to map coordinates for the main
+// window. The drawing itself is done by the parts it owns: on the map surface the zone renderer,
+// whose location layers are kept in tiles between frames, and its overlays, drawn afresh over
+// them every frame, with the skin's textures loaded into that surface's context; the minimap on
+// the other. Between frames it draws the tiles around the visible part ahead. It reads the view,
+// the zone and the skin and changes none of them.
 namespace orvelle {
 
 class GLSurface;
 class Location;
+class MiniMap;
+class RawBitmap;
 class Skin;
+class SkinTextures;
 class Zone;
+class ZoneOverlays;
+class ZoneRenderer;
+class ZoneTileCache;
 class ZoneView;
 
 class ZoneViewport {
 public:
-    // With the depth test on, a later layer never covers a nearer earlier one: markers stay
-    // untinted under monster and radiation tints, and paths vanish entirely under fog, however
-    // faint. Off, the drawing order alone decides, so every layer stays visible.
-    static constexpr bool kMapDepthTest = false;
-
-    static constexpr int kMiniMapBitmapSize = RawBitmap::kCapacity;
-
     // Subscribes to both surfaces and to the view; GL set-up runs in each surface's context as soon
     // as it exists (now, if the surfaces are already shown).
-    ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox, Skin& skin);
+    ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMapBox, const Skin& skin);
     ZoneViewport(const ZoneViewport&) = delete;
     ZoneViewport& operator=(const ZoneViewport&) = delete;
-    // Detaches from the surfaces and the view and frees the GL objects it made.
+    // Detaches from the surfaces and the view and frees the GL objects of its parts.
     ~ZoneViewport();
 
     // Pixel size of the surfaces as last reported by their resizes; 0 before.
@@ -62,15 +63,21 @@ public:
     void RenderMiniMap();
     // Recomputes the three minimap pictures from the current zone, then uploads them.
     void RebuildMiniMap();
-    // Recomputes one location's three minimap pixels, then uploads the pictures.
+    // Recomputes one location's three minimap pixels, then uploads them.
     void UpdateMiniMapLocation(const Location& location);
-    // Copies the pictures into their textures (once the minimap surface has a context).
-    void UploadMiniMap();
 
-    const RoadSegments& RoadSegmentQuads() const { return roadSegments_; }
-    const RawBitmap& TerrainBitmap() const { return *terrainBitmap_; }
-    const RawBitmap& RadiationBitmap() const { return *radiationBitmap_; }
-    const RawBitmap& MonsterBitmap() const { return *monsterBitmap_; }
+    // Draws map frames through the tiles (the default, where the GL allows it) or straight,
+    // keeping none, on the same pixel grid; for tests and measurements.
+    void UseMapTiles(bool use);
+    // Forgets the tiles of earlier map frames, so that the next frame draws everything afresh.
+    void ForgetMapTiles();
+    // Pixels drawn into tiles so far, for tests and measurements.
+    int64_t DrawnTilePixels() const;
+
+    // The minimap's pictures.
+    const RawBitmap& TerrainBitmap() const;
+    const RawBitmap& RadiationBitmap() const;
+    const RawBitmap& MonsterBitmap() const;
 
     // Raised at the end of each resize of the map and of the minimap surface.
     Event<ZoneViewport&> onMapResize;
@@ -86,48 +93,36 @@ private:
     void MiniMapRelease();
 
     // View handlers.
-    void ViewChanged();
     void ViewZoneChanged();
     void ViewLocationChanged(Location& location);
+    void UpdateMap();
 
-    void SetupGLState();
-    void MakeMapCurrent();
-    void MakeMiniMapCurrent();
+    void DrawAhead();
+    GridFrame MapGridFrame() const;
     void SetMapViewport();
     void SetMiniMapViewport();
     void SetMapProjection();
-    void SetMiniMapProjection();
     void DeleteMapObjects();
-    void DeleteMiniMapObjects();
-
-    // The renderer's location pass and overlays, drawn inside RenderMap.
-    void RenderLocations(const Zone& zone, const ZoneBounds& bounds, float markerSize);
-    void RenderPaths(const Zone& zone);
-    void RenderGrid(const ZoneBounds& bounds);
-    void RenderRuler(const MapRect& visible, const ZoneBounds& bounds);
-    void RenderSelection();
-
-    void SetMiniMapPixels(const Location& location);
+    void UploadMiniMap();
 
     ZoneView& view_;
     QPointer<GLSurface> mapBox_;
     QPointer<GLSurface> miniMapBox_;
-    Skin& skin_;
+    const Skin& skin_;
 
     uint32_t mapWidth_ = 0;
     uint32_t mapHeight_ = 0;
     uint32_t miniMapHeight_ = 0;
     uint32_t miniMapWidth_ = 0;
 
-    RoadSegments roadSegments_;
-    std::unique_ptr<RawBitmap> terrainBitmap_;
-    std::unique_ptr<RawBitmap> radiationBitmap_;
-    std::unique_ptr<RawBitmap> monsterBitmap_;
-    // The location layers of a frame, in drawing order; kept between frames for their memory.
-    std::array<LayerBatch, 13> layers_;
-    GLuint terrainTexture_ = 0;
-    GLuint radiationTexture_ = 0;
-    GLuint monsterTexture_ = 0;
+    std::unique_ptr<MiniMap> miniMap_;
+    // The map surface's parts exist while its context does, since they hold GL objects of it.
+    std::unique_ptr<SkinTextures> textures_;
+    std::unique_ptr<ZoneRenderer> renderer_;
+    std::unique_ptr<ZoneOverlays> overlays_;
+    std::unique_ptr<ZoneTileCache> tiles_;
+    std::unique_ptr<QTimer> aheadTimer_;
+    bool mapTiles_ = true;
     // Last, so that the view stops calling in before anything above is torn down.
     ConnectionList viewConnections_;
 };

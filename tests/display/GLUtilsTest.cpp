@@ -1,6 +1,9 @@
 #include "display/GLUtils.h"
 
+#include "display/DisplayMessages.h"
+#include "display/GLFont.h"
 #include "display/GLTestSupport.h"
+#include "display/RawBitmap.h"
 #include "support/TestSupport.h"
 
 #include <GL/glu.h>

@@ -128,6 +128,36 @@ TEST(RulerGeometry, LabelsEveryOtherColumnBelowScale32) {
     }
 }
 
+TEST(RulerGeometry, KeepsTheCornerOfTheTwoBandsClear) {
+    // Glyphs 8 x 16: the left band is 32 pixels wide, the top band 16 high.
+    struct Case {
+        int cell;
+        float visibleEdge, scale;
+        int chars;
+        std::optional<float> place;
+    };
+    const Case columns[] = {
+        {-5, -5, 32, 2, std::nullopt},                                // would start at 8
+        {-4, -5, 32, 2, 40.0f},        {-3, -5, 16, 3, std::nullopt}, // four pixels into the band
+        {-3, -5, 16, 2, 32.0f}, // starts right where the left band ends
+        {10, 0, 16, 2, 160.0f},
+    };
+    for (const Case& c : columns) {
+        EXPECT_EQ(RulerColumnLabelX(c.cell, c.visibleEdge, c.scale, c.chars, 8), c.place)
+            << "column " << c.cell << " at scale " << c.scale;
+    }
+    const Case rows[] = {
+        {-3, -3.75f, 32, 2, std::nullopt}, // would start at 0
+        {-2, -3, 32, 2, std::nullopt},     // eight pixels into the band
+        {-2, -3.75f, 32, 2, 32.0f},
+        {2, 0, 16, 1, 16.0f}, // starts right below the band
+    };
+    for (const Case& c : rows) {
+        EXPECT_EQ(RulerRowLabelY(c.cell, c.visibleEdge, c.scale, 16), c.place)
+            << "row " << c.cell << " at scale " << c.scale;
+    }
+}
+
 TEST(TintGeometry, SaturatesRadiationAndFog) {
     const float base = 50.0f / 255;
     EXPECT_FLOAT_EQ(MapRadiationAlpha(1, base), 1.0f / 128 + base);
@@ -174,9 +204,4 @@ TEST(MiniMapGeometry, PutsEachLocationOnItsOwnTexel) {
     const MapPoint top = MiniMapPoint(181, -181);
     EXPECT_FLOAT_EQ(top.x, 1);
     EXPECT_FLOAT_EQ(top.y, 1);
-
-    const MapPoint p = MiniMapPixelToMap(100, 100, 200, 200);
-    EXPECT_FLOAT_EQ(p.x, 0.5f);
-    EXPECT_FLOAT_EQ(p.y, -0.5f);
-    EXPECT_EQ(CellAtMapPoint(p.x, p.y), (CellCoord{0, 0}));
 }

@@ -1,3 +1,4 @@
+#include "display/RawBitmap.h"
 #include "display/ViewportFixture.h"
 #include "model/Location.h"
 #include "model/PortalWay.h"
@@ -5,7 +6,12 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+// Named one by one: the fixture is called MiniMap like the display's class.
+using orvelle::Color;
+using orvelle::Location;
+using orvelle::PortalWay;
+using orvelle::RawBitmap;
+using orvelle::Zone;
 using namespace orvelle::test;
 
 namespace {
@@ -124,6 +130,14 @@ TEST_F(MiniMap, RefreshesAnEditedLocationWithTheSameRule) {
     EXPECT_EQ(BitmapPixel(port_->TerrainBitmap(), 10, 10), Bytes(skin_->groundColors[0]));
     EXPECT_EQ(BitmapPixel(port_->MonsterBitmap(), 12, 10), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_COLOR(MiniColor(MiniMapFrame(), 10, 10), Opaque(skin_->groundColors[0]));
+
+    // Only the edited pixels are uploaded: the frame is the one after uploading everything.
+    At(-20, 30).SetMonsterLevel(7);
+    At(40, -5).SetRadiation(64);
+    At(41, -5).SetRoadType(2);
+    const QImage edited = MiniMapFrame();
+    port_->RebuildMiniMap();
+    EXPECT_EQ(edited, MiniMapFrame());
 }
 
 TEST_F(MiniMap, DrawsPortalWaysOfTheSelectedLocationWithinTheZone) {

@@ -1,8 +1,11 @@
 #include "display/Skin.h"
 
 #include "display/GLTestSupport.h"
+#include "display/GLUtils.h"
+#include "display/SkinTextures.h"
 #include "support/TestSupport.h"
 
+#include <GL/gl.h>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -117,7 +120,7 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "skindir=other skin"), 1);
 }
 
-TEST(SkinTextures, LoadsEachFileIntoItsSlotAndLeavesMissingOnesAtZero) {
+TEST(SkinTextures, LoadsEachFileIntoItsSlotLeavesMissingOnesAtZeroAndDeletesThem) {
     test::TempDir dir;
     const auto skinDir = dir / "skin";
     std::filesystem::create_directory(skinDir);
@@ -129,25 +132,38 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotAndLeavesMissingOnesAtZero) {
     Skin skin{IniFile(dir / "orvelle.ini")};
     test::DrawingSurface surface(8, 8);
     surface.Draw([&] {
-        skin.LoadTextures();
-        skin.LoadFont();
+        GLuint portal = 0;
+        GLuint fontLists = 0;
+        {
+            const SkinTextures textures(skin);
+            for (int ground = 0; ground < 9; ++ground) {
+                EXPECT_EQ(textures.Ground(static_cast<uint8_t>(ground)) != 0, ground == 1)
+                    << "ground " << ground;
+            }
+            EXPECT_EQ(textures.Ground(200), 0u);
+            for (int kind = -2; kind <= 5; ++kind) {
+                EXPECT_EQ(textures.Building(kind) != 0, kind == 5 || kind == -2) << "kind " << kind;
+            }
+            EXPECT_EQ(textures.Building(6), 0u);
+            EXPECT_EQ(textures.Building(-3), 0u);
+            EXPECT_NE(textures.Road(1), 0u);
+            EXPECT_EQ(textures.Road(2), 0u);
+            for (int sign = 0; sign < 9; ++sign) {
+                EXPECT_EQ(textures.Sign(static_cast<uint8_t>(sign)) != 0, sign == 3)
+                    << "sign " << sign;
+            }
+            EXPECT_EQ(textures.TpkSign(), 0u);
+            EXPECT_NE(textures.UniqueSign(), 0u);
+            EXPECT_EQ(textures.Font().texture, 0u); // no font.png: still 256 lists
+            EXPECT_NE(textures.Font().listBase, 0u);
+            EXPECT_FLOAT_EQ(textures.Font().glyphWidth, 8);
+            EXPECT_FLOAT_EQ(textures.Font().glyphHeight, 16);
+            portal = textures.Building(5);
+            fontLists = textures.Font().listBase;
+            EXPECT_EQ(glIsTexture(portal), GL_TRUE);
+        }
+        // The textures' one owner deletes them with itself.
+        EXPECT_EQ(glIsTexture(portal), GL_FALSE);
+        EXPECT_EQ(glIsList(fontLists), GL_FALSE);
     });
-    for (int ground = 0; ground < 9; ++ground) {
-        EXPECT_EQ(skin.groundTextures[ground] != 0, ground == 1) << "ground " << ground;
-    }
-    for (int kind = -2; kind <= 5; ++kind) {
-        EXPECT_EQ(skin.BuildingTexture(kind) != 0, kind == 5 || kind == -2) << "kind " << kind;
-    }
-    EXPECT_EQ(skin.BuildingTexture(6), 0u);
-    EXPECT_EQ(skin.roadTextures[1] != 0, true);
-    EXPECT_EQ(skin.roadTextures[2], 0u);
-    for (int sign = 0; sign < 9; ++sign) {
-        EXPECT_EQ(skin.signTextures[sign] != 0, sign == 3) << "sign " << sign;
-    }
-    EXPECT_EQ(skin.tpkSignTexture, 0u);
-    EXPECT_NE(skin.uniqueSignTexture, 0u);
-    EXPECT_EQ(skin.font.texture, 0u); // no font.png: still 256 lists
-    EXPECT_NE(skin.font.listBase, 0u);
-    EXPECT_FLOAT_EQ(skin.font.glyphWidth, 8);
-    EXPECT_FLOAT_EQ(skin.font.glyphHeight, 16);
 }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+// Named one by one: the fixture is called ZoneOverlays like the display's class.
+using orvelle::AutopilotPath;
+using orvelle::Location;
+using orvelle::PathPoint;
 using namespace orvelle::test;
 
 namespace {
@@ -148,6 +151,11 @@ TEST_F(ZoneOverlays, LabelsTheRulerAndHighlightsTheSelectedColumnAndRow) {
     EXPECT_NE(PixelAt(frame, columnLabel(-3).x() + 9, 8), liner);
     // Between labels the band shows the grid colour over the map.
     EXPECT_COLOR(PixelAt(frame, 10, 100), Blend(kWaterTexture, skin_->gridColor));
+    // Column -5 and row -3 would both be labelled in the corner where the bands meet.
+    const QColor corner = Blend(Blend(kWaterTexture, skin_->gridColor), skin_->gridColor);
+    for (const QPoint& p : {QPoint(10, 8), QPoint(16, 8), QPoint(20, 4)}) {
+        EXPECT_COLOR(PixelAt(frame, p.x(), p.y()), corner) << p.x() << "," << p.y();
+    }
     EXPECT_COLOR(MapColor(frame, 0, 0), kWaterTexture);
 
     // Below scale 32 only even columns are labelled.

@@ -1,3 +1,5 @@
+#include "display/ZoneRenderer.h"
+
 #include "display/ViewportFixture.h"
 #include "model/AutopilotPath.h"
 #include "model/Building.h"
@@ -7,7 +9,11 @@
 #include <functional>
 #include <memory>
 
-using namespace orvelle;
+// Named one by one: the fixture is called ZoneRenderer like the display's class.
+using orvelle::Building;
+using orvelle::Color;
+using orvelle::LocalWallClockSeconds;
+using orvelle::Location;
 using namespace orvelle::test;
 
 using ZoneRenderer = ViewportTest;
@@ -212,7 +218,7 @@ TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
 
 TEST_F(ZoneRenderer, LayersByDrawingOrderWithoutDepthTest) {
     // A marker drawn before a tint of the same location is tinted too.
-    static_assert(!ZoneViewport::kMapDepthTest);
+    static_assert(!orvelle::ZoneRenderer::kDepthTest);
     At(0, 0).SetHasTpk(true);
     At(0, 0).SetMonsterLevel(6);
     EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9), Blend(kTpkSign, skin_->monsterColor));

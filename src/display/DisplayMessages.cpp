@@ -1,0 +1,33 @@
+#include "display/DisplayMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+namespace orvelle {
+
+namespace {
+
+GLMessageHandler& MessageHandler() {
+    static GLMessageHandler handler;
+    return handler;
+}
+
+} // namespace
+
+GLMessageHandler SetMessageHandler(GLMessageHandler handler) {
+    GLMessageHandler previous = std::move(MessageHandler());
+    MessageHandler() = std::move(handler);
+    return previous;
+}
+
+void ShowMessage(const std::string& message) {
+    if (MessageHandler()) {
+        MessageHandler()(message);
+        return;
+    }
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                             QString::fromStdString(message), QMessageBox::Ok);
+}
+
+} // namespace orvelle

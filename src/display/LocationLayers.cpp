@@ -1,0 +1,21 @@
+#include "display/LocationLayers.h"
+
+#include "view/ZoneView.h"
+
+namespace orvelle {
+
+LocationLayers LocationLayers::Of(const ZoneView& view) {
+    LocationLayers layers;
+    layers.simple = view.Simple();
+    layers.roads = view.Roads();
+    layers.buildings = view.Buildings();
+    layers.kupol = view.Kupol();
+    layers.tpk = view.Tpk();
+    layers.monsters = view.Monsters();
+    layers.radiation = view.Radiation();
+    layers.signs = view.Signs();
+    layers.fogOfWar = view.FogOfWar();
+    return layers;
+}
+
+} // namespace orvelle

@@ -1,0 +1,75 @@
+#include "display/SkinTextures.h"
+
+#include "display/GLUtils.h"
+#include "display/Skin.h"
+
+namespace orvelle {
+
+namespace {
+
+GLuint LoadImage(const std::filesystem::path& file) {
+    return file.empty() ? 0 : LoadTexture(file);
+}
+
+template <size_t N> GLuint Slot(const std::array<GLuint, N>& slots, size_t index) {
+    return index < N ? slots[index] : 0;
+}
+
+template <size_t N> void Delete(std::array<GLuint, N>& textures) {
+    for (GLuint& texture : textures) {
+        if (texture != 0) {
+            glDeleteTextures(1, &texture);
+            texture = 0;
+        }
+    }
+}
+
+} // namespace
+
+SkinTextures::SkinTextures(const Skin& skin) {
+    for (uint8_t ground = 0; ground < ground_.size(); ++ground) {
+        const std::filesystem::path file = skin.GroundImage(ground);
+        ground_[ground] = LoadImage(file);
+        groundOpaque_ = groundOpaque_ && (file.empty() || ImageIsOpaque(file));
+    }
+    for (int kind = -2; kind <= 5; ++kind) {
+        buildings_[static_cast<size_t>(kind + 2)] = LoadImage(skin.BuildingImage(kind));
+    }
+    for (uint8_t road = 0; road < roads_.size(); ++road) {
+        roads_[road] = LoadImage(skin.RoadImage(road));
+    }
+    for (uint8_t sign = 0; sign < signs_.size(); ++sign) {
+        signs_[sign] = LoadImage(skin.SignImage(sign));
+    }
+    tpkSign_ = LoadImage(skin.TpkSignImage());
+    uniqueSign_ = LoadImage(skin.UniqueSignImage());
+    font_ = BuildFont(skin.FontImage(), 8, 16);
+}
+
+SkinTextures::~SkinTextures() {
+    Delete(ground_);
+    Delete(buildings_);
+    Delete(roads_);
+    Delete(signs_);
+    std::array<GLuint, 2> markers = {tpkSign_, uniqueSign_};
+    Delete(markers);
+    DeleteFont(font_);
+}
+
+GLuint SkinTextures::Ground(uint8_t ground) const {
+    return Slot(ground_, ground);
+}
+
+GLuint SkinTextures::Building(int kind) const {
+    return kind >= -2 ? Slot(buildings_, static_cast<size_t>(kind + 2)) : 0;
+}
+
+GLuint SkinTextures::Road(uint8_t roadType) const {
+    return Slot(roads_, roadType);
+}
+
+GLuint SkinTextures::Sign(uint8_t sign) const {
+    return Slot(signs_, sign);
+}
+
+} // namespace orvelle
