@@ -15,7 +15,7 @@ declare -A allowed=(
   [src/core/edit]="model mapfile autopilot settings view"
   [src/display]="display model mapfile autopilot settings view picture"
   [src/picturetool]="display model mapfile autopilot settings view picture"
-  [src/cli]="cli model mapfile autopilot search settings view edit"
+  [src/cli]="cli model mapfile autopilot search settings view edit picture"
 )
 
 status=0
