@@ -22,11 +22,13 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the orvelle-cli program given (the built one unless named) inside the directory.
+// Runs the orvelle-cli program given (the built one unless named) inside the directory, after the
+// environment command given, if any.
 Outcome RunPicture(const TempDir& dir, const std::string& arguments,
-                   const std::string& program = ORVELLE_CLI_PATH) {
-    const std::string command = "cd '" + dir.Path().string() + "' && '" + program + "' picture " +
-                                arguments + " >/dev/null 2>err.txt";
+                   const std::string& program = ORVELLE_CLI_PATH,
+                   const std::string& environment = "") {
+    const std::string command = "cd '" + dir.Path().string() + "' && " + environment + " '" +
+                                program + "' picture " + arguments + " >/dev/null 2>err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir / "err.txt")};
 }
@@ -137,6 +139,13 @@ TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
     const Outcome noZone = RunPicture(dir, "map.qmap --zone 5 zone.png --scale 16");
     EXPECT_EQ(noZone.exitCode, 1);
     EXPECT_NE(noZone.err.find("there is no zone 5"), std::string::npos) << noZone.err;
+    // Without any display there is no OpenGL: a message, not a crash.
+    const Outcome noDisplay =
+        RunPicture(dir, "map.qmap --zone 1 zone.png --scale 16", ORVELLE_CLI_PATH,
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(noDisplay.exitCode, 1);
+    EXPECT_NE(noDisplay.err.find("No OpenGL context can be made"), std::string::npos)
+        << noDisplay.err;
     EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
 }
 #endif
