@@ -9,11 +9,13 @@ declare -A allowed=(
   [src/core/mapfile]="model"
   [src/core/autopilot]="model"
   [src/core/search]="model"
+  [src/core/picture]="model mapfile autopilot settings"
   [src/core/settings]="model mapfile autopilot"
   [src/core/view]="model mapfile autopilot settings"
   [src/core/edit]="model mapfile autopilot settings view"
-  [src/display]="display model mapfile autopilot settings view"
-  [src/cli]="cli model mapfile autopilot search settings view edit"
+  [src/display]="display model mapfile autopilot settings view picture"
+  [src/picturetool]="display model mapfile autopilot settings view picture"
+  [src/cli]="cli model mapfile autopilot search settings view edit picture"
 )
 
 status=0

@@ -17,6 +17,7 @@
 #include "app/TypingWatcher.h"
 #include "app/UiText.h"
 #include "app/ViewMenus.h"
+#include "app/ZonePictureCommand.h"
 #include "display/GLSurface.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
@@ -330,6 +331,8 @@ void MainWindow::CreateParts() {
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     fileMenu_->addSeparator();
     addItem("exportAction", "Выгрузка отмеченных локаций...", [this] { files_->ExportCommand(); });
+    addItem("savePictureAction", "Сохранить изображение зоны...",
+            [this] { SaveZonePictureCommand(*view_, *skin_, *dialogs_, this); });
     fileMenu_->addSeparator();
     addItem("exitAction", "Выход", [this] {
         close();

@@ -5,6 +5,9 @@
 
 namespace orvelle::cli {
 
+std::atomic<pid_t> runningChild{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads it");
+
 void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count) {
     if (arguments.size() != count) {
         throw UsageError(std::string(command) + " takes " + std::to_string(count) +

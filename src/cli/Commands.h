@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <iosfwd>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // The commands of orvelle-cli. Each command is one function in a file of its own, listed in the
 // command table of main.cpp; it gets the arguments after its name and the two output streams and
@@ -39,12 +41,17 @@ public:
 // Raises UsageError unless there are exactly `count` arguments.
 void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count);
 
+// The program a command has started and waits for (0: none); a signal that ends the tool is passed
+// on to it, so that it does not go on writing alone.
+extern std::atomic<pid_t> runningChild;
+
 // Reads a map file; the reader's messages go to err, one line each, and reading goes on.
 void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err);
 
 int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+int PictureCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 
 } // namespace orvelle::cli

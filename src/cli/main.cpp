@@ -20,6 +20,11 @@ const Command kCommands[] = {
     {"export", "IN OUT", "write the locations marked for export into an export file",
      ExportCommand},
     {"info", "IN", "print the creator, the date and one line per zone", InfoCommand},
+    {"picture", "MAP --zone N OUT.png [--scale S] [--settings INI] [--minimap]",
+     "\n                    write a PNG picture of the zone at position N as the map shows it at "
+     "scale S\n                    (--minimap: one pixel per location in the minimap's colours, "
+     "no display needed)",
+     PictureCommand},
     {"route", "MAP --zone N --from X,Y --to X,Y [--settings INI] [--corners]",
      "\n                    print the cheapest route in the zone at position N, one X,Y line per "
      "location\n                    (--corners: only the points the autopilot appends)",
@@ -27,9 +32,12 @@ const Command kCommands[] = {
 };
 
 // A program ended by a signal while saving removes its temporary file, then ends as the signal
-// would have ended it.
+// would have ended it; a program it waits for gets the signal too.
 extern "C" void EndBySignal(int signal) {
     ReplacingFile::RemovePendingTemporaryFiles();
+    if (const pid_t child = runningChild.load(); child > 0) {
+        kill(child, signal);
+    }
     std::raise(signal); // the handler was reset to the default on entry
 }
 

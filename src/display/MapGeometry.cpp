@@ -106,10 +106,6 @@ float MapRadiationAlpha(int radiation, float baseAlpha) {
     return static_cast<float>(std::min(radiation, 64)) / 128.0f + baseAlpha;
 }
 
-float MiniMapRadiationAlpha(int radiation, float baseAlpha) {
-    return std::min(1.0f, static_cast<float>(std::min(radiation, 128)) / 128.0f + baseAlpha);
-}
-
 float FogAlpha(int daysSinceUpdate) {
     if (daysSinceUpdate <= 0) {
         return 0;

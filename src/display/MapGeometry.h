@@ -107,8 +107,6 @@ std::optional<float> RulerRowLabelY(int row, float visibleTop, float scale, floa
 
 // Alpha of the radiation tint on the map: saturates at radiation 64.
 float MapRadiationAlpha(int radiation, float baseAlpha);
-// Alpha of the radiation pixel on the minimap: saturates at radiation 128 and at full opacity.
-float MiniMapRadiationAlpha(int radiation, float baseAlpha);
 // Darkness of the fog over a location last updated the given number of days ago; none (0) for an
 // unknown time (-1) or today.
 float FogAlpha(int daysSinceUpdate);

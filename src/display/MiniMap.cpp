@@ -5,6 +5,7 @@
 #include "model/Location.h"
 #include "model/PortalWay.h"
 #include "model/Zone.h"
+#include "picture/MiniMapColors.h"
 #include "view/ZoneView.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace orvelle {
 
 namespace {
 
-constexpr Color kTransparent{0, 0, 0, 0};
-constexpr Color kOpaqueBlack{0, 0, 0, 1};
 // The 361 used texels of the 512-texel pictures.
 constexpr float kUsed = 361.0f / 512.0f;
 
@@ -48,25 +47,12 @@ MiniMap::MiniMap(const ZoneView& view, const Skin& skin) : view_(view), skin_(sk
 void MiniMap::SetPixels(const Location& loc) {
     const int px = loc.X() - kZoneMin;
     const int py = loc.Y() - kZoneMin;
-    // The road colour where there is a road, else the ground colour: the same rule whether the
-    // whole picture is rebuilt or one location is refreshed.
-    const uint8_t road = loc.RoadType();
-    const uint8_t ground = loc.Ground();
-    Color terrain = kOpaqueBlack;
-    if (road != 0) {
-        terrain = road < skin_.roadColors.size() ? skin_.roadColors[road] : kOpaqueBlack;
-    } else if (ground < skin_.groundColors.size()) {
-        terrain = skin_.groundColors[ground];
-    }
-    terrainBitmap_.SetPixel(px, py, terrain);
-    monsterBitmap_.SetPixel(px, py, loc.MonsterLevel() > 5 ? skin_.monsterColor : kTransparent);
-    if (loc.Radiation() > 0) {
-        Color color = skin_.radiationColor;
-        color.alpha = MiniMapRadiationAlpha(loc.Radiation(), skin_.radiationColor.alpha);
-        radiationBitmap_.SetPixel(px, py, color);
-    } else {
-        radiationBitmap_.SetPixel(px, py, kTransparent);
-    }
+    // One rule whether the whole picture is rebuilt or one location is refreshed, shared with the
+    // console tool's minimap picture.
+    const MiniMapPixel pixel = MiniMapPixelOf(loc, skin_.MiniMapColors());
+    terrainBitmap_.SetPixel(px, py, pixel.terrain);
+    monsterBitmap_.SetPixel(px, py, pixel.monster);
+    radiationBitmap_.SetPixel(px, py, pixel.radiation);
 }
 
 void MiniMap::Rebuild() {

@@ -1,6 +1,7 @@
 #include "display/Skin.h"
 
 #include "display/GLUtils.h"
+#include "settings/MiniMapPalette.h"
 
 #include <iterator>
 
@@ -15,34 +16,16 @@ constexpr std::string_view kOtherColors = "other-colors";
 constexpr std::string_view kInterfaceColors = "interface-colors";
 constexpr std::string_view kInterface = "interface";
 
-struct GroundKey {
-    int ground;
-    std::string_view key;
-    Color Default;
-};
-
-// In the order the file is read and written.
-const GroundKey kGroundKeys[] = {
-    {1, "grass", MakeColor(86, 97, 24)},   {2, "loam", MakeColor(168, 151, 128)},
-    {5, "sand", MakeColor(212, 164, 86)},  {0, "water", MakeColor(45, 92, 172)},
-    {3, "snow", MakeColor(243, 245, 246)}, {4, "stone", MakeColor(70, 65, 80)},
-    {6, "lava", MakeColor(255, 0, 0)},     {7, "unknown", MakeColor(0, 0, 0)},
-    {8, "notexists", MakeColor(0, 0, 0)},
-};
-
 } // namespace
 
 Skin::Skin(const IniFile& settings) {
     skinDir = settings.ReadString(kGlobal, "skindir", "skin");
-    for (const GroundKey& g : kGroundKeys) {
-        groundColors[g.ground] = settings.ReadColor(kGroundColors, g.key, g.Default);
-    }
-    roadColors[0] = Color{0, 0, 0, 0};
-    roadColors[2] = settings.ReadColor(kRoadColors, "highway", MakeColor(31, 20, 5));
-    roadColors[1] = settings.ReadColor(kRoadColors, "path", MakeColor(93, 72, 29));
+    const MiniMapPalette palette = ReadMiniMapPalette(settings);
+    groundColors = palette.ground;
+    roadColors = palette.road;
+    monsterColor = palette.monster;
+    radiationColor = palette.radiation;
     domeColor = settings.ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
-    monsterColor = settings.ReadColor(kOtherColors, "monster", MakeColorA(128, 255, 0, 0));
-    radiationColor = settings.ReadColor(kOtherColors, "radiation", MakeColorA(50, 255, 204, 0));
     lockedColor = settings.ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
     protectedColor = settings.ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
     selectedPathColor = settings.ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
@@ -61,7 +44,7 @@ Skin::Skin(const IniFile& settings) {
 
 void Skin::SaveSettings(IniFile& settings) const {
     settings.WriteString(kGlobal, "skindir", skinDir);
-    for (const GroundKey& g : kGroundKeys) {
+    for (const GroundColorKey& g : GroundColorKeys()) {
         settings.WriteColor(kGroundColors, g.key, groundColors[g.ground]);
     }
     settings.WriteColor(kRoadColors, "highway", roadColors[2]);

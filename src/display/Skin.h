@@ -2,6 +2,7 @@
 
 #include "settings/Color.h"
 #include "settings/IniFile.h"
+#include "settings/MiniMapPalette.h"
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,11 @@ public:
     std::filesystem::path TpkSignImage() const;
     std::filesystem::path UniqueSignImage() const;
     std::filesystem::path FontImage() const;
+
+    // The colours of the minimap as they stand now.
+    MiniMapPalette MiniMapColors() const {
+        return {groundColors, roadColors, monsterColor, radiationColor};
+    }
 
     Color lockedColor;
     Color protectedColor;

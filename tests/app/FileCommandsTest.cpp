@@ -5,11 +5,13 @@
 #include "model/Map.h"
 #include "view/ZoneView.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -472,3 +474,35 @@ TEST_F(FileCommandsTest, AltF3MinimizesWhenThereIsNoNotificationArea) {
 }
 
 } // namespace
+
+TEST_F(FileCommandsTest, SavePictureWritesTheZoneAsTheMapShowsIt) {
+    StartOnWorld();
+    View().SetScale(16);
+    Document().SetDome(*View().CurrentZone()->LocationAt(0, 0), true);
+    QAction* save = Child<QAction>("savePictureAction");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Сохранить изображение зоны...");
+
+    save->trigger(); // the dialog cancelled
+    ASSERT_EQ(script_.fileRequests.size(), 1u);
+    EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SavePicture);
+
+    const QString picture = PathIn("zone.png");
+    script_.files.push_back(picture);
+    save->trigger();
+    EXPECT_TRUE(script_.errors.isEmpty()) << script_.errors.join('\n').toStdString();
+    const QImage image(picture);
+    ASSERT_EQ(image.size(), QSize(361 * 16, 361 * 16));
+    // The middle of location (0, 0) has the dome's tint, that of (2, 0) not.
+    EXPECT_NE(image.pixel(180 * 16 + 8, 180 * 16 + 8), image.pixel(182 * 16 + 8, 180 * 16 + 8));
+
+    // A folder cannot take the picture: the error names the target and the folder stays.
+    ASSERT_TRUE(QDir(dir_.Path().c_str()).mkdir("folder.png"));
+    script_.files.push_back(PathIn("folder.png"));
+    save->trigger();
+    ASSERT_EQ(script_.errors.size(), 1);
+    EXPECT_TRUE(script_.errors[0].startsWith("Не удалось сохранить изображение зоны в " +
+                                             QDir::toNativeSeparators(PathIn("folder.png"))))
+        << script_.errors[0].toStdString();
+    EXPECT_TRUE(QFileInfo(PathIn("folder.png")).isDir());
+}

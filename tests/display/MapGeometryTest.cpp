@@ -1,5 +1,7 @@
 #include "display/MapGeometry.h"
 
+#include "picture/MiniMapColors.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,0 +1,151 @@
+#include "mapfile/MapFile.h"
+#include "model/Location.h"
+#include "model/Map.h"
+#include "model/Vocabulary.h"
+#include "support/PngReader.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+
+using namespace orvelle;
+using namespace orvelle::test;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string err;
+};
+
+// Runs the orvelle-cli program given (the built one unless named) inside the directory, after the
+// environment command given, if any.
+Outcome RunPicture(const TempDir& dir, const std::string& arguments,
+                   const std::string& program = ORVELLE_CLI_PATH,
+                   const std::string& environment = "") {
+    const std::string command = "cd '" + dir.Path().string() + "' && " + environment + " '" +
+                                program + "' picture " + arguments + " >/dev/null 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir / "err.txt")};
+}
+
+// Two zones; the first has water, a highway, monsters and radiation near its north-west corner.
+void WriteMap(const std::filesystem::path& path) {
+    Map map;
+    for (int id = 1; id <= 2; ++id) {
+        auto zone = std::make_unique<Zone>(&map);
+        zone->SetId(id);
+        map.Zones().Add(std::move(zone));
+    }
+    Zone& zone = map.Zones()[0];
+    zone.LocationAt(-180, -180)->SetGround(GroundCode::kWater);
+    zone.LocationAt(-179, -180)->SetGround(GroundCode::kWater);
+    zone.LocationAt(-179, -180)->SetRoadType(kRoadTypeHighway);
+    zone.LocationAt(-180, -179)->SetGround(GroundCode::kGrass);
+    zone.LocationAt(-180, -179)->SetMonsterLevel(9);
+    zone.LocationAt(180, 180)->SetGround(GroundCode::kSand);
+    zone.LocationAt(180, 180)->SetRadiation(200);
+    zone.LocationAt(0, 0)->SetDome(true);
+    SaveMapFile(map, path);
+}
+
+std::vector<int> Rgb(const DecodedPng& png, int x, int y) {
+    const uint8_t* p = png.Pixel(static_cast<uint32_t>(x + 180), static_cast<uint32_t>(y + 180));
+    return {p[0], p[1], p[2]};
+}
+
+} // namespace
+
+TEST(CliPicture, WritesTheMinimapWithoutADisplayInItsColoursAndSwitches) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    const Outcome plain = RunPicture(dir, "map.qmap --zone 1 mini.png --minimap");
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const DecodedPng png = DecodePng(ReadFileBytes(dir / "mini.png"));
+    ASSERT_EQ(png.width, 361u);
+    ASSERT_EQ(png.height, 361u);
+    EXPECT_EQ(png.channels, 3);
+    EXPECT_EQ(Rgb(png, -180, -180), (std::vector<int>{45, 92, 172})); // water
+    EXPECT_EQ(Rgb(png, -179, -180), (std::vector<int>{31, 20, 5}));   // highway over water
+    // Grass (86, 97, 24) under monsters #80FF0000; sand (212, 164, 86) under full radiation
+    // #FFCC00.
+    EXPECT_EQ(Rgb(png, -180, -179), (std::vector<int>{171, 48, 12}));
+    EXPECT_EQ(Rgb(png, 180, 180), (std::vector<int>{255, 204, 0}));
+
+    // The settings' colours and minimap switches: monsters off, water recoloured.
+    WriteFileBytes(dir / "my.ini", "[ground-colors]\nwater=#FF010203\n"
+                                   "[map-view]\nminimap-monster=0\n");
+    const Outcome set = RunPicture(dir, "map.qmap --zone=1 --settings my.ini --minimap mini.png");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const DecodedPng custom = DecodePng(ReadFileBytes(dir / "mini.png"));
+    EXPECT_EQ(Rgb(custom, -180, -180), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Rgb(custom, -180, -179), (std::vector<int>{86, 97, 24}));
+    EXPECT_EQ(Rgb(custom, 180, 180), (std::vector<int>{255, 204, 0}));
+}
+
+TEST(CliPicture, FailsWithAMessageAndLeavesTheTargetAsItWas) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    WriteFileBytes(dir / "old.png", "old picture");
+    std::filesystem::create_directory(dir / "folder.png");
+    // A copy of the tool alone in a directory has no picture program beside it.
+    std::filesystem::create_directory(dir / "alone");
+    std::filesystem::copy_file(ORVELLE_CLI_PATH, dir / "alone" / "orvelle-cli");
+    const std::string alone = (dir / "alone" / "orvelle-cli").string();
+    const struct {
+        const char* arguments;
+        const char* message;
+        std::string program;
+    } cases[] = {
+        {"missing.qmap --zone 1 old.png --minimap", "missing.qmap", ORVELLE_CLI_PATH},
+        {"map.qmap --zone 3 old.png --minimap", "the map has 2 zones, there is no zone 3",
+         ORVELLE_CLI_PATH},
+        {"map.qmap --zone 1 folder.png --minimap", "folder.png", ORVELLE_CLI_PATH},
+        {"map.qmap --zone 1 old.png --settings nothing.ini --minimap",
+         "cannot read the settings file nothing.ini", ORVELLE_CLI_PATH},
+        {"map.qmap --zone 1 old.png --scale 16", "orvelle-picture is missing", alone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = RunPicture(dir, c.arguments, c.program);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFileBytes(dir / "old.png"), "old picture");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.png"));
+}
+
+#ifdef ORVELLE_PICTURE_PROGRAM
+// The picture at a scale is drawn by orvelle-picture, which needs an X server (the whole test run
+// has one).
+TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    const Outcome drawn = RunPicture(dir, "map.qmap --zone 1 zone.png --scale 16");
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const DecodedPng png = DecodePng(ReadFileBytes(dir / "zone.png"));
+    EXPECT_EQ(png.width, 361u * 16);
+    EXPECT_EQ(png.height, 361u * 16);
+    // The dome's tint shows in the middle of location (0, 0) and nowhere near it.
+    const uint8_t* dome = png.Pixel(180 * 16 + 8, 180 * 16 + 8);
+    const uint8_t* plain = png.Pixel(182 * 16 + 8, 180 * 16 + 8);
+    EXPECT_NE(std::vector<int>(dome, dome + 3), std::vector<int>(plain, plain + 3));
+
+    WriteFileBytes(dir / "zone.png", "old picture");
+    const Outcome noZone = RunPicture(dir, "map.qmap --zone 5 zone.png --scale 16");
+    EXPECT_EQ(noZone.exitCode, 1);
+    EXPECT_NE(noZone.err.find("there is no zone 5"), std::string::npos) << noZone.err;
+    // Without any display there is no OpenGL: a message, not a crash.
+    const Outcome noDisplay =
+        RunPicture(dir, "map.qmap --zone 1 zone.png --scale 16", ORVELLE_CLI_PATH,
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(noDisplay.exitCode, 1);
+    EXPECT_NE(noDisplay.err.find("No OpenGL context can be made"), std::string::npos)
+        << noDisplay.err;
+    EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
+}
+#endif
