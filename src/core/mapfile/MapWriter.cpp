@@ -199,7 +199,8 @@ void WriteMap(const Map& map, ByteSink& sink, SaveMode mode) {
     sink.Append("</MAP>");
 }
 
-bool SaveMapFile(const Map& map, const std::filesystem::path& fileName, SaveMode mode) {
+bool SaveMapFile(const Map& map, const std::filesystem::path& fileName, SaveMode mode,
+                 const TextPipeShape&) {
     ReplacingFile file(fileName);
     DeflateSink compressed(file);
     WriteMap(map, compressed, mode);
