@@ -87,15 +87,8 @@ const Location::Extras& Location::HeldExtras() const noexcept {
     return *ParentZone().locationExtras_[extras_ - 1];
 }
 
-const std::string& Location::NoText() noexcept {
-    static const std::string kEmpty;
-    return kEmpty;
-}
-
-const BuildingList& Location::NoBuildings() noexcept {
-    static const BuildingList kEmpty;
-    return kEmpty;
-}
+constinit const std::string Location::kNoText;
+constinit const BuildingList Location::kNoBuildings;
 
 Location::Extras& Location::MutableExtras() {
     if (extras_ == 0) {

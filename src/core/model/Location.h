@@ -179,8 +179,11 @@ private:
         flags_ = source.flags_;
     }
 
-    static const std::string& NoText() noexcept;
-    static const BuildingList& NoBuildings() noexcept;
+    // What a location without extras shows; constant-initialized, so reading them costs no call.
+    static const std::string& NoText() noexcept { return kNoText; }
+    static const BuildingList& NoBuildings() noexcept { return kNoBuildings; }
+    static const std::string kNoText;
+    static const BuildingList kNoBuildings;
     // The source's texts and buildings into extras not bound to a location yet.
     static void CopyExtras(Extras& into, const Extras& source);
 
