@@ -25,7 +25,7 @@ using MapMessageHandler = std::function<void(std::string_view message)>;
 // file from taking all memory (zlib makes a thousand bytes of text of one byte of file). A file
 // beyond one of them is refused with an error naming the file and the limit.
 struct MapFileLimits {
-    int zones = 256;                   // every zone holds 130,321 locations, about 6 MB
+    int zones = 256;                   // every zone holds 130,321 locations, about 2.6 MB
     std::size_t partBytes = 4 << 20;   // one tag with its attributes, one text, one comment
     std::size_t elements = 4'000'000;  // buildings, paths, path points and portal ways
     std::size_t textBytes = 256 << 20; // names, clans, notes and the other texts
