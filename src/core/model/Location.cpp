@@ -87,9 +87,6 @@ const Location::Extras& Location::HeldExtras() const noexcept {
     return *ParentZone().locationExtras_[extras_ - 1];
 }
 
-constinit const std::string Location::kNoText;
-constinit const BuildingList Location::kNoBuildings;
-
 Location::Extras& Location::MutableExtras() {
     if (extras_ == 0) {
         auto& held = ParentZone().locationExtras_;

@@ -179,11 +179,15 @@ private:
         flags_ = source.flags_;
     }
 
-    // What a location without extras shows; constant-initialized, so reading them costs no call.
-    static const std::string& NoText() noexcept { return kNoText; }
-    static const BuildingList& NoBuildings() noexcept { return kNoBuildings; }
-    static const std::string kNoText;
-    static const BuildingList kNoBuildings;
+    // What a location without extras shows; inline, so that reading them costs no call.
+    static const std::string& NoText() noexcept {
+        static const std::string kEmpty;
+        return kEmpty;
+    }
+    static const BuildingList& NoBuildings() noexcept {
+        static const BuildingList kEmpty;
+        return kEmpty;
+    }
     // The source's texts and buildings into extras not bound to a location yet.
     static void CopyExtras(Extras& into, const Extras& source);
 
