@@ -48,7 +48,9 @@ LocationGrid::LocationGrid(Zone& zone, std::size_t locationSize) {
     if (bytes_ >= kHugePage && kAlignment % kHugePage == 0) {
         madvise(block_, kHugePage, MADV_HUGEPAGE);
     }
+#ifdef MADV_POPULATE_WRITE
     madvise(block_, bytes_, MADV_POPULATE_WRITE); // older systems fault the pages in one by one
+#endif
     ::new (static_cast<void*>(block_)) Header{&zone};
 }
 

@@ -4,7 +4,7 @@
 
 namespace orvelle {
 
-// The grid's pages arrive zeroed; constructing a location writes its few other defaults.
+// The grid's pages are asked for in one go; constructing the locations writes their defaults.
 Zone::Zone(Map* map)
     : map_(map), grid_(*this, sizeof(Location)),
       locations_(static_cast<Location*>(grid_.Locations())),
