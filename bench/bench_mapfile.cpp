@@ -137,7 +137,7 @@ template <typename Work> void KeepInProcess(Cost& cost, Work work) {
 }
 
 constexpr int kWholeZones = 8;
-constexpr int kWholeRounds = 12;
+constexpr int kWholeRounds = 20;
 constexpr int kMemoryRounds = 3;
 
 // A map of default zones, written by a child process of this program (see main).
