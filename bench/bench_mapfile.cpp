@@ -4,11 +4,11 @@
 // measures the peak memory of orvelle-cli info per location of default zones. Goals: info at most
 // 1.2 times the inflation, convert less info at most 1.1 times the level-1 deflation, and at most
 // 24 bytes per location.
-#include "ChildProcess.h"
-#include "MapGenerator.h"
-#include "TemporaryFile.h"
 #include "mapfile/MapFile.h"
+#include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
+#include "support/ChildProcess.h"
+#include "support/TemporaryFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,15 +1,18 @@
 // Memory and speed of the map model: what a zone of default locations costs resident, how long
 // creating and freeing zones takes, the hot read paths of the renderer and the route search, and
 // what editing costs: the autosave's snapshot and the memory of undo steps.
-#include "MapGenerator.h"
 #include "edit/MapDocument.h"
+#include "edit/SnapshotWriter.h"
+#include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <new>
@@ -211,6 +214,42 @@ void BM_SnapshotInto16ZoneMap(benchmark::State& state) {
     state.counters["mean_of_goal"] = meanMs / kAutosaveGoalMs;
 }
 BENCHMARK(BM_SnapshotInto16ZoneMap)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What an autosave costs the user-interface thread as the program runs it: blank zones made ahead
+// on the worker once the map is open, then at each autosave the copy into them while the worker
+// writes the previous copy's file no more. Writing itself runs on the worker and is not counted.
+void BM_AutosaveOn16ZoneMap(benchmark::State& state) {
+    MapDocument document;
+    GenerateMap(document.EditedMap(), 20240517, kZonesPerMap);
+    document.ResetHistory();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "orvelle-bench-autosave.qmap";
+    SnapshotWriter writer;
+    writer.Prepare(document);
+    writer.Wait();
+    double totalMs = 0;
+    double worstMs = 0;
+    int edit = 0;
+    for (auto _ : state) {
+        Location& location = document.EditedMap().Zones()[edit % kZonesPerMap].Locations()[edit];
+        document.SetName(location, "edited");
+        ++edit;
+        const auto start = std::chrono::steady_clock::now();
+        writer.Start(document, file);
+        const double ms = MillisecondsSince(start);
+        state.SetIterationTime(ms / 1000);
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        writer.Wait();
+    }
+    std::filesystem::remove(file);
+    const double meanMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["mean_ms"] = meanMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["goal_ms"] = kAutosaveGoalMs;
+    state.counters["worst_of_goal"] = worstMs / kAutosaveGoalMs;
+}
+BENCHMARK(BM_AutosaveOn16ZoneMap)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What the history holds per step of one location (a flag toggled on ever other locations), as
 // the allocator counts it and as the history's own estimate says.

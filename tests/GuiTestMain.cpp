@@ -1,4 +1,4 @@
-#include "GLSurface.h"
+#include "display/GLSurface.h"
 
 #include <QApplication>
 #include <QLocale>

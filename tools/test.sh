@@ -7,17 +7,16 @@ cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -eq 0 ]; then bash tools/install-deps.sh; else sudo bash tools/install-deps.sh; fi
 
-# The core stays free of Qt and GL.
-if grep -rnE '#include[[:space:]]*<(Q|GL/|qopengl)' src/core; then
-  echo "src/core must not include Qt or GL headers" >&2
-  exit 1
-fi
+# The core stays free of Qt and GL, and its libraries keep their order.
+bash tools/check-layers.sh
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 
 ORVELLE_BUILD_DIR=build bash tools/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_WERROR=ON
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j 2
+# Without -noreset the server resets when its last client leaves, and a test starting then cannot
+# connect.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 2
 
 ORVELLE_BUILD_DIR=build-sanitize bash tools/build.sh -DCMAKE_BUILD_TYPE=Debug -DORVELLE_WERROR=ON \
   -DORVELLE_GUI=OFF -DORVELLE_BENCH=OFF -DORVELLE_SANITIZE=ON

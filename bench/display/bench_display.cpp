@@ -1,11 +1,11 @@
 // Times one map frame of a busy zone at the smallest scale, 16, on a 1600 x 1200 surface with
 // every layer on (goal: at most 33 ms a frame under Mesa's software renderer), and the minimap's
 // frame, rebuild and one-location refresh. Needs an X server:
-//   xvfb-run -a -s "-screen 0 1920x1280x24" build/bin/orvelle-bench-display [frames]
-#include "DemoZone.h"
-#include "GLSurface.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+//   xvfb-run -a -s "-screen 0 1920x1280x24 -noreset" build/bin/orvelle-bench-display [frames]
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
+#include "mapgen/DemoZone.h"
 #include "model/AutopilotPath.h"
 #include "model/Date.h"
 #include "model/Location.h"

@@ -1,6 +1,6 @@
-#include "AboutBox.h"
+#include "app/AboutBox.h"
 
-#include "ProgramIcon.h"
+#include "app/ProgramIcon.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace orvelle {
 
 AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
     : QDialog(parent), makersAddress_(makersAddress) {
@@ -101,3 +103,5 @@ void AboutBox::showEvent(QShowEvent* event) {
 void AboutBox::OpenMakersSite() {
     QDesktopServices::openUrl(QUrl(makersAddress_));
 }
+
+} // namespace orvelle

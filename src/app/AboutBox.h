@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+namespace orvelle {
+
 // The modal about box: program name, version, the makers' notice, acknowledgements and a link to
 // the makers' site.
 class AboutBox : public QDialog {
@@ -20,3 +22,5 @@ protected:
 private:
     QString makersAddress_;
 };
+
+} // namespace orvelle

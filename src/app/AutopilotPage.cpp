@@ -1,7 +1,8 @@
-#include "AutopilotPage.h"
+#include "app/AutopilotPage.h"
 
-#include "UiText.h"
+#include "app/UiText.h"
 #include "autopilot/AutopilotRoute.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "view/ZoneView.h"
 
@@ -15,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -48,7 +49,8 @@ void SyncList(QListWidget& list, const std::vector<QString>& lines, int current)
 
 } // namespace
 
-AutopilotPage::AutopilotPage(ZoneView& view, QWidget* parent) : QWidget(parent), view_(view) {
+AutopilotPage::AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent)
+    : QWidget(parent), document_(document), view_(view) {
     pathListLabel_ = new QLabel("Пути автопилота:", this);
     pathListLabel_->move(0, 4);
     pathList_ = new QListWidget(this);
@@ -70,8 +72,7 @@ AutopilotPage::AutopilotPage(ZoneView& view, QWidget* parent) : QWidget(parent),
     addPathAction_ = pathMenu_->addAction("Добавить путь", this, &AutopilotPage::AddPath);
     deletePathAction_ = pathMenu_->addAction("Удалить путь", this, &AutopilotPage::DeletePath);
     clearPathAction_ = pathMenu_->addAction("Очистить путь", this, &AutopilotPage::ClearPath);
-    // Path properties have nothing to edit yet; the item is kept for its familiar place.
-    renamePathAction_ = pathMenu_->addAction("Свойства");
+    renamePathAction_ = pathMenu_->addAction("Свойства", this, &AutopilotPage::RenamePath);
     pathMenu_->addSeparator();
     copyPathAction_ =
         pathMenu_->addAction("Скопировать в буфер", this, &AutopilotPage::CopyPathToClipboard);
@@ -193,15 +194,26 @@ void AutopilotPage::AddPath() {
     if (name.isEmpty()) {
         return;
     }
-    auto created = std::make_unique<AutopilotPath>(ModelText(name));
-    AutopilotPath* path = created.get();
     const int row = pathList_->currentRow();
-    if (row < 0 || row >= zone->Paths().Count()) {
-        zone->Paths().Add(std::move(created));
-    } else {
-        zone->Paths().Insert(row + 1, std::move(created));
+    const int count = zone->Paths().Count();
+    AutopilotPath& path =
+        document_.AddPath(*zone, row < 0 || row >= count ? count : row + 1, ModelText(name));
+    view_.SetSelectedPath(&path);
+}
+
+void AutopilotPage::RenamePath() {
+    Zone* zone = view_.CurrentZone();
+    const AutopilotPath* path = view_.SelectedPath();
+    if (zone == nullptr || path == nullptr) {
+        return;
     }
-    view_.SetSelectedPath(path);
+    bool accepted = false;
+    const QString name =
+        QInputDialog::getText(this, "Название пути", "Введите название:", QLineEdit::Normal,
+                              UiText(path->Name()), &accepted);
+    if (accepted && !name.isEmpty()) {
+        document_.RenamePath(*zone, *path, ModelText(name));
+    }
 }
 
 void AutopilotPage::DeletePath() {
@@ -211,16 +223,17 @@ void AutopilotPage::DeletePath() {
         return;
     }
     view_.SetSelectedPath(nullptr);
-    zone->Paths().Remove(path);
+    document_.DeletePath(*zone, *path);
 }
 
 void AutopilotPage::ClearPath() {
-    AutopilotPath* path = view_.SelectedPath();
-    if (path == nullptr) {
+    Zone* zone = view_.CurrentZone();
+    const AutopilotPath* path = view_.SelectedPath();
+    if (zone == nullptr || path == nullptr) {
         return;
     }
     view_.BeginUpdate();
-    path->Points().Clear();
+    document_.ClearPath(*zone, *path);
     view_.EndUpdate();
 }
 
@@ -267,9 +280,10 @@ void AutopilotPage::PointMenuRequested(QPoint at) {
 }
 
 void AutopilotPage::DeletePoint() {
+    Zone* zone = view_.CurrentZone();
     AutopilotPath* path = view_.SelectedPath();
     PathPoint* point = view_.SelectedPathPoint();
-    if (path == nullptr || point == nullptr) {
+    if (zone == nullptr || path == nullptr || point == nullptr) {
         return;
     }
     const int index = path->Points().IndexOf(point);
@@ -278,8 +292,10 @@ void AutopilotPage::DeletePoint() {
     }
     const int count = path->Points().Count();
     const int next = index == count - 1 ? count - 2 : index;
-    path->Points().Remove(point);
+    document_.DeletePathPoint(*zone, *path, index);
     if (next >= 0 && next < path->Points().Count()) {
         view_.SetSelectedPathPoint(&path->Points()[next]);
     }
 }
+
+} // namespace orvelle

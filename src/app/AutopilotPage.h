@@ -2,21 +2,23 @@
 
 #include <QWidget>
 
-// The "Автопилот" page: the current zone's autopilot paths and the selected path's points, with
-// their pop-up menus. Holds no state of its own: it borrows the view and follows it.
-namespace orvelle {
-class ZoneView;
-}
-
 class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
 
+// The "Автопилот" page: the current zone's autopilot paths and the selected path's points, with
+// their pop-up menus. Holds no state of its own: it borrows the view and follows it, and changes
+// paths only through the document.
+namespace orvelle {
+
+class MapDocument;
+class ZoneView;
+
 class AutopilotPage : public QWidget {
     Q_OBJECT
 public:
-    explicit AutopilotPage(orvelle::ZoneView& view, QWidget* parent = nullptr);
+    AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~AutopilotPage() override;
 
     // Brings both lists in line with the view. MainWindow calls it from the view's OnPathChange and
@@ -36,13 +38,15 @@ public:
     void PointDoubleClicked();
     void PointMenuRequested(QPoint at);
     void AddPath();
+    void RenamePath();
     void DeletePath();
     void ClearPath();
     void CopyPathToClipboard();
     void DeletePoint();
 
 private:
-    orvelle::ZoneView& view_;
+    MapDocument& document_;
+    ZoneView& view_;
     // True while the lists are brought in line with the view: their selection signals then do not
     // count as the user's clicks.
     bool refreshing_ = false;
@@ -60,3 +64,5 @@ private:
     QMenu* pointMenu_;
     QAction* deletePointAction_;
 };
+
+} // namespace orvelle

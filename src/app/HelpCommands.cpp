@@ -1,4 +1,4 @@
-#include "HelpCommands.h"
+#include "app/HelpCommands.h"
 
 #include "model/MapClasses.h"
 #include "view/LocationPhoto.h"
@@ -7,7 +7,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-using namespace orvelle;
+namespace orvelle {
 
 void OpenShortHelp(const QString& appDir) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(appDir + "readme.txt"));
@@ -23,3 +23,5 @@ void OpenLocationPhoto(const Map& map, const ZoneView& view, const QString& phot
         LocationPhotoAddress(photoRoot.toStdString(), location->X(), location->Y(), zoneNumber);
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
+
+} // namespace orvelle

@@ -2,12 +2,12 @@
 
 #include <QString>
 
+namespace orvelle {
+
 // The commands that hand a file or a web address to the desktop: the short help and a location's
 // photo page. The desktop's answer is ignored, as nothing useful can be done about it.
-namespace orvelle {
 class Map;
 class ZoneView;
-} // namespace orvelle
 
 // Opens "readme.txt" of the program directory `appDir` (ending with a separator). MainWindow runs
 // it from "Краткая справка" and on the first start.
@@ -15,5 +15,6 @@ void OpenShortHelp(const QString& appDir);
 
 // Opens the photo page of the view's selected location: `photoRoot` + "?x=X&y=Y&zone=N", N being
 // the current zone's position in the map counting from 1. Does nothing without a selection.
-void OpenLocationPhoto(const orvelle::Map& map, const orvelle::ZoneView& view,
-                       const QString& photoRoot);
+void OpenLocationPhoto(const Map& map, const ZoneView& view, const QString& photoRoot);
+
+} // namespace orvelle

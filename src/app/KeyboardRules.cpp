@@ -1,4 +1,4 @@
-#include "KeyboardRules.h"
+#include "app/KeyboardRules.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+namespace orvelle {
 
 namespace {
 
@@ -83,3 +85,5 @@ bool FocusTakesKeys(const QWidget* focus) {
     }
     return false;
 }
+
+} // namespace orvelle

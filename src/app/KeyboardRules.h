@@ -3,6 +3,8 @@
 class QKeyEvent;
 class QWidget;
 
+namespace orvelle {
+
 // How the main window reads keys: which key a press means whatever the keyboard layout, and
 // which focused controls keep the one-key map commands to themselves.
 
@@ -18,3 +20,5 @@ bool IsKeypadKey(const QKeyEvent& event);
 // and spin boxes, memos, plain lists and drop-down lists. Check lists (object name "clb..."),
 // check boxes, radio buttons, buttons, tabs and the map surfaces do not stop the keys.
 bool FocusTakesKeys(const QWidget* focus);
+
+} // namespace orvelle

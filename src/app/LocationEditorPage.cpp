@@ -1,10 +1,11 @@
-#include "LocationEditorPage.h"
+#include "app/LocationEditorPage.h"
 
-#include "PortalMenu.h"
-#include "RoadFormWidget.h"
-#include "Skin.h"
-#include "UiText.h"
-#include "UpDownEdit.h"
+#include "app/PortalMenu.h"
+#include "app/RoadFormWidget.h"
+#include "app/UiText.h"
+#include "app/UpDownEdit.h"
+#include "display/Skin.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "view/RoadFormClick.h"
 #include "view/ZoneView.h"
@@ -20,7 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
@@ -43,8 +44,9 @@ QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* pare
 
 } // namespace
 
-LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget* parent)
-    : QWidget(parent), view_(view), skin_(skin) {
+LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, const Skin& skin,
+                                       QWidget* parent)
+    : QWidget(parent), document_(document), view_(view), skin_(skin) {
     monsterKindList_ = new QListWidget(this);
     monsterKindList_->setObjectName("monsterKindList");
     monsterKindList_->setFixedSize(121, 165);
@@ -170,15 +172,15 @@ LocationEditorPage::LocationEditorPage(ZoneView& view, const Skin& skin, QWidget
             &LocationEditorPage::AutoRoadFormClicked);
     const struct {
         QCheckBox* box;
-        void (Location::*setter)(bool);
+        void (MapDocument::*setter)(Location&, bool);
     } flagBoxes[] = {
-        {domeCheck_, &Location::SetDome},     {lockedCheck_, &Location::SetLocked},
-        {uniqueCheck_, &Location::SetUnique}, {questCheck_, &Location::SetQuest},
-        {tpkCheck_, &Location::SetHasTpk},    {protectedCheck_, &Location::SetProtected},
+        {domeCheck_, &MapDocument::SetDome},     {lockedCheck_, &MapDocument::SetLocked},
+        {uniqueCheck_, &MapDocument::SetUnique}, {questCheck_, &MapDocument::SetQuest},
+        {tpkCheck_, &MapDocument::SetHasTpk},    {protectedCheck_, &MapDocument::SetProtected},
     };
     for (const auto& flag : flagBoxes) {
         connect(flag.box, &QCheckBox::toggled, this, [this, setter = flag.setter](bool checked) {
-            Edit([&](Location& location) { (location.*setter)(checked); });
+            Edit([&](Location& location) { (document_.*setter)(location, checked); });
         });
     }
     connect(signCombo_, &QComboBox::currentIndexChanged, this, &LocationEditorPage::SignChosen);
@@ -242,8 +244,6 @@ void LocationEditorPage::RefreshLocationEditor() {
         break;
     }
     autoRoadFormCheck_->setChecked(location->AutoRoadForm());
-    // The level's change handler keeps its one rule during a refill: a level that turns 0 clears
-    // the monster kinds and refills everything once more.
     monsterLevelEdit_->setValue(location->MonsterLevel());
     radiationEdit_->setValue(location->Radiation());
     domeCheck_->setChecked(location->Dome());
@@ -252,7 +252,9 @@ void LocationEditorPage::RefreshLocationEditor() {
     tpkCheck_->setChecked(location->HasTpk());
     questCheck_->setChecked(location->Quest());
     protectedCheck_->setChecked(location->Protected());
-    clanEdit_->setText(UiText(location->Clan()));
+    if (const QString clan = UiText(location->Clan()); clanEdit_->text() != clan) {
+        clanEdit_->setText(clan);
+    }
     buildingList_->clear();
     for (const Building& building : location->Buildings()) {
         auto* item =
@@ -303,11 +305,7 @@ void LocationEditorPage::RoadFormClicked(QPoint position) {
     }
     const uint8_t bits = RoadFormBitsAt(roadFormSquare_->width(), roadFormSquare_->height(),
                                         position.x(), position.y());
-    for (int bit = 0; bit < 8; ++bit) {
-        if (bits & (1u << bit)) {
-            location->SetRoadForm(static_cast<uint8_t>(location->RoadForm() ^ (1u << bit)));
-        }
-    }
+    document_.SetRoadForm(*location, static_cast<uint8_t>(location->RoadForm() ^ bits));
     DrawRoadForm();
 }
 
@@ -320,42 +318,41 @@ void LocationEditorPage::BuildingMenuRequested(QPoint globalPosition) {
 
 void LocationEditorPage::MonsterKindToggled() {
     Edit([this](Location& location) {
+        uint16_t monsters = location.Monsters();
         for (int i = 0; i < kMonsterKindCount; ++i) {
             const unsigned bit = 1u << (i + 1);
             const bool checked = monsterKindList_->item(i)->checkState() == Qt::Checked;
-            location.SetMonsters(static_cast<uint16_t>(checked ? location.Monsters() | bit
-                                                               : location.Monsters() & ~bit));
+            monsters = static_cast<uint16_t>(checked ? monsters | bit : monsters & ~bit);
         }
+        document_.SetMonsters(location, monsters);
     });
 }
 
 void LocationEditorPage::MonsterLevelEdited(int value) {
-    Location* location = Selected();
-    if (location == nullptr) {
-        return;
-    }
-    if (!refilling_) {
-        location->SetMonsterLevel(static_cast<int16_t>(value));
-    }
-    if (location->MonsterLevel() == 0) {
-        location->SetMonsters(0);
-        if (onRefreshRequest) {
-            onRefreshRequest();
-        } else {
-            RefreshLocationEditor();
+    // A location without monsters has no kinds either: setting the level to 0 clears them in the
+    // same step. A refill writes nothing, so showing a location never becomes an edit.
+    Edit([this, value](Location& location) {
+        const MapDocument::Group step(document_);
+        document_.SetMonsterLevel(location, static_cast<int16_t>(value));
+        if (location.MonsterLevel() == 0) {
+            document_.SetMonsters(location, 0);
         }
-    }
+    });
 }
 
 void LocationEditorPage::RadiationEdited(int value) {
-    Edit([value](Location& location) { location.SetRadiation(static_cast<int16_t>(value)); });
+    Edit([this, value](Location& location) {
+        document_.SetRadiation(location, static_cast<int16_t>(value));
+    });
 }
 
 void LocationEditorPage::RoadTypeClicked(int roadType) {
     if (refilling_) {
         return;
     }
-    Edit([roadType](Location& location) { location.SetRoadType(static_cast<uint8_t>(roadType)); });
+    Edit([this, roadType](Location& location) {
+        document_.SetRoadType(location, static_cast<uint8_t>(roadType));
+    });
     DrawRoadForm();
 }
 
@@ -363,16 +360,20 @@ void LocationEditorPage::AutoRoadFormClicked(bool checked) {
     if (refilling_) {
         return;
     }
-    Edit([checked](Location& location) { location.SetAutoRoadForm(checked); });
+    Edit([this, checked](Location& location) { document_.SetAutoRoadForm(location, checked); });
     DrawRoadForm();
 }
 
 void LocationEditorPage::SignChosen(int index) {
     if (index >= 0) {
-        Edit([index](Location& location) { location.SetSign(static_cast<uint8_t>(index)); });
+        Edit([this, index](Location& location) {
+            document_.SetSign(location, static_cast<uint8_t>(index));
+        });
     }
 }
 
 void LocationEditorPage::ClanEdited(const QString& text) {
-    Edit([&text](Location& location) { location.SetClan(ModelText(text)); });
+    Edit([this, &text](Location& location) { document_.SetClan(location, ModelText(text)); });
 }
+
+} // namespace orvelle

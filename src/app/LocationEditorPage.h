@@ -2,17 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
-// The "Редактирование" page: the controls that show and change the selected location's fields.
-// Holds borrowed references to the view state and the skin; owns only its child widgets.
-namespace orvelle {
-class Location;
-class Skin;
-class ZoneView;
-} // namespace orvelle
-
-class PortalMenu;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -21,19 +11,31 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
+
+// The "Редактирование" page: the controls that show and change the selected location's fields.
+// Holds borrowed references to the view state and the skin; owns only its child widgets.
+namespace orvelle {
+
+class Location;
+class MapDocument;
+class PortalMenu;
 class RoadFormWidget;
+class Skin;
 class UpDownEdit;
+class ZoneView;
 
 class LocationEditorPage : public QWidget {
     Q_OBJECT
 public:
-    LocationEditorPage(orvelle::ZoneView& view, const orvelle::Skin& skin,
+    LocationEditorPage(MapDocument& document, ZoneView& view, const Skin& skin,
                        QWidget* parent = nullptr);
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
-    // anything back (disables the page's controls when nothing is selected). MainWindow calls it
-    // from its RefreshLocationEditor: on the view's OnSelect and after every location key.
+    // anything back (disables the page's controls when nothing is selected). The window runs it
+    // whenever the selection or the selected location changes, whoever changed it; the clan
+    // field is left alone when it already shows the location's clan, so typing there keeps its
+    // cursor and its own undo.
     void RefreshLocationEditor();
     // Enables or disables every control of the page; the values shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -44,16 +46,12 @@ public:
     // main page's portal menu. None: the list opens no menu.
     void SetPortalMenu(PortalMenu* menu) { portals_ = menu; }
 
-    // Run when the monster level becomes 0 and the whole editor must be refilled; MainWindow binds
-    // it to its own RefreshLocationEditor. Unbound, the page refills itself only.
-    std::function<void()> onRefreshRequest;
-
     // Handlers of user changes; public so that they can be driven without a pointer.
     void RoadFormClicked(QPoint position);
     void BuildingMenuRequested(QPoint globalPosition);
 
 private:
-    orvelle::Location* Selected() const;
+    Location* Selected() const;
     // Runs a handler's write unless the controls are being refilled.
     template <typename Write> void Edit(Write write);
 
@@ -68,8 +66,9 @@ private:
     void SignChosen(int index);
     void ClanEdited(const QString& text);
 
-    orvelle::ZoneView& view_;
-    const orvelle::Skin& skin_;
+    MapDocument& document_;
+    ZoneView& view_;
+    const Skin& skin_;
     PortalMenu* portals_ = nullptr;
     // True while RefreshLocationEditor writes into the controls: their change handlers then write
     // nothing back.
@@ -95,3 +94,5 @@ private:
     QLineEdit* clanEdit_;
     QListWidget* buildingList_;
 };
+
+} // namespace orvelle

@@ -1,52 +1,60 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AboutBox.h"
-#include "AutopilotPage.h"
-#include "GLSurface.h"
-#include "HelpCommands.h"
-#include "LocationEditorPage.h"
-#include "ProgramIcon.h"
-#include "Skin.h"
-#include "SummaryPage.h"
-#include "UserDialogs.h"
-#include "ZoneViewport.h"
+#include "app/AboutBox.h"
+#include "app/AutopilotPage.h"
+#include "app/Autosaver.h"
+#include "app/CoordinatesBar.h"
+#include "app/EditMenu.h"
+#include "app/FileCommands.h"
+#include "app/FindPanel.h"
+#include "app/HelpCommands.h"
+#include "app/KeyCommands.h"
+#include "app/LocationEditorPage.h"
+#include "app/MapMouse.h"
+#include "app/ProgramIcon.h"
+#include "app/SummaryPage.h"
+#include "app/TypingWatcher.h"
+#include "app/UiText.h"
+#include "app/ViewMenus.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
+#include "edit/AddSelectedToPath.h"
 #include "edit/MapDocument.h"
-#include "model/Cp1251.h"
 #include "model/Map.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"
-#include "settings/LinkSettings.h"
 #include "view/ZoneView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
-using namespace orvelle;
+namespace orvelle {
 
 namespace {
 
-std::filesystem::path ToPath(const QString& fileName) {
-    return std::filesystem::path(fileName.toStdU16String());
-}
-
-QString FromCp1251(const std::string& text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
-}
+constexpr char kAutosaveSection[] = "autosave";
 
 QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
@@ -55,12 +63,26 @@ QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     return label;
 }
 
+// The map files among the dropped ones, the first of them.
+QString DroppedMap(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(".qmap", Qt::CaseInsensitive)) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
     : appDir_(options.appDir), startMapFile_(options.startMapFile),
-      dialogs_(std::move(options.dialogs)) {
+      recoveryDir_(options.recoveryDir), dialogs_(std::move(options.dialogs)) {
     setObjectName("mainWindow");
+    setAcceptDrops(true);
     if (!dialogs_) {
         dialogs_ = std::make_unique<StandardUserDialogs>(this);
     }
@@ -68,15 +90,97 @@ MainWindow::MainWindow(MainWindowOptions options)
     font.setPixelSize(11);
     setFont(font);
     setWindowIcon(MakeProgramIcon());
+
+    if (appDir_.isEmpty()) {
+        appDir_ = QCoreApplication::applicationDirPath();
+    }
+    if (!appDir_.endsWith('/')) {
+        appDir_ += '/';
+    }
+    iniFileName_ = appDir_ + "orvelle.ini";
+    if (recoveryDir_.isEmpty()) {
+        recoveryDir_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+    const IniFile settings(ToPath(iniFileName_));
+    settingsReadable_ = settings.LoadError().empty();
+    CreateModel(settings);
     CreateLayout();
     CreateMenus();
-    CreateModel();
-    qApp->installEventFilter(this);
+    CreateParts();
+    files_->Recent() = ReadRecentMaps(settings);
+    autosaver_->SetInterval(autosaveSeconds_);
+    ShowActivePageQuietly(summaryPage_);
+    DropFocus();
+    RefreshLocationEditor();
+    if (!settingsReadable_) {
+        // Shown once the window is up, like every other start-up message.
+        QTimer::singleShot(0, this, [this, error = QString::fromStdString(settings.LoadError())] {
+            ShowError(error);
+        });
+    }
+    if (!QFileInfo::exists(iniFileName_)) {
+        OpenShortHelp(appDir_);
+    }
 }
 
 MainWindow::~MainWindow() {
-    qApp->removeEventFilter(this);
-    SaveSettingsAndRelease();
+    WriteSettings();
+    // The parts go before what they work on.
+    connections_.DisconnectAll();
+    // Fields losing the focus as they go must not reach the document any more.
+    delete typing_;
+    typing_ = nullptr;
+    delete keys_;
+    keys_ = nullptr;
+    mouse_.reset();
+    editMenu_.reset();
+    viewMenus_.reset();
+    delete autosaver_;
+    autosaver_ = nullptr;
+    viewport_.reset();
+    view_.reset();
+    skin_.reset();
+    document_.reset();
+}
+
+void MainWindow::CreateModel(const IniFile& settings) {
+    ReadWindowSettings(settings);
+    document_ = std::make_unique<MapDocument>();
+    skin_ = std::make_unique<Skin>(settings);
+    view_ = std::make_unique<ZoneView>(settings);
+}
+
+void MainWindow::ReadWindowSettings(const IniFile& file) {
+    // The path's own bytes: file names on this system need not fit any single-byte code page.
+    startMapFile_ = startMapFile_.isEmpty()
+                        ? QString::fromStdString(file.ReadString("interface", "lastmap", ""))
+                        : startMapFile_;
+    weights_ = ReadAutopilotWeights(file);
+    links_ = ReadLinkSettings(file);
+    autosaveSeconds_ = file.ReadInteger(kAutosaveSection, "autosave-seconds", 60);
+}
+
+void MainWindow::WriteSettings() {
+    if (!settingsReadable_) {
+        // Replacing a file that could not be read would lose what it holds.
+        ShowError(QString::fromStdString("Unable to write to " + ToPath(iniFileName_).string()));
+        return;
+    }
+    try {
+        // Read again, so that lines edited by hand while the program ran are kept.
+        IniFile settings(ToPath(iniFileName_));
+        // The map actually loaded: a start map that could not be opened is not remembered.
+        settings.WriteString("interface", "lastmap", files_->MapFileName().toStdString());
+        WriteAutopilotWeights(settings, weights_);
+        WriteLinkSettings(settings, links_);
+        settings.WriteInteger(kAutosaveSection, "autosave-seconds", autosaver_->Interval());
+        WriteRecentMaps(settings, files_->Recent());
+        skin_->SaveSettings(settings);
+        view_->SaveSettings(settings);
+        settings.Save();
+    } catch (const std::exception& error) {
+        ShowError(QString::fromUtf8(error.what()));
+    }
 }
 
 void MainWindow::CreateLayout() {
@@ -91,51 +195,42 @@ void MainWindow::CreateLayout() {
     mainLayout->setSpacing(0);
     setCentralWidget(central);
 
-    auto* leftPanel = new QWidget(central);
-    leftPanel->setObjectName("leftPanel");
-    leftPanel->setFixedWidth(370);
-    auto* leftLayout = new QVBoxLayout(leftPanel);
+    leftPanel_ = new QWidget(central);
+    leftPanel_->setObjectName("leftPanel");
+    leftPanel_->setFixedWidth(370);
+    auto* leftLayout = new QVBoxLayout(leftPanel_);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    mainLayout->addWidget(leftPanel);
+    mainLayout->addWidget(leftPanel_);
 
-    minimapPanel_ = new QWidget(leftPanel);
+    minimapPanel_ = new QWidget(leftPanel_);
     minimapPanel_->setObjectName("minimapPanel");
     minimapPanel_->setFixedHeight(370);
-    auto* miniMapLayout = new QVBoxLayout(minimapPanel_);
-    miniMapLayout->setContentsMargins(5, 5, 5, 5);
+    minimapPanel_->installEventFilter(this);
+    auto* minimapLayout = new QVBoxLayout(minimapPanel_);
+    minimapLayout->setContentsMargins(5, 5, 5, 5);
     leftLayout->addWidget(minimapPanel_);
 
-    auto* coordinatesBar = new QWidget(leftPanel);
-    coordinatesBar->setObjectName("coordinatesBar");
-    coordinatesBar->setFixedHeight(31);
-    auto* coordsLayout = new QHBoxLayout(coordinatesBar);
-    coordsLayout->setContentsMargins(5, 2, 5, 2);
-    nameEdit_ = new QLineEdit(coordinatesBar);
-    nameEdit_->setObjectName("nameEdit");
-    nameEdit_->setFixedWidth(197);
-    xEdit_ = new QLineEdit(coordinatesBar);
-    xEdit_->setObjectName("xEdit");
-    xEdit_->setFixedWidth(33);
-    yEdit_ = new QLineEdit(coordinatesBar);
-    yEdit_->setObjectName("yEdit");
-    yEdit_->setFixedWidth(33);
-    AddLabel(coordsLayout, "Название:", nameEdit_);
-    coordsLayout->addWidget(nameEdit_);
-    AddLabel(coordsLayout, "X:", xEdit_);
-    coordsLayout->addWidget(xEdit_);
-    AddLabel(coordsLayout, "Y:", yEdit_);
-    coordsLayout->addWidget(yEdit_);
-    coordsLayout->addStretch(1);
-    leftLayout->addWidget(coordinatesBar);
-    connect(nameEdit_, &QLineEdit::textChanged, this, [this] { NameEdited(); });
-    connect(xEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
-    connect(yEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
+    coordinatesBar_ = new CoordinatesBar(*document_, *view_, leftPanel_);
+    leftLayout->addWidget(coordinatesBar_);
 
-    pages_ = new QTabWidget(leftPanel);
+    pages_ = new QTabWidget(leftPanel_);
     pages_->setObjectName("pages");
     pages_->setDocumentMode(true);
     leftLayout->addWidget(pages_, 1);
+    // The pages hold references to the document, the skin and the view, so they come after them.
+    summaryPage_ = new SummaryPage(*document_, *view_, pages_);
+    summaryPage_->setObjectName("summaryPage");
+    summaryPage_->SetPhotoRoot(QString::fromStdString(links_.photoRoot));
+    editorPage_ = new LocationEditorPage(*document_, *view_, *skin_, pages_);
+    editorPage_->setObjectName("editorPage");
+    autopilotPage_ = new AutopilotPage(*document_, *view_, pages_);
+    autopilotPage_->setObjectName("autopilotPage");
+    pages_->addTab(summaryPage_, "Основная");
+    pages_->addTab(editorPage_, "Редактирование");
+    pages_->addTab(autopilotPage_, "Автопилот");
+    editorPage_->SetPortalMenu(&summaryPage_->Portals());
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
     auto* contentPanel = new QWidget(central);
     contentPanel->setObjectName("contentPanel");
@@ -158,12 +253,12 @@ void MainWindow::CreateLayout() {
     contentLayout->addWidget(toolbox);
     connect(zoneCombo_, &QComboBox::activated, this, [this](int index) { ZoneChosen(index); });
 
-    CreateSurfaces(minimapPanel_, contentPanel);
-    miniMapLayout->addWidget(minimapSurface_);
+    minimapSurface_ = new GLSurface(minimapPanel_);
+    minimapSurface_->setObjectName("minimapSurface");
+    mapSurface_ = new GLSurface(contentPanel);
+    mapSurface_->setObjectName("mapSurface");
+    minimapLayout->addWidget(minimapSurface_);
     contentLayout->addWidget(mapSurface_, 1);
-    for (QWidget* surface : {mapSurface_, minimapSurface_}) {
-        surface->setMouseTracking(true);
-    }
 
     hoverStatus_ = new QLabel(this);
     hoverStatus_->setObjectName("hoverStatus");
@@ -193,211 +288,197 @@ void MainWindow::CreateMenus() {
         item->setObjectName(name);
         return item;
     };
-
-    QMenu* fileMenu = menuBar()->addMenu("Файл");
-    fileMenu->setObjectName("fileMenu");
-    QAction* openAction = addItem(fileMenu, "openAction", "Открыть...");
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QAction* saveAction = addItem(fileMenu, "saveAction", "Сохранить...");
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    fileMenu->addSeparator();
-    QAction* exportAction = addItem(fileMenu, "exportAction", "Выгрузка отмеченных локаций...");
-    fileMenu->addSeparator();
-    QAction* exitAction = addItem(fileMenu, "exitAction", "Выход");
-    exitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(openAction, &QAction::triggered, this, [this] { OpenCommand(); });
-    connect(saveAction, &QAction::triggered, this, [this] { SaveCommand(); });
-    connect(exportAction, &QAction::triggered, this, [this] { ExportCommand(); });
-    connect(exitAction, &QAction::triggered, this, [this] { ExitCommand(); });
-
-    QMenu* viewMenu = menuBar()->addMenu("Вид");
-    viewMenu->setObjectName("viewMenu");
-    simpleAction_ = addItem(viewMenu, "simpleAction", "Простой");
-    rulerAction_ = addItem(viewMenu, "rulerAction", "Линейка");
-    gridAction_ = addItem(viewMenu, "gridAction", "Сетка");
-    viewMenu->addSeparator();
-    monstersAction_ = addItem(viewMenu, "monstersAction", "Заслоны");
-    radiationAction_ = addItem(viewMenu, "radiationAction", "Радиация");
-    domesAction_ = addItem(viewMenu, "domesAction", "Купол");
-    signsAction_ = addItem(viewMenu, "signsAction", "Значки");
-    tpkAction_ = addItem(viewMenu, "tpkAction", "ТПК");
-    pathsAction_ = addItem(viewMenu, "pathsAction", "Пути");
-    roadsAction_ = addItem(viewMenu, "roadsAction", "Дороги");
-    buildingsAction_ = addItem(viewMenu, "buildingsAction", "Здания");
-    viewMenu->addSeparator();
-    fogAction_ = addItem(viewMenu, "fogAction", "Туман войны");
-    for (QAction* item : viewMenu->actions()) {
-        if (!item->isSeparator()) {
-            item->setCheckable(true);
-            connect(item, &QAction::triggered, this, [this, item] { ViewMenuClicked(item); });
-        }
-    }
-
+    fileMenu_ = menuBar()->addMenu("Файл");
+    fileMenu_->setObjectName("fileMenu");
+    editMenuBar_ = menuBar()->addMenu("Правка");
+    editMenuBar_->setObjectName("editMenu");
+    viewMenu_ = menuBar()->addMenu("Вид");
+    viewMenu_->setObjectName("viewMenu");
     QMenu* helpMenu = menuBar()->addMenu("Справка");
     helpMenu->setObjectName("helpMenu");
-    QAction* shortHelpAction = addItem(helpMenu, "shortHelpAction", "Краткая справка");
+    QAction* shortHelp = addItem(helpMenu, "shortHelpAction", "Краткая справка");
     helpMenu->addSeparator();
-    QAction* aboutAction = addItem(helpMenu, "aboutAction", "О программе...");
-    connect(shortHelpAction, &QAction::triggered, this, [this] { OpenShortHelp(appDir_); });
-    connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
-
+    QAction* about = addItem(helpMenu, "aboutAction", "О программе...");
+    connect(shortHelp, &QAction::triggered, this, [this] { OpenShortHelp(appDir_); });
+    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
     minimapMenu_ = new QMenu(this);
     minimapMenu_->setObjectName("minimapMenu");
-    minimapMonstersAction_ = addItem(minimapMenu_, "minimapMonstersAction", "Заслоны");
-    minimapRadiationAction_ = addItem(minimapMenu_, "minimapRadiationAction", "Радиация");
-    minimapPortalsAction_ = addItem(minimapMenu_, "minimapPortalsAction", "Порталы");
-    for (QAction* item : minimapMenu_->actions()) {
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, item] { ViewMenuClicked(item); });
-    }
 }
 
-void MainWindow::CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent) {
-    auto* miniMap = new GLSurface(miniMapParent);
-    miniMap->setObjectName("minimapSurface");
-    auto* map = new GLSurface(mapParent);
-    map->setObjectName("mapSurface");
-    minimapSurface_ = miniMap;
-    mapSurface_ = map;
-}
+void MainWindow::CreateParts() {
+    // The viewport first: it draws a change before the window shows it in its controls.
+    viewport_ = std::make_unique<ZoneViewport>(*view_, *mapSurface_, *minimapSurface_, *skin_);
+    ConnectView();
 
-void MainWindow::CreateModel() {
-    if (appDir_.isEmpty()) {
-        appDir_ = QCoreApplication::applicationDirPath();
-    }
-    if (!appDir_.endsWith('/')) {
-        appDir_ += '/';
-    }
-    iniFileName_ = appDir_ + "orvelle.ini";
-    const IniFile settings(ToPath(iniFileName_));
-    if (!settings.LoadError().empty()) {
-        ShowError(QString::fromStdString(settings.LoadError()));
-    }
-    ReadWindowSettings(settings);
-    document_ = std::make_unique<MapDocument>();
-    map_ = &document_->EditedMap();
-    skin_ = std::make_unique<Skin>(settings);
-    view_ = std::make_unique<ZoneView>(settings);
-    BindViewEvents();
-
-    // The pages hold references to the map, the skin and the view, so they come after them.
-    summaryPage_ = new SummaryPage(*map_, *view_, pages_);
-    summaryPage_->setObjectName("summaryPage");
-    summaryPage_->SetPhotoRoot(QString::fromStdString(links_.photoRoot));
-    editorPage_ = new LocationEditorPage(*view_, *skin_, pages_);
-    editorPage_->setObjectName("editorPage");
-    editorPage_->onRefreshRequest = [this] { RefreshLocationEditor(); };
-    autopilotPage_ = new AutopilotPage(*view_, pages_);
-    autopilotPage_->setObjectName("autopilotPage");
-    pages_->addTab(summaryPage_, "Основная");
-    pages_->addTab(editorPage_, "Редактирование");
-    pages_->addTab(autopilotPage_, "Автопилот");
-    editorPage_->SetPortalMenu(&summaryPage_->Portals());
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
-
-    SyncViewMenu();
-    port_ = std::make_unique<ZoneViewport>(*view_, *static_cast<GLSurface*>(mapSurface_),
-                                           *static_cast<GLSurface*>(minimapSurface_), *skin_);
-    // The viewport owns the view's location-change slot; chain behind it to keep the caption's
-    // modified mark current.
-    portLocationChange_ = view_->onLocationChange;
-    view_->onLocationChange = Event<Location&>::Bind<&MainWindow::ViewLocationChanged>(this);
-    ShowActivePageQuietly(summaryPage_);
-    DropFocus();
-    UpdateCaption();
-    if (!QFileInfo::exists(iniFileName_)) {
-        OpenShortHelp(appDir_);
-    }
-}
-
-void MainWindow::BindViewEvents() {
-    view_->onSelect = Event<ZoneView&>::Bind<&MainWindow::RefreshLocationEditor>(this);
-    view_->onZoneChange = Event<ZoneView&>::Bind<&MainWindow::RefillZoneList>(this);
-    view_->onSettingsChange = Event<ZoneView&>::Bind<&MainWindow::SyncViewMenu>(this);
-    view_->onPathChange = Event<ZoneView::PathsSender>::Bind<&MainWindow::ViewPathChanged>(this);
-}
-
-void MainWindow::ViewLocationChanged(Location& location) {
-    portLocationChange_(location);
-    MarkCaptionModified();
-}
-
-void MainWindow::ViewPathChanged(ZoneView::PathsSender sender) {
-    RefreshAutopilotLists();
-    // Only the zone's own reports are edits; the view replays and selections are not.
-    if (std::holds_alternative<AutopilotPathList*>(sender)) {
-        MarkCaptionModified();
-    }
-}
-
-void MainWindow::MarkCaptionModified() {
-    // The zone reports a change first and marks the map right afterwards; marking it here already
-    // lets the caption show the change now.
-    if (!captionShowsModified_ && !view_->Updating()) {
-        // Edits made here still bypass the document, so the clean state can no longer be told.
-        document_->MarkUnsaved();
+    files_ = new FileCommands(*document_, *view_, *dialogs_, this);
+    auto addItem = [this](const char* name, const QString& caption, auto handler) {
+        QAction* item = fileMenu_->addAction(caption);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    addItem("openAction", "Открыть...", [this] {
+        files_->OpenCommand();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    recentMenu_ = fileMenu_->addMenu("Последние карты");
+    recentMenu_->setObjectName("recentMenu");
+    connect(recentMenu_, &QMenu::aboutToShow, this,
+            [this] { files_->FillRecentMenu(*recentMenu_); });
+    addItem("saveAction", "Сохранить...", [this] {
+        files_->SaveCommand();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileMenu_->addSeparator();
+    addItem("exportAction", "Выгрузка отмеченных локаций...", [this] { files_->ExportCommand(); });
+    fileMenu_->addSeparator();
+    addItem("exitAction", "Выход", [this] {
+        close();
+    })->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(files_, &FileCommands::MapFileChanged, this, [this] {
         UpdateCaption();
+        files_->FillRecentMenu(*recentMenu_);
+    });
+    files_->FillRecentMenu(*recentMenu_);
+
+    viewMenus_ = std::make_unique<ViewMenus>(*view_, *viewMenu_, *minimapMenu_);
+    editMenu_ = std::make_unique<EditMenu>(*document_, *view_, *viewport_, *editMenuBar_);
+    findPanel_ = new FindPanel(*document_, *view_, this);
+    addDockWidget(Qt::RightDockWidgetArea, findPanel_);
+    findPanel_->hide();
+    connect(&editMenu_->FindItem(), &QAction::triggered, this, [this] { findPanel_->Open(); });
+    connect(&editMenu_->FindNextItem(), &QAction::triggered, this,
+            [this] { findPanel_->ShowNext(); });
+    connect(&editMenu_->FindPreviousItem(), &QAction::triggered, this,
+            [this] { findPanel_->ShowPrevious(); });
+
+    mouse_ = std::make_unique<MapMouse>(*view_, *viewport_, *mapSurface_, *minimapSurface_,
+                                        *minimapMenu_);
+    mouse_->onMapPressed = [this] { DropFocus(); };
+    mouse_->onMapDoubleClick = [this] { MapDoubleClick(); };
+    mouse_->onStatus = [this](const QString& text) { hoverStatus_->setText(text); };
+
+    KeyCommands::Actions actions;
+    actions.nextZone = [this] { NextZone(); };
+    actions.hideToTray = [this] { HideToTray(); };
+    actions.focusNotes = [this] {
+        ShowActivePageQuietly(summaryPage_);
+        summaryPage_->NotesMemo().setFocus(Qt::OtherFocusReason);
+    };
+    actions.openPhoto = [this] { summaryPage_->OpenPhoto(); };
+    actions.addToPath = [this] { MapDoubleClick(); };
+    actions.focusMap = [this] { mapSurface_->setFocus(Qt::OtherFocusReason); };
+    actions.skinScale = [this] { return skin_->locationSize; };
+    keys_ = new KeyCommands(*this, *leftPanel_, *document_, *view_, *viewport_, actions);
+
+    autosaver_ = new Autosaver(
+        *document_, recoveryDir_, [this] { return files_->MapFileName(); }, this);
+    connect(files_, &FileCommands::MapReplaced, this, [this] {
+        // A new map without zones changes no zone of the view, but the list must empty.
+        RefillZoneList();
+        autosaver_->MapReplaced();
+    });
+
+    typing_ = new TypingWatcher(*document_, this);
+    typing_->Watch(coordinatesBar_->NameEdit());
+    typing_->Watch(summaryPage_->NotesMemo());
+    for (QWidget* field : editorPage_->findChildren<QWidget*>("clanEdit")) {
+        typing_->Watch(*field);
     }
 }
 
-void MainWindow::OpenStartMap() {
-    OpenMapFile(startMapFile_.isEmpty() ? lastMapFile_ : startMapFile_);
+void MainWindow::ConnectView() {
+    connections_ += view_->selectionChanged.Connect([this](ZoneView&) { RefreshLocationEditor(); });
+    connections_ += view_->zoneChanged.Connect([this](ZoneView&) { RefillZoneList(); });
+    connections_ += view_->pathsChanged.Connect(
+        [this](ZoneView::PathsSender) { autopilotPage_->RefreshAutopilotLists(); });
+    // The left panel follows every change of the selected location, whoever made it.
+    connections_ += view_->locationChanged.Connect([this](Location& location) {
+        if (&location == view_->Selected()) {
+            RefreshLocationEditor();
+        }
+    });
+    connections_ += document_->historyChanged.Connect([this](MapDocument&) { UpdateCaption(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Spontaneous shows come from the window system (a restore from minimized), not from the
     // program making the window visible.
-    if (!event->spontaneous() && openStartMapOnShow_) {
-        OpenStartMap();
+    if (!event->spontaneous() && startOnShow_ && !started_) {
+        // The start map is read once the window has painted, so that a message about it shows
+        // over a window and not over nothing.
+        centralWidget()->installEventFilter(this);
     }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Paint && !started_) {
+        centralWidget()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { StartUp(); });
+    } else if (watched == minimapPanel_ && event->type() == QEvent::Resize) {
+        if (minimapPanel_->width() != minimapPanel_->height()) {
+            minimapPanel_->setFixedHeight(minimapPanel_->width());
+        }
+    }
+    return false;
+}
+
+void MainWindow::StartUp() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    if (!OfferRecovery()) {
+        files_->OpenAtStart(startMapFile_);
+    }
+    UpdateCaption();
+}
+
+bool MainWindow::OfferRecovery() {
+    for (const Autosaver::LeftCopy& left : autosaver_->TakeLeftCopies()) {
+        const QString name = left.mapFileName.isEmpty() ? QString("без имени")
+                                                        : QFileInfo(left.mapFileName).fileName();
+        const QString question =
+            QString("Найдена несохранённая копия карты %1 от %2. Восстановить?")
+                .arg(name, left.written.toString("dd.MM.yyyy hh:mm"));
+        if (!dialogs_->AskYesNo(question)) {
+            autosaver_->Remove(left);
+            continue;
+        }
+        if (files_->OpenRecovered(left.copy, left.mapFileName)) {
+            autosaver_->Adopt(left);
+            return true;
+        }
+        // The reader has said why; the copy is kept where the user can find it.
+        const QString kept = autosaver_->KeepAside(left);
+        dialogs_->ShowMessage(QString("Копия сохранена в %1.").arg(QDir::toNativeSeparators(kept)));
+    }
+    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (CanClose()) {
-        event->accept();
-    } else {
+    if (!files_->SaveChangesFirst()) {
         event->ignore();
-    }
-}
-
-bool MainWindow::CanClose() {
-    return SaveChangesFirst();
-}
-
-void MainWindow::SaveSettingsAndRelease() {
-    if (!map_) {
         return;
     }
-    try {
-        // Read again, so that lines edited by hand while the program ran are kept.
-        IniFile settings(ToPath(iniFileName_));
-        WriteWindowSettings(settings);
-        skin_->SaveSettings(settings);
-        view_->SaveSettings(settings);
-        settings.Save();
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
+    event->accept();
+    // Saved, or its changes given up: the recovery copy has nothing left to keep.
+    autosaver_->Discard();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedMap(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
     }
-    view_->onLocationChange = portLocationChange_;
-    port_.reset();
-    view_.reset();
-    skin_.reset();
-    map_ = nullptr;
-    document_.reset();
 }
 
-void MainWindow::ReadWindowSettings(const IniFile& file) {
-    // The path's own bytes: file names on this system need not fit any single-byte code page.
-    lastMapFile_ = QString::fromStdString(file.ReadString("interface", "lastmap", ""));
-    weights_ = ReadAutopilotWeights(file);
-    links_ = ReadLinkSettings(file);
-}
-
-void MainWindow::WriteWindowSettings(IniFile& file) {
-    file.WriteString("interface", "lastmap", lastMapFile_.toStdString());
-    WriteAutopilotWeights(file, weights_);
-    WriteLinkSettings(file, links_);
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedMap(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The drop ends once the handler returns; the save question must not run inside it.
+    QTimer::singleShot(0, this, [this, path] { files_->Open(path); });
 }
 
 void MainWindow::UpdateCaption() {
@@ -407,17 +488,17 @@ void MainWindow::UpdateCaption() {
     }
     appTitle_ = caption;
     trayIcon_->setToolTip(appTitle_);
-    if (!lastMapFile_.isEmpty()) {
-        caption += " - " + QFileInfo(lastMapFile_).fileName();
+    if (files_ != nullptr && !files_->MapFileName().isEmpty()) {
+        caption += " - " + QFileInfo(files_->MapFileName()).fileName();
     }
-    captionShowsModified_ = document_ && document_->Modified();
-    if (captionShowsModified_) {
+    if (document_ && document_->Modified()) {
         caption += " *";
     }
     setWindowTitle(caption);
-    if (map_ && !map_->Creator().empty()) {
-        mapStatus_->setText(FromCp1251(map_->Creator()) + ", скачана " +
-                            QString::fromStdString(map_->Created().Text()));
+    const Map& map = document_->EditedMap();
+    if (!map.Creator().empty()) {
+        mapStatus_->setText(UiText(map.Creator()) + ", скачана " +
+                            QString::fromStdString(map.Created().Text()));
     }
 }
 
@@ -425,14 +506,74 @@ QString MainWindow::StatusText(int panel) const {
     return panel == 0 ? hoverStatus_->text() : mapStatus_->text();
 }
 
-void MainWindow::ExitCommand() {
-    close();
+void MainWindow::RefreshLocationEditor() {
+    editorPage_->RefreshLocationEditor();
+    coordinatesBar_->Refill();
+    // Without a selection the summary and the caption drop the location rather than keep
+    // showing one that is no longer selected.
+    summaryPage_->RefreshSummary();
+    UpdateCaption();
+}
+
+void MainWindow::RefillZoneList() {
+    {
+        const QSignalBlocker quiet(zoneCombo_);
+        zoneCombo_->clear();
+        const ZoneList& zones = document_->EditedMap().Zones();
+        for (const Zone& zone : zones) {
+            zoneCombo_->addItem(UiText(zone.Name()),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(&zone)));
+        }
+        zoneCombo_->setCurrentIndex(
+            view_->CurrentZone() != nullptr ? zones.IndexOf(view_->CurrentZone()) : -1);
+    }
+    autopilotPage_->RefreshAutopilotLists();
+}
+
+void MainWindow::ZoneChosen(int index) {
+    if (view_->CurrentZone() == nullptr) {
+        return;
+    }
+    auto* zone = reinterpret_cast<Zone*>(zoneCombo_->itemData(index).value<quintptr>());
+    // The list is refilled whenever the zones change; an item the map no longer holds picks
+    // nothing.
+    if (zone == nullptr || document_->EditedMap().Zones().IndexOf(zone) < 0) {
+        return;
+    }
+    view_->SetZone(zone);
+    mapSurface_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::NextZone() {
+    const ZoneList& zones = document_->EditedMap().Zones();
+    if (zones.Count() == 0) {
+        return;
+    }
+    const int current = view_->CurrentZone() != nullptr ? zones.IndexOf(view_->CurrentZone()) : -1;
+    view_->SetZone(&zones[(current + 1) % zones.Count()]);
+}
+
+void MainWindow::MapDoubleClick() {
+    if (pages_->currentWidget() != autopilotPage_) {
+        return;
+    }
+    const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    AddSelectedToPath(*document_, *view_, weights_,
+                      shift ? PointMode::Route : PointMode::SinglePoint);
+}
+
+void MainWindow::PageChanged() {
+    autopilotPage_->EditorPageChanged(pages_->currentWidget() == autopilotPage_);
 }
 
 void MainWindow::ShowAbout() {
     if (aboutBox_ != nullptr) {
         aboutBox_->exec();
     }
+}
+
+QString MainWindow::MakersAddress() const {
+    return QString::fromStdString(links_.makersAddress);
 }
 
 void MainWindow::HideToTray() {
@@ -447,9 +588,9 @@ void MainWindow::HideToTray() {
 
 void MainWindow::RestoreFromTray() {
     trayIcon_->hide();
-    openStartMapOnShow_ = false;
+    startOnShow_ = false;
     show();
-    openStartMapOnShow_ = true;
+    startOnShow_ = true;
     raise();
     activateWindow();
 }
@@ -466,3 +607,5 @@ void MainWindow::ShowActivePageQuietly(QWidget* page) {
 void MainWindow::DropFocus() {
     setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace orvelle

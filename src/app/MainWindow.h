@@ -1,41 +1,45 @@
 #pragma once
 
-#include "UserDialogs.h"
+#include "app/UserDialogs.h"
 #include "autopilot/AutopilotWeights.h"
-#include "model/Event.h"
+#include "model/Notifier.h"
 #include "settings/LinkSettings.h"
-#include "view/ZoneView.h"
 
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 #include <memory>
 
-class QAction;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QMouseEvent;
 class QSystemTrayIcon;
 class QTabWidget;
-class QWheelEvent;
 
-class AutopilotPage;
-class LocationEditorPage;
-class SummaryPage;
-class AboutBox;
-
+// The program's main window: it owns the document, the skin, the view state and the viewport,
+// creates them in that order and frees them in the reverse order, lays out the panels and wires
+// the parts that do the work (file commands, mouse, keys, menus, search, recovery). It reads its
+// settings when created and writes them, with the skin's and the view's, when destroyed.
 namespace orvelle {
+
+class AboutBox;
+class Autosaver;
+class AutopilotPage;
+class CoordinatesBar;
+class EditMenu;
+class FileCommands;
+class FindPanel;
+class GLSurface;
 class IniFile;
+class KeyCommands;
+class LocationEditorPage;
 class MapDocument;
-class Location;
-class Map;
+class MapMouse;
 class Skin;
-class Zone;
+class SummaryPage;
+class TypingWatcher;
+class ViewMenus;
+class ZoneView;
 class ZoneViewport;
-} // namespace orvelle
 
 // What the program hands the main window at start.
 struct MainWindowOptions {
@@ -45,138 +49,114 @@ struct MainWindowOptions {
     QString startMapFile;
     // Replaces the standard dialogs (tests answer them); none means the standard ones.
     std::unique_ptr<UserDialogs> dialogs;
+    // Where recovery copies go; empty for the user's data directory.
+    QString recoveryDir;
 };
 
-// The program's main window. Owns the map, the skin, the view state and the viewport for its whole
-// life, creates them in that order and frees them in the reverse order; reads its settings when
-// created and writes them, with the skin's and the view's, when destroyed.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
 
+    // The parts, for the program and its tests.
+    MapDocument& Document() { return *document_; }
+    ZoneView& View() { return *view_; }
+    ZoneViewport& Viewport() { return *viewport_; }
+    const Skin& CurrentSkin() const { return *skin_; }
+    FileCommands& Files() { return *files_; }
+    MapMouse& Mouse() { return *mouse_; }
+    KeyCommands& Keys() { return *keys_; }
+    EditMenu& Edits() { return *editMenu_; }
+    FindPanel& Finder() { return *findPanel_; }
+    Autosaver& Recovery() { return *autosaver_; }
+    GLSurface& MapSurface() { return *mapSurface_; }
+    GLSurface& MinimapSurface() { return *minimapSurface_; }
+    const AutopilotWeights& Weights() const { return weights_; }
+    const QString& SettingsFileName() const { return iniFileName_; }
+    // The start map is opened (or its absence reported) once the window has painted.
+    bool Started() const { return started_; }
+
     // The text of the taskbar entry: the caption without the file name and the modified mark.
     const QString& ApplicationTitle() const { return appTitle_; }
     QString StatusText(int panel) const;
-
-    // File commands.
-    void OpenMapFile(const QString& path);
-    void OpenCommand();
-    void SaveCommand();
-    void ExportCommand();
-    void ExitCommand();
-
     void UpdateCaption();
     void HideToTray();
     void RestoreFromTray();
-
     // Refills the coordinates bar and the pages from the selected location.
     void RefreshLocationEditor();
-    void SyncViewMenu();
     void RefillZoneList();
-    void RefreshAutopilotLists();
-    void MoveSelection(int dx, int dy);
-    // The window's own handling of a key, run before the focused control gets it.
-    void HandleKey(QKeyEvent& event);
-
-    // The double-click action of the map surface, also run by the key A.
+    void NextZone();
+    // The double-click action of the map surface, also run by the key A: only on the autopilot
+    // page does it add the selected location to the selected path.
     void MapDoubleClick();
     // The user switched the editor pages (not run when the program switches them).
     void PageChanged();
     void ShowAbout();
     // The makers' site from the settings, shown by the about box.
-    QString MakersAddress() const { return QString::fromStdString(links_.makersAddress); }
+    QString MakersAddress() const;
     // The about box created at start; the window does not own it.
     void SetAboutBox(AboutBox* box) { aboutBox_ = box; }
 
 protected:
-    friend struct MainWindowProbe; // the tests' window into the private state
-
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateModel();
-    void OpenStartMap();
-    bool CanClose();
-    void SaveSettingsAndRelease();
-    void ReadWindowSettings(const orvelle::IniFile& file);
-    void WriteWindowSettings(orvelle::IniFile& file);
-
+    void CreateModel(const IniFile& settings);
     void CreateLayout();
-    void CreateSurfaces(QWidget* miniMapParent, QWidget* mapParent);
     void CreateMenus();
-    void BindViewEvents();
-    void ViewLocationChanged(orvelle::Location& location);
-    void ViewPathChanged(orvelle::ZoneView::PathsSender sender);
-    void MarkCaptionModified();
-
-    // Asks whether to save a modified map and saves on Yes; false when the user or a failed save
-    // says the action that asked is not to go on.
-    bool SaveChangesFirst();
-    // Saves the whole map or its export; false and an error box when writing failed.
-    bool WriteMapFile(const QString& path, bool exportOnly);
+    void CreateParts();
+    void ConnectView();
+    void StartUp();
+    // Offers the recovery copies of runs that ended abnormally; true when one was restored.
+    bool OfferRecovery();
+    void ReadWindowSettings(const IniFile& file);
+    void WriteSettings();
     void ShowError(const QString& message);
-
-    void MapMouseDown(QMouseEvent& event);
-    void MapMouseMove(QMouseEvent& event);
-    void MapMouseUp(QMouseEvent& event);
-    void MapMouseLeave();
-    bool MapWheel(QWheelEvent& event);
-    void MinimapMouseDown(QMouseEvent& event);
-    void MinimapMouseMove(QMouseEvent& event);
-    void MinimapMouseUp();
-    void MinimapMouseLeave();
-    void KeepMinimapSquare();
-    void CenterFromMiniMap(const QPointF& position);
-    void ViewMenuClicked(QAction* item);
-    void ZoneChosen(int index);
-    void CoordinatesEdited();
-    void NameEdited();
-    void DropFocus();
-    bool IsCtrlDown() const;
-    bool IsAltDown() const;
     void ShowActivePageQuietly(QWidget* page);
-    void NextZone();
+    void DropFocus();
+    void ZoneChosen(int index);
 
-    // Owned objects, created in this order and freed in the reverse order. The document owns
-    // the map.
-    std::unique_ptr<orvelle::MapDocument> document_;
-    orvelle::Map* map_ = nullptr;
-    std::unique_ptr<orvelle::Skin> skin_;
-    std::unique_ptr<orvelle::ZoneView> view_;
-    std::unique_ptr<orvelle::ZoneViewport> port_;
-
-    bool panning_ = false;
-    bool miniMapDragging_ = false;
-    QPoint panLast_;
-    QString lastMapFile_;
-    QString iniFileName_;
     QString appDir_;
-    orvelle::AutopilotWeights weights_;
-    // The photo service and the makers' site, kept beside the weights in the settings file.
-    orvelle::LinkSettings links_;
-
+    QString iniFileName_;
     QString startMapFile_;
+    QString recoveryDir_;
     QString appTitle_;
     std::unique_ptr<UserDialogs> dialogs_;
-    // Cleared while the window is restored from the notification area, so it does not reload.
-    bool openStartMapOnShow_ = true;
-    // Whether the caption carries the modified mark, so that edits refresh it only when it changes.
-    bool captionShowsModified_ = false;
-    // The viewport's handler of the view's location changes, called before the window's own.
-    orvelle::Event<orvelle::Location&> portLocationChange_;
-    // Wheel rotation not yet turned into zoom steps (eighths of a degree).
-    int wheelRemainder_ = 0;
+    AutopilotWeights weights_;
+    // The photo service and the makers' site, kept beside the weights in the settings file.
+    LinkSettings links_;
+    int autosaveSeconds_ = 60;
+    // The settings file could be read: only then is it replaced at exit.
+    bool settingsReadable_ = true;
+    bool started_ = false;
+    // Cleared while the window is restored from the notification area, so it does not restart.
+    bool startOnShow_ = true;
 
+    // Owned objects, created in this order and freed in the reverse order.
+    std::unique_ptr<MapDocument> document_;
+    std::unique_ptr<Skin> skin_;
+    std::unique_ptr<ZoneView> view_;
+    std::unique_ptr<ZoneViewport> viewport_;
+    // The parts that work on them.
+    std::unique_ptr<MapMouse> mouse_;
+    std::unique_ptr<ViewMenus> viewMenus_;
+    std::unique_ptr<EditMenu> editMenu_;
+    FileCommands* files_ = nullptr;
+    KeyCommands* keys_ = nullptr;
+    Autosaver* autosaver_ = nullptr;
+    TypingWatcher* typing_ = nullptr;
+    ConnectionList connections_;
+
+    QWidget* leftPanel_ = nullptr;
     QWidget* minimapPanel_ = nullptr;
-    QWidget* mapSurface_ = nullptr;
-    QWidget* minimapSurface_ = nullptr;
-    QLineEdit* nameEdit_ = nullptr;
-    QLineEdit* xEdit_ = nullptr;
-    QLineEdit* yEdit_ = nullptr;
+    GLSurface* mapSurface_ = nullptr;
+    GLSurface* minimapSurface_ = nullptr;
+    CoordinatesBar* coordinatesBar_ = nullptr;
     QTabWidget* pages_ = nullptr;
     SummaryPage* summaryPage_ = nullptr;
     LocationEditorPage* editorPage_ = nullptr;
@@ -184,22 +164,14 @@ private:
     QComboBox* zoneCombo_ = nullptr;
     QLabel* hoverStatus_ = nullptr;
     QLabel* mapStatus_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* editMenuBar_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QMenu* minimapMenu_ = nullptr;
-    QAction* minimapMonstersAction_ = nullptr;
-    QAction* minimapRadiationAction_ = nullptr;
-    QAction* minimapPortalsAction_ = nullptr;
-    QAction* simpleAction_ = nullptr;
-    QAction* rulerAction_ = nullptr;
-    QAction* gridAction_ = nullptr;
-    QAction* monstersAction_ = nullptr;
-    QAction* radiationAction_ = nullptr;
-    QAction* domesAction_ = nullptr;
-    QAction* signsAction_ = nullptr;
-    QAction* tpkAction_ = nullptr;
-    QAction* pathsAction_ = nullptr;
-    QAction* roadsAction_ = nullptr;
-    QAction* buildingsAction_ = nullptr;
-    QAction* fogAction_ = nullptr;
+    FindPanel* findPanel_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };
+
+} // namespace orvelle

@@ -1,11 +1,11 @@
-#include "PortalMenu.h"
+#include "app/PortalMenu.h"
 
-#include "UiText.h"
+#include "app/UiText.h"
 #include "model/MapClasses.h"
 #include "view/PortalCaption.h"
 #include "view/ZoneView.h"
 
-using namespace orvelle;
+namespace orvelle {
 
 PortalMenu::PortalMenu(ZoneView& view, QWidget* parent) : QMenu(parent), view_(view) {
     setObjectName("PortalMenu");
@@ -51,3 +51,5 @@ void PortalMenu::PortalItemClick(int index) {
     view_.SetSelected(target);
     view_.SetCenter(static_cast<float>(target->X()), static_cast<float>(target->Y()));
 }
+
+} // namespace orvelle

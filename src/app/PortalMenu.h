@@ -5,13 +5,13 @@
 // The pop-up menu of portal ways leaving the selected location; picking one jumps to its
 // destination, switching zones when needed. Borrows the view; owns its generated items.
 namespace orvelle {
+
 class ZoneView;
-}
 
 class PortalMenu : public QMenu {
     Q_OBJECT
 public:
-    explicit PortalMenu(orvelle::ZoneView& view, QWidget* parent = nullptr);
+    explicit PortalMenu(ZoneView& view, QWidget* parent = nullptr);
 
     // Rebuilds the items for the view's selected location, one per way of the current zone that
     // starts there, in the zone's order. Returns whether the openers are to be enabled (the
@@ -21,5 +21,7 @@ public:
     void PortalItemClick(int index);
 
 private:
-    orvelle::ZoneView& view_;
+    ZoneView& view_;
 };
+
+} // namespace orvelle

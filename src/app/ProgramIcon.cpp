@@ -1,8 +1,10 @@
-#include "ProgramIcon.h"
+#include "app/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+namespace orvelle {
 
 namespace {
 
@@ -53,3 +55,5 @@ QIcon MakeProgramIcon() {
     }
     return icon;
 }
+
+} // namespace orvelle

@@ -1,10 +1,12 @@
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+
+namespace orvelle {
 
 namespace {
 ProgressWindow* CurrentWindow = nullptr;
@@ -79,3 +81,5 @@ void HideProgressMessage() {
         CurrentWindow->hide();
     }
 }
+
+} // namespace orvelle

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace orvelle {
+
 // The borderless "please wait" window shown over the main window while a file is read or
 // written. One instance is created at start and reused; the free functions below drive it.
 class ProgressWindow : public QWidget {
@@ -27,3 +29,5 @@ private:
 // work that follows. Does nothing when no message window exists.
 void ShowProgressMessage(const QString& text);
 void HideProgressMessage();
+
+} // namespace orvelle

@@ -1,7 +1,9 @@
-#include "RoadFormWidget.h"
+#include "app/RoadFormWidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace orvelle {
 
 RoadFormWidget::RoadFormWidget(QWidget* parent) : QWidget(parent) {
     setFixedSize(53, 53);
@@ -41,3 +43,5 @@ void RoadFormWidget::paintEvent(QPaintEvent*) {
 void RoadFormWidget::mousePressEvent(QMouseEvent* event) {
     emit MouseDown(event->position().toPoint());
 }
+
+} // namespace orvelle

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <cstdint>
 
+namespace orvelle {
+
 // The small square of the location editor that shows the road directions of the selected location
 // and takes clicks that toggle them. It only paints what it is given and reports presses; the
 // editor page decides both.
@@ -34,3 +36,5 @@ protected:
 private:
     Picture shown_;
 };
+
+} // namespace orvelle

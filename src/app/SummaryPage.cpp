@@ -1,8 +1,9 @@
-#include "SummaryPage.h"
+#include "app/SummaryPage.h"
 
-#include "HelpCommands.h"
-#include "PortalMenu.h"
-#include "UiText.h"
+#include "app/HelpCommands.h"
+#include "app/PortalMenu.h"
+#include "app/UiText.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "view/LocationSummary.h"
 #include "view/ZoneView.h"
@@ -13,10 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace orvelle;
+namespace orvelle {
 
-SummaryPage::SummaryPage(Map& map, ZoneView& view, QWidget* parent)
-    : QWidget(parent), map_(map), view_(view), menu_(new PortalMenu(view, this)) {
+SummaryPage::SummaryPage(MapDocument& document, ZoneView& view, QWidget* parent)
+    : QWidget(parent), document_(document), view_(view), menu_(new PortalMenu(view, this)) {
     summaryMemo_ = new QPlainTextEdit(this);
     summaryMemo_->setObjectName("summaryMemo");
     summaryMemo_->setReadOnly(true);
@@ -68,7 +69,10 @@ void SummaryPage::RefreshSummary() {
     const bool wasRefilling = refilling_;
     refilling_ = true;
     // The memo breaks lines with LF; the notes keep the CR LF of the map file.
-    notesMemo_->setPlainText(UiText(location->Notes()).replace("\r\n", "\n"));
+    const QString notes = UiText(location->Notes()).replace("\r\n", "\n");
+    if (notesMemo_->toPlainText() != notes) {
+        notesMemo_->setPlainText(notes);
+    }
     refilling_ = wasRefilling;
 
     QStringList lines;
@@ -93,7 +97,7 @@ void SummaryPage::SetPhotoRoot(const QString& root) {
 }
 
 void SummaryPage::OpenPhoto() {
-    OpenLocationPhoto(map_, view_, photoRoot_);
+    OpenLocationPhoto(document_.EditedMap(), view_, photoRoot_);
 }
 
 void SummaryPage::ShowPortalMenu() {
@@ -115,6 +119,8 @@ void SummaryPage::NotesEdited() {
         return;
     }
     if (Location* location = view_.Selected()) {
-        location->SetNotes(ModelText(notesMemo_->toPlainText().replace('\n', "\r\n")));
+        document_.SetNotes(*location, ModelText(notesMemo_->toPlainText().replace('\n', "\r\n")));
     }
 }
+
+} // namespace orvelle

@@ -3,28 +3,28 @@
 #include <QString>
 #include <QWidget>
 
-// The "Основная" page: the read-only summary of the selected location, its notes, and the
-// buttons "Фото локации" and "Ветки порталов". Borrows the map and the view; owns its widgets
-// and the portal branches menu.
-namespace orvelle {
-class Map;
-class ZoneView;
-} // namespace orvelle
-
-class PortalMenu;
 class QPlainTextEdit;
 class QPushButton;
+
+// The "Основная" page: the read-only summary of the selected location, its notes, and the
+// buttons "Фото локации" and "Ветки порталов". Borrows the document and the view; owns its widgets
+// and the portal branches menu. Notes typed here are edits of the document.
+namespace orvelle {
+
+class MapDocument;
+class PortalMenu;
+class ZoneView;
 
 class SummaryPage : public QWidget {
     Q_OBJECT
 public:
-    SummaryPage(orvelle::Map& map, orvelle::ZoneView& view, QWidget* parent = nullptr);
+    SummaryPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
     // selected location, writing nothing back (disables the page's controls when nothing is
-    // selected). MainWindow calls it from its RefreshLocationEditor, after refilling the
-    // coordinates bar and before UpdateCaption.
+    // selected). Notes that already show the location's text are left alone, so that a refill
+    // while the user types keeps the cursor and the memo's own undo.
     void RefreshSummary();
     // Enables or disables every control of the page; the texts shown stay.
     void SetEditorsEnabled(bool enabled);
@@ -45,8 +45,8 @@ public:
 private:
     void NotesEdited();
 
-    orvelle::Map& map_;
-    orvelle::ZoneView& view_;
+    MapDocument& document_;
+    ZoneView& view_;
     PortalMenu* menu_;
     QString photoRoot_;
     // True while RefreshSummary writes the notes: the memo's change handler then writes nothing.
@@ -57,3 +57,5 @@ private:
     QPushButton* photoButton_;
     QPushButton* portalsButton_;
 };
+
+} // namespace orvelle

@@ -1,8 +1,10 @@
-#include "UpDownEdit.h"
+#include "app/UpDownEdit.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+
+namespace orvelle {
 
 UpDownEdit::UpDownEdit(int stepMinimum, int stepMaximum, QWidget* parent)
     : QSpinBox(parent), stepMinimum_(stepMinimum), stepMaximum_(stepMaximum) {
@@ -33,3 +35,5 @@ QAbstractSpinBox::StepEnabled UpDownEdit::stepEnabled() const {
     }
     return enabled;
 }
+
+} // namespace orvelle

@@ -2,6 +2,8 @@
 
 #include <QSpinBox>
 
+namespace orvelle {
+
 // An edit with up-down arrows for a signed 16-bit location field. It shows and takes every value
 // the field can hold, so that refilling it from the model never changes the value, while the
 // arrows step only within their own range: from beyond it they step to its nearest end.
@@ -19,3 +21,5 @@ private:
     int stepMinimum_;
     int stepMaximum_;
 };
+
+} // namespace orvelle

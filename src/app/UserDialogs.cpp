@@ -1,9 +1,11 @@
-#include "UserDialogs.h"
+#include "app/UserDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
+
+namespace orvelle {
 
 namespace {
 
@@ -37,10 +39,14 @@ StandardUserDialogs::StandardUserDialogs(QWidget* owner)
       saveDialog_(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
                                  QFileDialog::AcceptSave)),
       saveDialogExport_(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",
-                                       "xmap", QFileDialog::AcceptSave)) {
+                                       "xmap", QFileDialog::AcceptSave)),
+      savePictureDialog_(MakeFileDialog(owner, "Сохранить изображение зоны...",
+                                        "Изображения PNG (*.png)", "png",
+                                        QFileDialog::AcceptSave)) {
     openDialog_->setObjectName("OpenDialog");
     saveDialog_->setObjectName("SaveDialog");
     saveDialogExport_->setObjectName("SaveDialogExport");
+    savePictureDialog_->setObjectName("SavePictureDialog");
 }
 
 StandardUserDialogs::~StandardUserDialogs() = default;
@@ -53,12 +59,18 @@ QFileDialog* StandardUserDialogs::Dialog(FileDialogKind kind) const {
         return saveDialog_.get();
     case FileDialogKind::ExportMap:
         return saveDialogExport_.get();
+    case FileDialogKind::SavePicture:
+        return savePictureDialog_.get();
     }
     return nullptr;
 }
 
-std::optional<QString> StandardUserDialogs::ChooseFile(FileDialogKind kind) {
+std::optional<QString> StandardUserDialogs::ChooseFile(FileDialogKind kind,
+                                                       const QString& suggested) {
     QFileDialog* dialog = Dialog(kind);
+    if (!suggested.isEmpty()) {
+        dialog->selectFile(suggested);
+    }
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -81,6 +93,12 @@ SaveAnswer StandardUserDialogs::AskSaveMap() {
     return SaveAnswer::Cancel;
 }
 
+bool StandardUserDialogs::AskYesNo(const QString& question) {
+    return QMessageBox::question(owner_, QApplication::applicationName(), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 void StandardUserDialogs::ShowError(const QString& message) {
     QMessageBox::critical(owner_, QApplication::applicationName(), message);
 }
@@ -88,3 +106,5 @@ void StandardUserDialogs::ShowError(const QString& message) {
 void StandardUserDialogs::ShowMessage(const QString& message) {
     QMessageBox::information(owner_, QApplication::applicationName(), message);
 }
+
+} // namespace orvelle

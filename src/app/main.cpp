@@ -1,8 +1,8 @@
 // Program start: number formatting, the application, the windows in their order, the message loop.
-#include "AboutBox.h"
-#include "GLSurface.h"
-#include "MainWindow.h"
-#include "ProgressWindow.h"
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/ProgressWindow.h"
+#include "display/GLSurface.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    MainWindowOptions options;
+    orvelle::MainWindowOptions options;
     options.appDir = QApplication::applicationDirPath() + '/';
     if (!arguments.isEmpty()) {
         options.startMapFile = QFileInfo(arguments[0]).absoluteFilePath();
@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    MainWindow mainWindow(std::move(options));
-    ProgressWindow progressWindow(&mainWindow);
-    AboutBox aboutBox(mainWindow.MakersAddress(), &mainWindow);
+    orvelle::MainWindow mainWindow(std::move(options));
+    orvelle::ProgressWindow progressWindow(&mainWindow);
+    orvelle::AboutBox aboutBox(mainWindow.MakersAddress(), &mainWindow);
     mainWindow.SetAboutBox(&aboutBox);
     mainWindow.show();
     return QApplication::exec();

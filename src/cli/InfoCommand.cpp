@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "cli/Commands.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 

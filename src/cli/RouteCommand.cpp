@@ -1,7 +1,7 @@
-#include "Commands.h"
 #include "autopilot/AutopilotRoute.h"
 #include "autopilot/CostGridSearch.h"
 #include "autopilot/LocationCost.h"
+#include "cli/Commands.h"
 #include "model/MapClasses.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"

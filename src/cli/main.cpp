@@ -1,5 +1,5 @@
 // orvelle-cli: reads, writes and inspects map files from the console.
-#include "Commands.h"
+#include "cli/Commands.h"
 #include "mapfile/ReplacingFile.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "GLSurface.h"
+#include "display/GLSurface.h"
 
-#include "GLUtils.h"
+#include "display/GLUtils.h"
 
 #include <GL/gl.h>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "GLUtils.h"
+#include "display/GLUtils.h"
 
 #include <GL/glu.h>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapGeometry.h"
+#include "display/MapGeometry.h"
 #include "settings/Color.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "LayerBatch.h"
+#include "display/LayerBatch.h"
 
 #include <algorithm>
 #include <cmath>

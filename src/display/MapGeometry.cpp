@@ -1,4 +1,4 @@
-#include "MapGeometry.h"
+#include "display/MapGeometry.h"
 
 #include <numbers>
 

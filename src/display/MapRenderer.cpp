@@ -1,9 +1,9 @@
 // The zone renderer of ZoneViewport: one frame of the current zone on the map surface, a pass
 // over the visible locations with up to thirteen layers each, then the overlays (paths, grid,
 // ruler, selection outline).
-#include "GLSurface.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 #include "model/AutopilotPath.h"
 #include "model/Date.h"
 #include "model/Location.h"

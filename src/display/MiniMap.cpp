@@ -1,9 +1,9 @@
 // The minimap of ZoneViewport: the whole zone one pixel per location in three pictures (terrain,
 // radiation, monsters), drawn with the portal ways of the selected location and the frame of the
 // part the map surface shows.
-#include "GLSurface.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 #include "model/Location.h"
 #include "model/PortalWay.h"
 #include "model/Zone.h"

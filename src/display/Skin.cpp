@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "display/Skin.h"
 
 namespace orvelle {
 

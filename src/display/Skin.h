@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GLUtils.h"
+#include "display/GLUtils.h"
 #include "settings/Color.h"
 #include "settings/IniFile.h"
 

@@ -1,7 +1,7 @@
-#include "ZoneViewport.h"
+#include "display/ZoneViewport.h"
 
-#include "GLSurface.h"
-#include "Skin.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
 #include "model/Location.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"
@@ -16,8 +16,6 @@ namespace {
 
 using SurfaceEvent = Event<GLSurface&>;
 using ResizeEvent = Event<GLSurface&, int, int>;
-using ViewEvent = Event<ZoneView&>;
-using PathsEvent = Event<ZoneView::PathsSender>;
 
 // Device pixels of a surface side, for glViewport; the map arithmetic stays in widget pixels.
 GLsizei DevicePixels(const GLSurface& surface, uint32_t side) {
@@ -43,14 +41,16 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
         miniMapBox.setAccessibleName(QStringLiteral("Миникарта"));
     }
 
-    view.onRepaint = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onSelectInternal = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onCenterChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onScaleChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onPathsChangeInternal = PathsEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onHoverChange = ViewEvent::Bind<&ZoneViewport::ViewChanged>(this);
-    view.onZoneChangeInternal = ViewEvent::Bind<&ZoneViewport::ViewZoneChanged>(this);
-    view.onLocationChange = Event<Location&>::Bind<&ZoneViewport::ViewLocationChanged>(this);
+    const auto changed = [this](auto&&...) { ViewChanged(); };
+    viewConnections_ += view.repaintNeeded.Connect(changed);
+    viewConnections_ += view.selectionChanged.Connect(changed);
+    viewConnections_ += view.centerChanged.Connect(changed);
+    viewConnections_ += view.scaleChanged.Connect(changed);
+    viewConnections_ += view.pathsChanged.Connect(changed);
+    viewConnections_ += view.hoverChanged.Connect(changed);
+    viewConnections_ += view.zoneChanged.Connect([this](ZoneView&) { ViewZoneChanged(); });
+    viewConnections_ +=
+        view.locationChanged.Connect([this](Location& location) { ViewLocationChanged(location); });
 
     roadSegments_ = MakeRoadSegments();
 
@@ -82,14 +82,7 @@ ZoneViewport::~ZoneViewport() {
             surface->onRelease = nullptr;
         }
     }
-    view_.onRepaint = nullptr;
-    view_.onSelectInternal = nullptr;
-    view_.onCenterChange = nullptr;
-    view_.onScaleChange = nullptr;
-    view_.onPathsChangeInternal = nullptr;
-    view_.onHoverChange = nullptr;
-    view_.onZoneChangeInternal = nullptr;
-    view_.onLocationChange = nullptr;
+    viewConnections_.DisconnectAll();
 
     if (mapBox_ != nullptr && mapBox_->context() != nullptr) {
         mapBox_->makeCurrent();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "GLUtils.h"
-#include "LayerBatch.h"
-#include "MapGeometry.h"
+#include "display/GLUtils.h"
+#include "display/LayerBatch.h"
+#include "display/MapGeometry.h"
 #include "model/Event.h"
+#include "model/Notifier.h"
 
 #include <GL/gl.h>
 #include <QPointer>
@@ -127,6 +128,8 @@ private:
     GLuint terrainTexture_ = 0;
     GLuint radiationTexture_ = 0;
     GLuint monsterTexture_ = 0;
+    // Last, so that the view stops calling in before anything above is torn down.
+    ConnectionList viewConnections_;
 };
 
 } // namespace orvelle

@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "app/AppTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+using namespace orvelle;
 
 namespace {
 
@@ -46,8 +48,8 @@ TEST_F(AccessibilityTest, EveryInputControlAndMapSurfaceHasAName) {
         }
     }
     EXPECT_GE(inputs, 10);
-    EXPECT_EQ(MainWindowProbe::MapSurface(Window())->accessibleName(), "Карта зоны");
-    EXPECT_EQ(MainWindowProbe::MiniMapSurface(Window())->accessibleName(), "Миникарта");
+    EXPECT_EQ(Window().MapSurface().accessibleName(), "Карта зоны");
+    EXPECT_EQ(Window().MinimapSurface().accessibleName(), "Миникарта");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "AppTestSupport.h"
+#include "app/AppTestSupport.h"
 
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
@@ -14,8 +14,9 @@
 
 using namespace orvelle;
 
-std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind) {
+std::optional<QString> ScriptedDialogs::ChooseFile(FileDialogKind kind, const QString& suggested) {
     script_.fileRequests.push_back(kind);
+    script_.suggestedFiles.push_back(suggested);
     if (script_.files.empty()) {
         return std::nullopt;
     }
@@ -38,6 +39,17 @@ SaveAnswer ScriptedDialogs::AskSaveMap() {
     return answer;
 }
 
+bool ScriptedDialogs::AskYesNo(const QString& question) {
+    script_.questions.append(question);
+    if (script_.yesNoAnswers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << question.toStdString();
+        return false;
+    }
+    const bool answer = script_.yesNoAnswers.front();
+    script_.yesNoAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedDialogs::ShowError(const QString& message) {
     script_.errors.append(message);
 }
@@ -57,38 +69,8 @@ OpenedUrls& OpenedUrls::Instance() {
     return *urls;
 }
 
-Map& MainWindowProbe::MapOf(MainWindow& window) {
-    return *window.map_;
-}
-MapDocument& MainWindowProbe::Document(MainWindow& window) {
-    return *window.document_;
-}
-ZoneView& MainWindowProbe::View(MainWindow& window) {
-    return *window.view_;
-}
-ZoneViewport& MainWindowProbe::Port(MainWindow& window) {
-    return *window.port_;
-}
-Skin& MainWindowProbe::SkinOf(MainWindow& window) {
-    return *window.skin_;
-}
-const QString& MainWindowProbe::LastMapFile(MainWindow& window) {
-    return window.lastMapFile_;
-}
-const QString& MainWindowProbe::IniFileName(MainWindow& window) {
-    return window.iniFileName_;
-}
-const AutopilotWeights& MainWindowProbe::Weights(MainWindow& window) {
-    return window.weights_;
-}
-bool MainWindowProbe::Panning(MainWindow& window) {
-    return window.panning_;
-}
-QWidget* MainWindowProbe::MapSurface(MainWindow& window) {
-    return window.mapSurface_;
-}
-QWidget* MainWindowProbe::MiniMapSurface(MainWindow& window) {
-    return window.minimapSurface_;
+Map& MainWindowTest::Map() {
+    return window_->Document().EditedMap();
 }
 
 void MainWindowTest::TearDown() {
@@ -105,12 +87,15 @@ void MainWindowTest::Start(const QString& startMap) {
     options.appDir = QString::fromStdString(dir_.Path().string()) + '/';
     options.startMapFile = startMap;
     options.dialogs = std::make_unique<ScriptedDialogs>(script_);
+    options.recoveryDir = QString::fromStdString((dir_.Path() / "recovery").string());
     window_ = std::make_unique<MainWindow>(std::move(options));
     new ProgressWindow(window_.get());
     window_->show();
     window_->activateWindow();
     // Keys go to the focused control of the active window only.
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    // The start map is read once the window has painted.
+    QTRY_VERIFY(window_->Started());
 }
 
 void MainWindowTest::Stop() {

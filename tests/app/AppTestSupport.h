@@ -1,7 +1,11 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "UserDialogs.h"
+#include "app/FileCommands.h"
+#include "app/MainWindow.h"
+#include "app/MapMouse.h"
+#include "app/UserDialogs.h"
+#include "display/GLSurface.h"
+#include "display/ZoneViewport.h"
 #include "support/TestSupport.h"
 
 #include <QObject>
@@ -23,20 +27,25 @@ class Map;
 // What the scripted dialogs answer and what they were asked; owned by the test fixture.
 struct DialogScript {
     std::deque<QString> files; // answers of the file dialogs; an empty name or none left: cancel
-    std::deque<SaveAnswer> saveAnswers; // answers of "Сохранить карту?"
-    std::vector<FileDialogKind> fileRequests;
+    std::deque<orvelle::SaveAnswer> saveAnswers; // answers of "Сохранить карту?"
+    std::vector<orvelle::FileDialogKind> fileRequests;
+    std::vector<QString> suggestedFiles; // what each file dialog offered first
+    std::deque<bool> yesNoAnswers;       // answers of the other questions
+    QStringList questions;
     int saveQuestions = 0;
     QStringList errors;
     QStringList messages;
 };
 
 // Answers the main window's questions from a script instead of showing modal dialogs.
-class ScriptedDialogs : public UserDialogs {
+class ScriptedDialogs : public orvelle::UserDialogs {
 public:
     explicit ScriptedDialogs(DialogScript& script) : script_(script) {}
 
-    std::optional<QString> ChooseFile(FileDialogKind kind) override;
-    SaveAnswer AskSaveMap() override;
+    std::optional<QString> ChooseFile(orvelle::FileDialogKind kind,
+                                      const QString& suggested) override;
+    orvelle::SaveAnswer AskSaveMap() override;
+    bool AskYesNo(const QString& question) override;
     void ShowError(const QString& message) override;
     void ShowMessage(const QString& message) override;
 
@@ -53,21 +62,6 @@ public:
 
 public slots:
     void Open(const QUrl& url) { urls.append(url); }
-};
-
-// The tests' access to the main window's private state.
-struct MainWindowProbe {
-    static orvelle::Map& MapOf(MainWindow& window);
-    static orvelle::MapDocument& Document(MainWindow& window);
-    static orvelle::ZoneView& View(MainWindow& window);
-    static orvelle::ZoneViewport& Port(MainWindow& window);
-    static orvelle::Skin& SkinOf(MainWindow& window);
-    static const QString& LastMapFile(MainWindow& window);
-    static const QString& IniFileName(MainWindow& window);
-    static const orvelle::AutopilotWeights& Weights(MainWindow& window);
-    static bool Panning(MainWindow& window);
-    static QWidget* MapSurface(MainWindow& window);
-    static QWidget* MiniMapSurface(MainWindow& window);
 };
 
 // A running main window over a temporary program directory, with scripted dialogs.
@@ -94,14 +88,14 @@ protected:
         return child;
     }
 
-    MainWindow& Window() { return *window_; }
-    orvelle::Map& Map() { return MainWindowProbe::MapOf(*window_); }
-    orvelle::MapDocument& Document() { return MainWindowProbe::Document(*window_); }
-    orvelle::ZoneView& View() { return MainWindowProbe::View(*window_); }
+    orvelle::MainWindow& Window() { return *window_; }
+    orvelle::Map& Map();
+    orvelle::MapDocument& Document() { return window_->Document(); }
+    orvelle::ZoneView& View() { return window_->View(); }
 
     orvelle::test::TempDir dir_;
     DialogScript script_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<orvelle::MainWindow> window_;
 };
 
 // Writes a map file of the named zones (all locations at their defaults), each zone's id its

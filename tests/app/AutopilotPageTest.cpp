@@ -1,6 +1,6 @@
-#include "AutopilotPage.h"
+#include "app/AutopilotPage.h"
 
-#include "PagesTestSupport.h"
+#include "app/PagesTestSupport.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
@@ -17,12 +17,12 @@ namespace {
 class AutopilotPageTest : public PageTest {
 protected:
     AutopilotPageTest() {
-        view_.onPathChange = [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); };
+        refresh_ = view_.pathsChanged.Connect(
+            [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); });
         page_.resize(357, 267);
         page_.show();
     }
     ~AutopilotPageTest() override {
-        view_.onPathChange = nullptr;
         for (QMenu* menu : page_.findChildren<QMenu*>()) {
             menu->hide();
         }
@@ -59,7 +59,7 @@ protected:
         return names;
     }
 
-    AutopilotPage page_{view_};
+    AutopilotPage page_{document_, view_};
 };
 
 } // namespace

@@ -1,13 +1,18 @@
-#include "AppTestSupport.h"
-#include "ProgressWindow.h"
+#include "app/AppTestSupport.h"
+#include "app/ProgressWindow.h"
 #include "edit/MapDocument.h"
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -39,7 +44,7 @@ protected:
     }
 
     // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
-    void Edit() { View().CurrentZone()->LocationAt(1, 2)->SetDome(true); }
+    void Edit() { Document().SetDome(*View().CurrentZone()->LocationAt(1, 2), true); }
 
     QComboBox* Zones() { return Window().findChild<QComboBox*>("zoneCombo"); }
 
@@ -67,7 +72,7 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
 TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) {
     StartOnWorld();
     AutopilotPathList& paths = View().CurrentZone()->Paths();
-    paths.Add(std::make_unique<AutopilotPath>("Base"));
+    Document().AddPath(*View().CurrentZone(), 0, "Base");
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
 
     Document().MarkSaved();
@@ -84,7 +89,7 @@ TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCr
 
     const QString anonymous = PathIn("anonymous.qmap");
     WriteCompressedText(anonymous, "<?xml version=\"1.0\" ?><MAP version=\"1.0\"></MAP>");
-    Window().OpenMapFile(anonymous);
+    Window().Files().Open(anonymous);
     EXPECT_EQ(Window().StatusText(1), origin);
 }
 
@@ -94,12 +99,12 @@ TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone)
     const QString second = PathIn("second.qmap");
     WriteMapFile(second, {"Gamma", "Delta", "Epsilon"});
     script_.files.push_back(second);
-    Window().OpenCommand();
+    Window().Files().OpenCommand();
     EXPECT_EQ(View().CurrentZone(), &Map().Zones()[0]);
     EXPECT_EQ(View().Selected(), nullptr);
     EXPECT_EQ(Zones()->count(), 3);
     EXPECT_EQ(Zones()->currentText(), "Gamma");
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), second);
+    EXPECT_EQ(Window().Files().MapFileName(), second);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - second.qmap");
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -108,10 +113,10 @@ TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
     StartOnWorld();
     const QString empty = PathIn("empty.qmap");
     WriteMapFile(empty, {});
-    Window().OpenMapFile(empty);
+    Window().Files().Open(empty);
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_EQ(Zones()->count(), 0);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), empty);
+    EXPECT_EQ(Window().Files().MapFileName(), empty);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - empty.qmap");
 }
 
@@ -120,11 +125,11 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     Edit();
     const QString copy = PathIn("copy.qmap");
     script_.files.push_back(copy);
-    Window().SaveCommand();
+    Window().Files().SaveCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
     EXPECT_FALSE(Document().Modified());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), copy);
+    EXPECT_EQ(Window().Files().MapFileName(), copy);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
     EXPECT_EQ(script_.saveQuestions, 0);
@@ -133,20 +138,20 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
 TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     StartOnWorld();
     Zone& zone = *View().CurrentZone();
-    zone.LocationAt(5, 5)->SetDome(true);
-    zone.LocationAt(5, 5)->SetExportMark(true);
-    zone.LocationAt(6, 6)->SetDome(true);
+    Document().SetDome(*zone.LocationAt(5, 5), true);
+    Document().SetExportMark(*zone.LocationAt(5, 5), true);
+    Document().SetDome(*zone.LocationAt(6, 6), true);
     const QString caption = Window().windowTitle();
     const QString exported = PathIn("marked.xmap");
     script_.files.push_back(exported);
-    Window().ExportCommand();
+    Window().Files().ExportCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::ExportMap);
     auto back = ReadBack(exported);
     ASSERT_GE(back->Zones().Count(), 1);
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
     EXPECT_TRUE(Document().Modified());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
 }
 
@@ -154,9 +159,9 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing) {
     StartOnWorld();
     Edit();
     const QString caption = Window().windowTitle();
-    Window().OpenCommand();
-    Window().SaveCommand();
-    Window().ExportCommand();
+    Window().Files().OpenCommand();
+    Window().Files().SaveCommand();
+    Window().Files().ExportCommand();
     EXPECT_EQ(script_.fileRequests.size(), 3u);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Document().Modified());
@@ -180,9 +185,9 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         StartOnWorld();
         Edit();
         script_.saveAnswers.push_back(c.answer);
-        Window().OpenMapFile(second);
+        Window().Files().Open(second);
         EXPECT_EQ(script_.saveQuestions, 1);
-        EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), c.opened ? second : world_);
+        EXPECT_EQ(Window().Files().MapFileName(), c.opened ? second : world_);
         EXPECT_EQ(Document().Modified(), !c.opened);
         EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
         window_.reset();
@@ -238,13 +243,13 @@ TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
     const QString caption = Window().windowTitle();
     const QString broken = PathIn("broken.qmap");
     orvelle::test::WriteFileBytes(FsPath(broken), "this is not a zlib stream");
-    Window().OpenMapFile(broken);
+    Window().Files().Open(broken);
     ASSERT_EQ(script_.errors.size(), 1);
     EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_FALSE(View().Updating());
     EXPECT_EQ(Zones()->count(), Map().Zones().Count());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -254,19 +259,19 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     Edit();
     const QString caption = Window().windowTitle();
     script_.files.push_back(PathIn("no-such-dir/copy.qmap"));
-    Window().SaveCommand();
+    Window().Files().SaveCommand();
     EXPECT_EQ(script_.errors.size(), 1);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
     StartOnWorld();
-    Window().OpenMapFile(PathIn("gone.qmap"));
-    Window().OpenMapFile(QString());
+    Window().Files().Open(PathIn("gone.qmap"));
+    Window().Files().Open(QString());
     EXPECT_TRUE(script_.errors.isEmpty());
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_NE(View().CurrentZone(), nullptr);
 }
 
@@ -318,7 +323,7 @@ TEST_F(FileCommandsTest, ASettingsFileThatCannotBeReadGivesTheDefaultsAndAMessag
         EXPECT_EQ(script_.errors[0], "Cannot read the settings file \"" + PathIn("orvelle.ini") +
                                          "\". " + reason + ". The default settings are used.");
         EXPECT_TRUE(View().Grid());
-        EXPECT_EQ(MainWindowProbe::Weights(Window()), AutopilotWeights{});
+        EXPECT_EQ(Window().Weights(), AutopilotWeights{});
         Stop();
         ASSERT_EQ(script_.errors.size(), 2) << what;
         EXPECT_EQ(script_.errors[1], "Unable to write to " + PathIn("orvelle.ini"));
@@ -331,14 +336,113 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     Stop();
     Start();
     EXPECT_TRUE(OpenedUrls::Instance().urls.isEmpty()) << "the settings file exists now";
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
     EXPECT_EQ(Zones()->count(), 2);
     window_.reset();
 
     const QString other = PathIn("other.qmap");
     WriteMapFile(other, {"Gamma"});
     Start(other);
-    EXPECT_EQ(MainWindowProbe::LastMapFile(Window()), other);
+    EXPECT_EQ(Window().Files().MapFileName(), other);
+}
+
+// A last map that is damaged or gone is reported by name once the window is up, and the map
+// then belongs to no file: not the caption, not the settings, not a save on closing.
+TEST_F(FileCommandsTest, ABadLastMapIsNamedAndForgotten) {
+    StartOnWorld();
+    Stop();
+    orvelle::test::WriteFileBytes(FsPath(world_), "damaged");
+    Start();
+    ASSERT_EQ(script_.errors.size(), 1);
+    EXPECT_TRUE(script_.errors[0].contains(QDir::toNativeSeparators(world_)))
+        << script_.errors[0].toStdString();
+    EXPECT_TRUE(Window().Files().MapFileName().isEmpty());
+    EXPECT_EQ(Window().windowTitle(), "Orvelle2");
+    Stop();
+    EXPECT_EQ(orvelle::test::ReadFileBytes(FsPath(world_)), "damaged") << "nothing wrote over it";
+
+    std::filesystem::remove(FsPath(world_));
+    WriteSettings("[interface]\nlastmap=" + world_.toStdString() + "\n");
+    Start();
+    EXPECT_TRUE(script_.errors.size() == 1) << "no error for a missing map";
+    ASSERT_EQ(script_.messages.size(), 1);
+    EXPECT_EQ(script_.messages[0],
+              QString("Карта %1 не найдена.").arg(QDir::toNativeSeparators(world_)));
+    Stop();
+    EXPECT_EQ(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini")
+                  .find("lastmap=" + world_.toStdString()),
+              std::string::npos)
+        << "the settings name the map actually loaded: none";
+}
+
+// However many notices a file gives, one box tells how many, with the first of them.
+TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
+    StartOnWorld();
+    std::string text =
+        "<?xml version=\"1.0\" ?><MAP version=\"1.0\"><ZONE txt=\"A\" id=\"1\"></ZONE>";
+    for (int i = 0; i < 30; ++i) {
+        text += "<PRT X=\"0\" Y=\"0\" sz=\"1\" TX=\"1\" TY=\"1\" dz=\"99\"/>";
+    }
+    text += "</MAP>";
+    const QString noisy = PathIn("noisy.qmap");
+    WriteCompressedText(noisy, text);
+    ASSERT_TRUE(Window().Files().Open(noisy));
+    ASSERT_EQ(script_.messages.size(), 1);
+    EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30"))
+        << script_.messages[0].toStdString();
+    EXPECT_TRUE(script_.messages[0].contains("Fuck!"));
+    EXPECT_TRUE(script_.messages[0].endsWith("… и ещё 20."));
+}
+
+// The maps last opened or saved, newest first, reopen from the menu through the same path as
+// "Открыть..."; the list lives in the settings file.
+TEST_F(FileCommandsTest, RecentMapsReopenAndAreRemembered) {
+    StartOnWorld();
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma"});
+    ASSERT_TRUE(Window().Files().Open(second));
+    auto* recent = Child<QMenu>("recentMenu");
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith("second.qmap"));
+    EXPECT_TRUE(recent->actions()[1]->text().endsWith("world.qmap"));
+
+    Edit();
+    script_.saveAnswers.push_back(SaveAnswer::No);
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(script_.saveQuestions, 1) << "asked about the unsaved changes first";
+    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    Stop();
+    EXPECT_NE(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini").find("[recent-maps]"),
+              std::string::npos);
+
+    std::filesystem::remove(FsPath(second));
+    Start();
+    recent = Child<QMenu>("recentMenu");
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith("world.qmap"));
+    EXPECT_FALSE(recent->actions()[1]->isEnabled()) << "a map no longer there is greyed out";
+}
+
+// A map file dropped on the window opens as "Открыть..." would open it.
+TEST_F(FileCommandsTest, ADroppedMapOpens) {
+    StartOnWorld();
+    const QString second = PathIn("second.qmap");
+    WriteMapFile(second, {"Gamma"});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &drop);
+    QTRY_COMPARE(Window().Files().MapFileName(), second);
+    EXPECT_EQ(Zones()->currentText(), "Gamma");
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(PathIn("notes.txt"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "only map files are taken";
 }
 
 TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {

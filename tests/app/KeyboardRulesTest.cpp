@@ -1,4 +1,4 @@
-#include "KeyboardRules.h"
+#include "app/KeyboardRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace orvelle;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "LocationEditorPage.h"
+#include "app/LocationEditorPage.h"
 
-#include "PagesTestSupport.h"
-#include "Skin.h"
-#include "UpDownEdit.h"
+#include "app/PagesTestSupport.h"
+#include "app/UpDownEdit.h"
+#include "display/Skin.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
@@ -20,10 +20,18 @@ namespace {
 class LocationEditorPageTest : public PageTest {
 protected:
     LocationEditorPageTest() {
-        view_.onSelect = [this](ZoneView&) { page_.RefreshLocationEditor(); };
+        // As the main window does: the page follows the selection and every change of it.
+        refresh_ =
+            view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshLocationEditor(); });
+        follow_ = view_.locationChanged.Connect([this](Location& location) {
+            if (&location == view_.Selected()) {
+                page_.RefreshLocationEditor();
+            }
+        });
         page_.show();
     }
-    ~LocationEditorPageTest() override { view_.onSelect = nullptr; }
+
+    Connection follow_;
 
     template <typename T> T& Child(const char* name) {
         T* child = page_.findChild<T*>(name);
@@ -50,7 +58,7 @@ protected:
     }
 
     Skin skin_{IniFile(dir_ / "none.ini")};
-    LocationEditorPage page_{view_, skin_};
+    LocationEditorPage page_{document_, view_, skin_};
 };
 
 uint16_t KindSet(std::initializer_list<int> kinds) {
@@ -180,15 +188,19 @@ TEST_F(LocationEditorPageTest, LevelZeroClearsTheMonsterKinds) {
     EXPECT_EQ(nest.Monsters(), 0);
     EXPECT_TRUE(CheckedKinds().empty());
 
-    // Kinds checked at level 0 are stored, but the next refill that turns the level to 0 drops
-    // them again.
+    EXPECT_EQ(document_.History().Count(), 1u) << "the level and the kinds are one step";
+
+    // Kinds checked at level 0 are stored; showing the location again writes nothing, so that
+    // selecting never becomes an edit.
     Kinds().item(7)->setCheckState(Qt::Checked);
     EXPECT_EQ(nest.Monsters(), KindSet({8}));
     view_.SetSelected(&other);
     EXPECT_EQ(Level().value(), 7);
+    const std::string before = orvelle::test::MapText(map_);
     view_.SetSelected(&nest);
-    EXPECT_EQ(nest.Monsters(), 0);
-    EXPECT_TRUE(CheckedKinds().empty());
+    EXPECT_EQ(nest.Monsters(), KindSet({8}));
+    EXPECT_EQ(CheckedKinds(), std::vector<int>({8}));
+    EXPECT_EQ(orvelle::test::MapText(map_), before);
 }
 
 TEST_F(LocationEditorPageTest, RoadFormClicksInvertTheBitsOfTheirBands) {

@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
-#include "ZoneViewport.h"
+#include "app/AppTestSupport.h"
+#include "display/ZoneViewport.h"
 #include "edit/MapDocument.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -22,8 +23,8 @@ class NavigationTest : public MainWindowTest {
 protected:
     void Select(int x, int y) { View().SetSelected(At(x, y)); }
 
-    QWidget* MapSurface() { return MainWindowProbe::MapSurface(Window()); }
-    QWidget* MiniMap() { return MainWindowProbe::MiniMapSurface(Window()); }
+    QWidget* MapSurface() { return &Window().MapSurface(); }
+    QWidget* MiniMap() { return &Window().MinimapSurface(); }
 
     void Wheel(QWidget* target, int delta) {
         const QPointF inside(target->width() / 2.0, target->height() / 2.0);
@@ -61,7 +62,7 @@ TEST_F(NavigationTest, TheViewScrollsOnlyWhenTheSelectionLeavesTheVisibleArea) {
     StartOn({"Alpha"});
     View().SetScale(32);
     View().SetCenter(0.25f, 0.25f);
-    const auto r = MainWindowProbe::Port(Window()).VisibleRect();
+    const auto r = Window().Viewport().VisibleRect();
     const int left = static_cast<int>(std::ceil(r.left));
     const int right = static_cast<int>(std::floor(r.left + r.width));
     const int top = static_cast<int>(std::ceil(r.top));
@@ -156,7 +157,7 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
     View().SetCenter(0, 0);
     QWidget* map = MapSurface();
     const QPoint middle(map->width() / 2, map->height() / 2);
-    Location* under = MainWindowProbe::Port(Window()).LocationAt(middle.x(), middle.y());
+    Location* under = Window().Viewport().LocationAt(middle.x(), middle.y());
     ASSERT_NE(under, nullptr);
     under->SetName("\xcc\xee\xf1\xf2"); // "Мост" in Windows-1251
 
@@ -174,16 +175,16 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
     View().SetScale(32);
     View().SetCenter(0, 0);
     QTest::mousePress(map, Qt::RightButton, {}, middle);
-    EXPECT_TRUE(MainWindowProbe::Panning(Window()));
+    EXPECT_TRUE(Window().Mouse().Panning());
     QTest::mouseMove(map, middle + QPoint(64, -32));
     EXPECT_FLOAT_EQ(View().CenterX(), -2);
     EXPECT_FLOAT_EQ(View().CenterY(), 1);
     QTest::mouseRelease(map, Qt::RightButton, {}, middle + QPoint(64, -32));
-    EXPECT_FALSE(MainWindowProbe::Panning(Window()));
+    EXPECT_FALSE(Window().Mouse().Panning());
 
     QTest::mousePress(map, Qt::RightButton, {}, middle);
     QTest::mouseMove(map, QPoint(map->width() + 5, middle.y()));
-    EXPECT_FALSE(MainWindowProbe::Panning(Window())) << "leaving the surface ends the panning";
+    EXPECT_FALSE(Window().Mouse().Panning()) << "leaving the surface ends the panning";
     EXPECT_FLOAT_EQ(View().CenterX(), -2);
     QTest::mouseRelease(map, Qt::RightButton, {}, QPoint(map->width() + 5, middle.y()));
 }
@@ -270,20 +271,43 @@ TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLay
     EXPECT_FALSE(View().Selected()->Dome());
     EXPECT_EQ(View().Selected()->Name(), "cm") << "the edit still got the letters";
 
-    auto* liner = Child<QAction>("rulerAction");
+    auto* liner = Child<QAction>("liner");
     const bool before = View().Liner();
+    const bool roads = View().Roads();
     Press(Qt::Key_1, Qt::AltModifier);
+    Press(Qt::Key_9, Qt::AltModifier);
     EXPECT_EQ(View().Liner(), !before);
+    EXPECT_EQ(View().Roads(), !roads);
     EXPECT_EQ(liner->isChecked(), !before) << "the menu follows the switch";
+    EXPECT_EQ(name->text(), "cm") << "Alt with a digit types nothing into the field";
+    EXPECT_EQ(View().Selected()->Name(), "cm");
+
+    // Escape gives the keys back to the map, keeping the selection.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), &Window().MapSurface());
+    EXPECT_EQ(View().Selected(), At(1, 1));
+    Press(Qt::Key_C);
+    EXPECT_TRUE(View().Selected()->Dome()) << "the one-key commands work again";
 }
 
-TEST_F(NavigationTest, AnUnlistedKeyStillRefreshesTheEditors) {
+// Whoever changes the selected location, the whole left panel shows the change at once: a name
+// typed in the bar reaches the summary, a clan typed on the editor page the bar's neighbours,
+// a change made elsewhere every field.
+TEST_F(NavigationTest, TheLeftPanelFollowsEveryChangeOfTheSelectedLocation) {
     StartOn({"Alpha"});
     Select(2, 3);
-    View().Selected()->SetName("abc");
     auto* name = Child<QLineEdit>("nameEdit");
-    EXPECT_EQ(name->text(), "");
-    Press(Qt::Key_F5);
+    auto* summary = Child<QPlainTextEdit>("summaryMemo");
+    name->setFocus();
+    QTest::keyClicks(name, "Post");
+    EXPECT_TRUE(summary->toPlainText().contains("Post")) << summary->toPlainText().toStdString();
+
+    auto* clan = Child<QLineEdit>("clanEdit");
+    Document().SetClan(*View().Selected(), "\xc2\xee\xeb\xea\xe8"); // "Волки"
+    EXPECT_EQ(clan->text(), "Волки");
+    EXPECT_TRUE(summary->toPlainText().contains("Волки"));
+
+    View().Selected()->SetName("abc"); // not even through the document
     EXPECT_EQ(name->text(), "abc");
 }
 
@@ -312,10 +336,10 @@ TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
         const char* item;
         std::function<bool()> value;
     } cases[] = {
-        {"gridAction", [&] { return View().Grid(); }},
-        {"simpleAction", [&] { return View().Simple(); }},
-        {"fogAction", [&] { return View().FogOfWar(); }},
-        {"minimapPortalsAction", [&] { return View().MinimapPortals(); }},
+        {"grid", [&] { return View().Grid(); }},
+        {"simple", [&] { return View().Simple(); }},
+        {"fogofwar", [&] { return View().FogOfWar(); }},
+        {"minimap-portals", [&] { return View().MinimapPortals(); }},
     };
     for (const Case& c : cases) {
         auto* item = Child<QAction>(c.item);
@@ -326,7 +350,7 @@ TEST_F(NavigationTest, ViewMenuItemsInvertTheirSwitchAndShowIt) {
         EXPECT_EQ(item->isChecked(), !before) << c.item;
     }
     Press(Qt::Key_QuoteLeft);
-    EXPECT_EQ(Child<QAction>("simpleAction")->isChecked(), View().Simple());
+    EXPECT_EQ(Child<QAction>("simple")->isChecked(), View().Simple());
 }
 
 TEST_F(NavigationTest, CtrlEnterOpensTheNotesWithoutThePageReaction) {

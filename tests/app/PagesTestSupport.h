@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ModalAnswer.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "settings/IniFile.h"
 #include "support/TestSupport.h"
@@ -18,12 +20,14 @@
 class PageTest : public ::testing::Test {
 protected:
     PageTest() : view_(orvelle::IniFile(dir_ / "none.ini")) {
+        // The pages change the map through the document, which starts clean on these zones.
         for (const char* name : {"Alpha", "Beta", "Gamma"}) {
             auto zone = std::make_unique<orvelle::Zone>(&map_);
             zone->SetName(name);
             zone->SetId(map_.Zones().Count() + 1);
             map_.Zones().Add(std::move(zone));
         }
+        document_.ResetHistory();
         view_.SetZone(&Zone(0));
     }
 
@@ -43,16 +47,17 @@ protected:
     }
 
     orvelle::test::TempDir dir_;
-    orvelle::Map map_;
+    orvelle::MapDocument document_;
+    orvelle::Map& map_ = document_.EditedMap();
     orvelle::ZoneView view_;
+    // The page's own refresh, as the main window connects it.
+    orvelle::Connection refresh_;
 };
 
 // Answers the next modal input dialog with `text`, or cancels it when `accept` is false.
 inline void AnswerInputDialog(const QString& text, bool accept = true) {
-    QTimer::singleShot(0, [text, accept] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setTextValue(text);
-        accept ? dialog->accept() : dialog->reject();
+    AnswerModal<QInputDialog>([text, accept](QInputDialog& dialog) {
+        dialog.setTextValue(text);
+        accept ? dialog.accept() : dialog.reject();
     });
 }

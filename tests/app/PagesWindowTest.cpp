@@ -1,8 +1,10 @@
-#include "AboutBox.h"
-#include "AppTestSupport.h"
-#include "LocationEditorPage.h"
-#include "PortalMenu.h"
-#include "ZoneViewport.h"
+#include "app/AboutBox.h"
+#include "app/AppTestSupport.h"
+#include "app/LocationEditorPage.h"
+#include "app/ModalAnswer.h"
+#include "app/PortalMenu.h"
+#include "display/ZoneViewport.h"
+#include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "view/ZoneView.h"
@@ -33,15 +35,15 @@ protected:
 
     // A point of the map surface a little off its middle.
     QPoint MapPoint() {
-        QWidget* map = MainWindowProbe::MapSurface(Window());
+        QWidget* map = &Window().MapSurface();
         return {map->width() / 2 + 40, map->height() / 2 + 40};
     }
     Location* UnderMapPoint() {
-        return MainWindowProbe::Port(Window()).LocationAt(MapPoint().x(), MapPoint().y());
+        return Window().Viewport().LocationAt(MapPoint().x(), MapPoint().y());
     }
     // The first click selects, the second one is the double-click.
     void DoubleClickMap(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* map = MainWindowProbe::MapSurface(Window());
+        QWidget* map = &Window().MapSurface();
         QTest::mouseClick(map, Qt::LeftButton, modifiers, MapPoint());
         QTest::mouseDClick(map, Qt::LeftButton, modifiers, MapPoint());
     }
@@ -87,7 +89,7 @@ TEST_F(PagesWindowTest, DoubleClickAddsTheSelectedLocationOnlyOnTheAutopilotPage
     EXPECT_EQ(path.Points().Count(), 1);
 
     ShowPage("autopilotPage");
-    QWidget* map = MainWindowProbe::MapSurface(Window());
+    QWidget* map = &Window().MapSurface();
     QTest::mouseDClick(map, Qt::RightButton, {}, MapPoint());
     EXPECT_EQ(path.Points().Count(), 1) << "the right button pans; its double click adds nothing";
     DoubleClickMap();
@@ -139,11 +141,41 @@ TEST_F(PagesWindowTest, ShiftAppendsTheRouteFromTheLastPoint) {
     EXPECT_EQ(Child<QListWidget>("pointList")->count(), 4);
 }
 
+// A route appended with Shift and a double click is one step: undoing it takes every point of
+// it back at once and selects the point the path ended at before.
+TEST_F(PagesWindowTest, ARouteAppendedWithShiftIsUndoneAsOneStep) {
+    StartOn({"Alpha"});
+    Location* target = UnderMapPoint();
+    ASSERT_NE(target, nullptr);
+    const int x = target->X();
+    const int y = target->Y();
+    // Land down a column and along a row: the route turns once on its way to the target.
+    GrassRow(y, x - 12, x);
+    for (int row = y - 4; row < y; ++row) {
+        At(x - 12, row)->SetGround(GroundCode::kGrass);
+    }
+    AutopilotPath& path = AddSelectedPath({{x - 12, y - 4}});
+    Document().ResetHistory();
+    ShowPage("autopilotPage");
+    DoubleClickMap(Qt::ShiftModifier);
+    ASSERT_GE(path.Points().Count(), 3) << "a corner and the target";
+    EXPECT_EQ(Document().History().Count(), 1u);
+    EXPECT_TRUE(Window().windowTitle().endsWith(" *"));
+
+    Child<QAction>("undoAction")->trigger();
+    EXPECT_EQ(PointsOf(path), Points({{x - 12, y - 4}}));
+    EXPECT_EQ(View().SelectedPathPoint(), &path.Points()[0]);
+    EXPECT_EQ(Child<QListWidget>("pointList")->count(), 1);
+    EXPECT_FALSE(Window().windowTitle().endsWith(" *"));
+    Child<QAction>("redoAction")->trigger();
+    EXPECT_GE(path.Points().Count(), 3);
+}
+
 TEST_F(PagesWindowTest, PageSwitchTurnsThePathsLayerOnAndLeavingDropsTheSelectedPath) {
     StartOn({"Alpha"});
     AutopilotPath& path = AddSelectedPath({{1, 1}});
     View().SetPaths(false);
-    auto* pathsItem = Child<QAction>("pathsAction");
+    auto* pathsItem = Child<QAction>("paths");
     EXPECT_FALSE(pathsItem->isChecked());
 
     ShowPage("autopilotPage");
@@ -254,14 +286,12 @@ TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
     Window().SetAboutBox(&about);
     Urls().clear();
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "О программе...");
-        EXPECT_EQ(box->findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
-        EXPECT_EQ(box->findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
-        emit box->findChild<QLabel*>("makersLink")->linkActivated(QString());
-        QTest::keyClick(box, Qt::Key_Return);
+    AnswerModal<AboutBox>([&](AboutBox& box) {
+        EXPECT_EQ(box.windowTitle(), "О программе...");
+        EXPECT_EQ(box.findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
+        EXPECT_EQ(box.findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
+        emit box.findChild<QLabel*>("makersLink")->linkActivated(QString());
+        QTest::keyClick(&box, Qt::Key_Return);
         checked = true;
     });
     Child<QAction>("aboutAction")->trigger();

@@ -1,8 +1,8 @@
-#include "SummaryPage.h"
+#include "app/SummaryPage.h"
 
-#include "AppTestSupport.h"
-#include "PagesTestSupport.h"
-#include "PortalMenu.h"
+#include "app/AppTestSupport.h"
+#include "app/PagesTestSupport.h"
+#include "app/PortalMenu.h"
 #include "model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
@@ -17,11 +17,10 @@ namespace {
 class SummaryPageTest : public PageTest {
 protected:
     SummaryPageTest() {
-        view_.onSelect = [this](ZoneView&) { page_.RefreshSummary(); };
+        refresh_ = view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshSummary(); });
         page_.SetPhotoRoot("https://photos.example.org/");
         page_.show();
     }
-    ~SummaryPageTest() override { view_.onSelect = nullptr; }
 
     QPlainTextEdit& Memo(const char* name) { return *page_.findChild<QPlainTextEdit*>(name); }
     QPushButton& Button(const char* name) { return *page_.findChild<QPushButton*>(name); }
@@ -48,7 +47,7 @@ protected:
         source.ParentZone().PortalWays().Add(std::move(way));
     }
 
-    SummaryPage page_{map_, view_};
+    SummaryPage page_{document_, view_};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "UserDialogs.h"
+#include "app/UserDialogs.h"
 
+#include "app/ModalAnswer.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -12,20 +13,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+using namespace orvelle;
 
-// Runs `answer` on the modal dialog as soon as it is up.
-void AnswerNextDialog(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* dialog = nullptr;
-        for (int tries = 0; dialog == nullptr && tries < 200; ++tries) {
-            QTest::qWait(10);
-            dialog = QApplication::activeModalWidget();
-        }
-        ASSERT_NE(dialog, nullptr);
-        answer(dialog);
-    });
-}
+namespace {
 
 TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) {
     orvelle::test::TempDir dir;
@@ -41,20 +31,20 @@ TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) 
         {FileDialogKind::OpenMap, "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap"},
         {FileDialogKind::SaveMap, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap"},
         {FileDialogKind::ExportMap, "Выгрузить локации...", "Orvelle x-files (*.xmap)", "xmap"},
+        {FileDialogKind::SavePicture, "Сохранить изображение зоны...", "Изображения PNG (*.png)",
+         "png"},
     };
     for (const Case& c : cases) {
-        AnswerNextDialog([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->windowTitle(), c.title);
-            EXPECT_EQ(dialog->nameFilters(), QStringList{c.filter});
-            dialog->setDirectory(folder);
-            auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        AnswerModal<QFileDialog>([&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), c.title);
+            EXPECT_EQ(dialog.nameFilters(), QStringList{c.filter});
+            dialog.setDirectory(folder);
+            auto* nameEdit = dialog.findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(nameEdit, nullptr);
             nameEdit->setText("typed");
-            static_cast<QDialog*>(dialog)->accept();
+            static_cast<QDialog&>(dialog).accept();
         });
-        const auto chosen = dialogs.ChooseFile(c.kind);
+        const auto chosen = dialogs.ChooseFile(c.kind, QString());
         ASSERT_TRUE(chosen.has_value()) << c.title;
         EXPECT_EQ(*chosen, folder + "/typed." + c.suffix) << "a name need not exist";
         EXPECT_TRUE(
@@ -62,11 +52,15 @@ TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) 
             << "the dialog remembers the name";
     }
 
-    AnswerNextDialog([](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); });
-    EXPECT_FALSE(dialogs.ChooseFile(FileDialogKind::SaveMap).has_value());
+    // A suggested name is what the dialog offers first.
+    AnswerModal<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("fileNameEdit")->text(), "offered.qmap");
+        static_cast<QDialog&>(dialog).reject();
+    });
+    EXPECT_FALSE(dialogs.ChooseFile(FileDialogKind::SaveMap, folder + "/offered.qmap").has_value());
 }
 
-TEST(StandardUserDialogs, SaveQuestionAnswersYesNoAndCancel) {
+TEST(StandardUserDialogs, QuestionsAnswerYesNoAndCancel) {
     QWidget owner;
     StandardUserDialogs dialogs(&owner);
     struct Case {
@@ -78,16 +72,28 @@ TEST(StandardUserDialogs, SaveQuestionAnswersYesNoAndCancel) {
         {QMessageBox::Cancel, SaveAnswer::Cancel},
     };
     for (const Case& c : cases) {
-        AnswerNextDialog([&](QWidget* widget) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text(), "Сохранить карту?");
-            box->button(c.button)->click();
+        AnswerModal<QMessageBox>([&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), "Сохранить карту?");
+            box.button(c.button)->click();
         });
         EXPECT_EQ(dialogs.AskSaveMap(), c.expected);
     }
-    AnswerNextDialog([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
+    AnswerModal<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.AskSaveMap(), SaveAnswer::Cancel) << "closing the box is no choice";
+
+    const struct {
+        QMessageBox::StandardButton button;
+        bool expected;
+    } yesNo[] = {{QMessageBox::Yes, true}, {QMessageBox::No, false}};
+    for (const auto& c : yesNo) {
+        AnswerModal<QMessageBox>([&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), "Восстановить?");
+            box.button(c.button)->click();
+        });
+        EXPECT_EQ(dialogs.AskYesNo("Восстановить?"), c.expected);
+    }
+    AnswerModal<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_FALSE(dialogs.AskYesNo("Восстановить?")) << "closing the box is No";
 }
 
 } // namespace

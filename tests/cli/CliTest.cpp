@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,15 @@ Outcome RunCli(const TempDir& dir, const std::string& arguments,
     std::filesystem::remove(dir / "out.txt");
     std::filesystem::remove(dir / "err.txt");
     return outcome;
+}
+
+// Every file and folder under the directory, by its path inside it.
+std::set<std::string> Entries(const TempDir& dir) {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        entries.insert(entry.path().lexically_relative(dir.Path()).string());
+    }
+    return entries;
 }
 
 std::string LastLine(const std::string& text) {
@@ -98,11 +108,13 @@ TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
         {"convert good.qmap nowhere/out.qmap",
          "Cannot create file \"nowhere/out.qmap\". No such file or directory"},
     };
+    const std::set<std::string> before = Entries(dir);
     for (const auto& c : cases) {
         const Outcome outcome = RunCli(dir, c.arguments);
         EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
         EXPECT_NE(LastLine(outcome.err).find(c.message), std::string::npos) << outcome.err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "out.qmap"));
+        // Neither the output named, nor a folder for it, nor a temporary file is left.
+        EXPECT_EQ(Entries(dir), before) << c.arguments;
     }
 }
 

@@ -73,10 +73,10 @@ TEST(CliRoute, ExitCodesForNoRouteBadArgumentsAndUnreadableFiles) {
     const struct {
         const char* arguments;
         int exitCode;
-        const char* err; // a part of stderr
+        const char* err; // a part of stderr; none for exit code 3, which prints nothing
     } cases[] = {
-        {"map.qmap --zone 1 --from 0,0 --to 9,9", 3, ""},
-        {"map.qmap --zone 2 --from 0,0 --to -179,179", 3, ""},
+        {"map.qmap --zone 1 --from 0,0 --to 9,9", 3, nullptr},
+        {"map.qmap --zone 2 --from 0,0 --to -179,179", 3, nullptr},
         {"map.qmap --zone 1 --from 0,0", 2, "usage: orvelle-cli"},
         {"map.qmap --zone 0 --from 0,0 --to 1,0", 2, "--zone"},
         {"map.qmap --zone 3 --from 0,0 --to 1,0", 2, "no zone 3"},
@@ -93,6 +93,11 @@ TEST(CliRoute, ExitCodesForNoRouteBadArgumentsAndUnreadableFiles) {
         const RouteOutcome outcome = RunRoute(dir, c.arguments);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments << "\n" << outcome.err;
         EXPECT_EQ(outcome.out, "") << c.arguments;
-        EXPECT_NE(outcome.err.find(c.err), std::string::npos) << c.arguments << "\n" << outcome.err;
+        if (c.err == nullptr) {
+            EXPECT_EQ(outcome.err, "") << c.arguments;
+        } else {
+            EXPECT_NE(outcome.err.find(c.err), std::string::npos) << c.arguments << "\n"
+                                                                  << outcome.err;
+        }
     }
 }

@@ -181,10 +181,9 @@ protected:
         }
     }
 
-    AddPointResult DoubleClick(int x, int y, PointMode mode,
-                               ActivePage page = ActivePage::Autopilot) {
+    AddPointResult DoubleClick(int x, int y, PointMode mode) {
         view_.SetSelected(zone_.LocationAt(x, y));
-        return AddSelectedToPath(document_, view_, AutopilotWeights{}, page, mode);
+        return AddSelectedToPath(document_, view_, AutopilotWeights{}, mode);
     }
 
     std::string Points() const {
@@ -230,8 +229,6 @@ TEST_F(AddSelectedToPathTest, SinglePointGoesAfterTheSelectedPointOrAtTheEnd) {
 }
 
 TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
-    EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint, ActivePage::Other),
-              AddPointResult::Refused);
     EXPECT_EQ(DoubleClick(1, 1, PointMode::Route), AddPointResult::Refused); // no points yet
     EXPECT_EQ(Points(), "");
 
@@ -244,8 +241,7 @@ TEST_F(AddSelectedToPathTest, RefusalsChangeNothing) {
     EXPECT_EQ(DoubleClick(3, 180, PointMode::Route), AddPointResult::Refused);
 
     view_.SetSelected(nullptr);
-    EXPECT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, ActivePage::Autopilot,
-                                PointMode::SinglePoint),
+    EXPECT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, PointMode::SinglePoint),
               AddPointResult::Refused);
     view_.SetSelectedPath(nullptr);
     EXPECT_EQ(DoubleClick(1, 1, PointMode::SinglePoint), AddPointResult::Refused);
@@ -327,14 +323,13 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
     EventRecorder recorder;
     recorder.Name(&view_, "view");
     recorder.Name(&zone_.Paths(), "paths");
-    view_.onPathsChangeInternal = recorder.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
-    view_.onSelect = recorder.Slot<ZoneView&>("OnSelect");
-    ASSERT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, ActivePage::Autopilot,
-                                PointMode::Route),
+    recorder.Listen(view_.pathsChanged, "pathsChanged");
+    recorder.Listen(view_.selectionChanged, "selectionChanged");
+    ASSERT_EQ(AddSelectedToPath(document_, view_, AutopilotWeights{}, PointMode::Route),
               AddPointResult::RouteAppended);
     EXPECT_EQ(Points(), "(0,0)(2,0)(4,2)");
     EXPECT_EQ(recorder.Take(),
-              (std::vector<std::string>{"OnPathsChangeInternal(view)", "OnSelect(view)"}));
+              (std::vector<std::string>{"pathsChanged(view)", "selectionChanged(view)"}));
     EXPECT_FALSE(view_.Updating());
 }
 

@@ -14,8 +14,10 @@
 using namespace orvelle;
 using orvelle::test::CostGrid;
 using orvelle::test::CostKind;
+using orvelle::test::ForEachRandomRoute;
 using orvelle::test::LiteralFindPath;
 using orvelle::test::MakeCostGrid;
+using orvelle::test::RandomRoutes;
 
 namespace {
 
@@ -42,43 +44,22 @@ std::string Expected(const CostGrid& grid, GridPoint from, GridPoint to) {
     return Text(LiteralFindPath(RouteGrid(grid.maxX, grid.maxY, grid), from, to));
 }
 
-struct Comparison {
-    int32_t maxX; // 0: random from 0 to 11
-    int32_t maxY;
-    CostKind kind;
-    double blocked;
-    int32_t grids;
-    int32_t routesPerGrid;
-};
-
-// Runs the search and the procedure over random grids and routes, the first route of each grid
-// corner to corner; reports the first difference.
-void CompareWithLiteral(const Comparison& c, uint32_t seed) {
-    std::mt19937 random(seed);
+// Runs the search and the procedure over random grids and routes; reports the first difference.
+void CompareWithLiteral(const RandomRoutes& batch, uint32_t seed) {
     CostGridSearch search;
-    for (int32_t g = 0; g < c.grids; ++g) {
-        const int32_t maxX = c.maxX > 0 ? c.maxX : std::uniform_int_distribution(0, 11)(random);
-        const int32_t maxY = c.maxY > 0 ? c.maxY : std::uniform_int_distribution(0, 11)(random);
-        const CostGrid grid = MakeCostGrid(random, maxX, maxY, c.kind, c.blocked);
-        const EntryCostGrid costs = EntryCosts(grid);
-        std::uniform_int_distribution<int32_t> column(0, maxX);
-        std::uniform_int_distribution<int32_t> row(0, maxY);
-        for (int32_t r = 0; r < c.routesPerGrid; ++r) {
-            const GridPoint from =
-                r == 0 ? GridPoint{0, 0} : GridPoint{column(random), row(random)};
-            const GridPoint to =
-                r == 0 ? GridPoint{maxX, maxY} : GridPoint{column(random), row(random)};
-            ASSERT_EQ(Text(search.FindPath(costs, from, to)), Expected(grid, from, to))
-                << "seed " << seed << " grid " << g << " route " << r;
-        }
-    }
+    ForEachRandomRoute(
+        batch, seed,
+        [&](const CostGrid& grid, GridPoint from, GridPoint to, const std::string& where) {
+            ASSERT_EQ(Text(search.FindPath(EntryCosts(grid), from, to)), Expected(grid, from, to))
+                << where;
+        });
 }
 
 } // namespace
 
 // Costs of 1 or more below the limit take the fast way; zero costs and dearer ones the general.
 TEST(CostGridSearch, MatchesThePassByPassProcedureOnSmallRandomGrids) {
-    const Comparison comparisons[] = {
+    const RandomRoutes comparisons[] = {
         {0, 0, CostKind::Uniform, 0.0, 150, 6},  {0, 0, CostKind::Uniform, 0.3, 150, 6},
         {0, 0, CostKind::Uniform, 0.55, 150, 6}, {0, 0, CostKind::Realistic, 0.2, 150, 6},
         {0, 0, CostKind::Wide, 0.1, 150, 6},     {0, 0, CostKind::SmallZeros, 0.1, 100, 6},
@@ -92,7 +73,7 @@ TEST(CostGridSearch, MatchesThePassByPassProcedureOnSmallRandomGrids) {
 
 // Long routes and a wide wave: labels run out and are spread again many times.
 TEST(CostGridSearch, MatchesThePassByPassProcedureOnWholeZones) {
-    const Comparison comparisons[] = {
+    const RandomRoutes comparisons[] = {
         {40, 30, CostKind::Realistic, 0.25, 4, 4}, {40, 30, CostKind::Wide, 0.1, 3, 4},
         {360, 360, CostKind::Uniform, 0.1, 1, 2},  {360, 360, CostKind::Realistic, 0.15, 1, 2},
         {360, 360, CostKind::Wide, 0.05, 1, 1},    {30, 360, CostKind::Realistic, 0.2, 1, 3},

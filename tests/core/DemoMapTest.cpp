@@ -10,9 +10,6 @@ namespace {
 
 using namespace orvelle;
 
-// The day the demo's update times count back from.
-constexpr int64_t kDemoNow = 1796083200;
-
 TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
     Map map;
     std::vector<std::string> messages;
@@ -20,6 +17,9 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
                 [&](std::string_view message) { messages.emplace_back(message); });
     EXPECT_TRUE(messages.empty());
     ASSERT_GE(map.Zones().Count(), 3);
+    // The demo's update times count back from the day the map was made.
+    const int64_t demoNow =
+        (int64_t{map.Created().Days()} - Date::FromYmd(1970, 1, 1)->Days()) * 86400;
 
     std::set<int32_t> zoneIds;
     for (const Zone& zone : map.Zones()) {
@@ -50,7 +50,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
             if (location.RoadType() != kRoadTypeNone) {
                 (location.AutoRoadForm() ? autoRoads : manualRoads) += 1;
             }
-            const int days = location.DaysSinceUpdate(kDemoNow);
+            const int days = location.DaysSinceUpdate(demoNow);
             if (days < 0) {
                 ++unknown;
             } else if (days <= 7) {

@@ -425,7 +425,8 @@ TEST_F(DocumentTest, TypingMergesIntoOneStepPerFieldAndLocation) {
     Location& a = At(1, 1);
     Location& b = At(2, 2);
     int heard = 0;
-    document_.onHistoryChange = [&heard](MapDocument&) { ++heard; };
+    const Connection listening =
+        document_.historyChanged.Connect([&heard](MapDocument&) { ++heard; });
     for (const char* text : {"W", "Wo", "Wol", "Wolf"}) {
         document_.SetName(a, text);
     }

@@ -4,8 +4,10 @@
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,130 @@ TEST(MapFileRead, ReadsLocationAttributes) {
         ASSERT_EQ(parsed->map.Zones().Count(), 1);
         c.check(At(parsed->map, 5, 5));
     }
+}
+
+namespace {
+
+// Sets random values through every setter on some locations of the zone; texts are plain mostly,
+// some need references or hold line breaks, some are Cyrillic.
+void FillAtRandom(Zone& zone, std::mt19937& random, int locations) {
+    const auto below = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    const char* const texts[] = {"",
+                                 "Camp",
+                                 "\xCB\xE0\xE3\xE5\xF0\xFC",
+                                 "a \"quoted\" <b> & c",
+                                 "line\r\nbreak",
+                                 "back\\nslash",
+                                 "tab\there",
+                                 "x"};
+    for (int i = 0; i < locations; ++i) {
+        Location& l = *zone.LocationAt(below(361) - 180, below(361) - 180);
+        l.SetGround(static_cast<uint8_t>(below(kGroundCount)));
+        l.SetUpdated(below(4) == 0 ? -1 : static_cast<int32_t>(random()));
+        if (below(3) == 0) {
+            l.SetName(texts[below(8)]);
+            l.SetClan(texts[below(8)]);
+            l.SetNotes(texts[below(8)]);
+        }
+        if (below(3) == 0) {
+            l.SetRoadType(static_cast<uint8_t>(below(3)));
+            l.SetAutoRoadForm(below(2) == 0);
+            l.SetRoadForm(static_cast<uint8_t>(below(256)));
+        }
+        if (below(3) == 0) {
+            l.SetMonsterLevel(static_cast<int16_t>(below(80) - 10));
+            l.SetMonsters(static_cast<uint16_t>(below(2048) & ~1));
+            l.SetRadiation(static_cast<int16_t>(random()));
+        }
+        if (below(2) == 0) {
+            const uint32_t flags = random();
+            l.SetUnique(flags & 1);
+            l.SetLocked(flags & 2);
+            l.SetDome(flags & 4);
+            l.SetQuest(flags & 8);
+            l.SetProtected(flags & 16);
+            l.SetHasTpk(flags & 32);
+            l.SetExportMark(flags & 64);
+            l.SetSign(static_cast<uint8_t>(below(9)));
+        }
+    }
+}
+
+// Where two maps' locations differ, field by field, the first few.
+std::vector<std::string> LocationDifferences(const Map& a, const Map& b) {
+    std::vector<std::string> differences;
+    for (int z = 0; z < a.Zones().Count() && differences.size() < 10; ++z) {
+        const auto as = a.Zones()[z].Locations();
+        const auto bs = b.Zones()[z].Locations();
+        for (std::size_t i = 0; i < as.size() && differences.size() < 10; ++i) {
+            const Location& l = as[i];
+            const Location& m = bs[i];
+            const bool buildingsAlike =
+                std::equal(l.Buildings().begin(), l.Buildings().end(), m.Buildings().begin(),
+                           m.Buildings().end(), [](const Building& x, const Building& y) {
+                               return x.Kind() == y.Kind() && x.TypeCode() == y.TypeCode() &&
+                                      x.Name() == y.Name();
+                           });
+            if (!(l.Fields() == m.Fields()) || l.Name() != m.Name() || l.Clan() != m.Clan() ||
+                l.Notes() != m.Notes() || !buildingsAlike) {
+                differences.push_back("zone " + std::to_string(z) + " [" + std::to_string(l.X()) +
+                                      "/" + std::to_string(l.Y()) + "]");
+            }
+        }
+    }
+    return differences;
+}
+
+} // namespace
+
+// The reader takes elements written the way the program writes them the short way and leaves
+// any other form to the scanner; both must give every location the same fields. A second blank
+// after "<L" is a form only the scanner reads.
+TEST(MapFileRead, ReadsLocationsAlikeTheShortWayAndThroughTheScanner) {
+    std::mt19937 random(77);
+    Map source;
+    Zone& zone = source.Zones()[source.Zones().Add(std::make_unique<Zone>(&source))];
+    zone.SetId(7);
+    FillAtRandom(zone, random, 6000);
+    Building& building =
+        zone.LocationAt(4, 4)->MutableBuildings()[zone.LocationAt(4, 4)->MutableBuildings().Add(
+            std::make_unique<Building>(KindFromTypeCode(51), 51))];
+    building.SetName("Gate");
+    std::string text = MapText(source);
+    // More elements for places already read: a later element resets what an earlier one set,
+    // texts included, which each way must do alike.
+    Map overlay;
+    Zone& later = overlay.Zones()[overlay.Zones().Add(std::make_unique<Zone>(&overlay))];
+    FillAtRandom(later, random, 3000);
+    const std::string laterText = MapText(overlay);
+    std::string elements;
+    for (std::size_t at = laterText.find("<L "); at != std::string::npos;
+         at = laterText.find("<L ", at + 1)) {
+        const std::size_t end = laterText.find("/>", at) + 2;
+        // Every element that is more than the default one of its place, and some that are not.
+        const std::string element = laterText.substr(at, end - at);
+        if (element.find(" t=\"E\" i=\"-1\"/>") == std::string::npos || random() % 50 == 0) {
+            elements += element;
+        }
+    }
+    text.insert(text.find("</ZONE>"), elements);
+    std::string scannerText;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find("<L ", from);
+        scannerText += text.substr(from, at == std::string::npos ? at : at + 3 - from);
+        if (at == std::string::npos) {
+            break;
+        }
+        scannerText += ' ';
+        from = at + 3;
+    }
+    const auto quick = Parse(text);
+    const auto scanned = Parse(scannerText);
+    ASSERT_EQ(quick->map.Zones().Count(), 1);
+    ASSERT_EQ(scanned->map.Zones().Count(), 1);
+    EXPECT_EQ(LocationDifferences(quick->map, scanned->map), std::vector<std::string>{});
 }
 
 TEST(MapFileRead, ReadsIntegersOfEveryLength) {

@@ -321,31 +321,57 @@ TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     EXPECT_EQ(m.zone->Id(), -7);
 }
 
-TEST(PortalWay, SettersNotifyOnNewValuesOnly) {
-    MapWithZone m;
-    auto way = std::make_unique<PortalWay>(*m.zone);
-    PortalWay& w = *way;
-    int changes = 0;
-    w.onChange = [&changes](PortalWay&) { ++changes; };
-    EXPECT_EQ(w.Target(), nullptr);
-    EXPECT_EQ(w.Source(), nullptr);
-    EXPECT_EQ(w.Cost(), 0.0f);
-    m.zone->PortalWays().Add(std::move(way));
-    w.SetTarget(&m.At(1, 2));
-    w.SetSource(&m.At(3, 4));
-    w.SetText("to the east");
-    w.SetShareName("share");
-    w.SetSharePercent(15);
-    w.SetCost(2.5f);
-    EXPECT_EQ(changes, 6);
-    w.SetTarget(&m.At(1, 2));
-    w.SetSource(&m.At(3, 4));
-    w.SetText("to the east");
-    w.SetShareName("share");
-    w.SetSharePercent(15);
-    w.SetCost(2.5f);
-    EXPECT_EQ(changes, 6);
-    EXPECT_EQ(&w.ParentZone(), m.zone);
+// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// raises nothing. No change of a way reaches its zone, which reports what changes the map.
+TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
+    {
+        Zone zone(nullptr);
+        const PortalWay fresh(zone);
+        EXPECT_EQ(fresh.Target(), nullptr);
+        EXPECT_EQ(fresh.Source(), nullptr);
+        EXPECT_EQ(fresh.Cost(), 0.0f);
+        EXPECT_EQ(fresh.SharePercent(), 0);
+        EXPECT_EQ(fresh.Text(), "");
+        EXPECT_EQ(fresh.ShareName(), "");
+    }
+    struct Case {
+        const char* name;
+        void (*set)(PortalWay&, Zone&);
+        bool (*stored)(const PortalWay&, Zone&);
+    };
+    const Case cases[] = {
+        {"Target", [](PortalWay& w, Zone& z) { w.SetTarget(z.LocationAt(1, 2)); },
+         [](const PortalWay& w, Zone& z) { return w.Target() == z.LocationAt(1, 2); }},
+        {"Source", [](PortalWay& w, Zone& z) { w.SetSource(z.LocationAt(3, 4)); },
+         [](const PortalWay& w, Zone& z) { return w.Source() == z.LocationAt(3, 4); }},
+        {"Text", [](PortalWay& w, Zone&) { w.SetText("to the east"); },
+         [](const PortalWay& w, Zone&) { return w.Text() == "to the east"; }},
+        {"ShareName", [](PortalWay& w, Zone&) { w.SetShareName("share"); },
+         [](const PortalWay& w, Zone&) { return w.ShareName() == "share"; }},
+        {"SharePercent", [](PortalWay& w, Zone&) { w.SetSharePercent(15); },
+         [](const PortalWay& w, Zone&) { return w.SharePercent() == 15; }},
+        {"Cost", [](PortalWay& w, Zone&) { w.SetCost(2.5f); },
+         [](const PortalWay& w, Zone&) { return w.Cost() == 2.5f; }},
+    };
+    for (const Case& c : cases) {
+        MapWithZone m;
+        int zoneEvents = 0;
+        m.zone->onLocationChange = [&zoneEvents](Location&) { ++zoneEvents; };
+        m.zone->onChange = [&zoneEvents](Zone&) { ++zoneEvents; };
+        m.zone->onPathsChange = [&zoneEvents](AutopilotPathList&) { ++zoneEvents; };
+        PortalWay& w =
+            m.zone->PortalWays()[m.zone->PortalWays().Add(std::make_unique<PortalWay>(*m.zone))];
+        std::vector<PortalWay*> reported;
+        w.onChange = [&reported](PortalWay& way) { reported.push_back(&way); };
+        EXPECT_FALSE(c.stored(w, *m.zone)) << c.name << " holds the value before it is set";
+        c.set(w, *m.zone);
+        EXPECT_TRUE(c.stored(w, *m.zone)) << c.name;
+        EXPECT_EQ(reported, std::vector<PortalWay*>{&w}) << c.name;
+        c.set(w, *m.zone);
+        EXPECT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_EQ(zoneEvents, 0) << c.name;
+        EXPECT_EQ(&w.ParentZone(), m.zone);
+    }
 }
 
 TEST(BuildingList, MaxKindRisesThroughAddOnly) {

@@ -1,8 +1,8 @@
 #include "autopilot/PathFind.h"
 
-#include "autopilot/Wave.h"
 #include "support/LiteralWave.h"
 #include "support/RandomGrid.h"
+#include "support/Wave.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -12,9 +12,11 @@
 using namespace orvelle;
 using orvelle::test::CostGrid;
 using orvelle::test::CostKind;
+using orvelle::test::ForEachRandomRoute;
 using orvelle::test::LiteralFindPath;
 using orvelle::test::LiteralSpreadWave;
 using orvelle::test::MakeCostGrid;
+using orvelle::test::RandomRoutes;
 
 namespace {
 
@@ -186,60 +188,37 @@ TEST(SpreadWave, RecordsStepsAndDirections) {
 
 namespace {
 
-struct Comparison {
-    int32_t maxX;
-    int32_t maxY;
-    CostKind kind;
-    double blocked;
-    int32_t grids;
-    int32_t routesPerGrid;
-};
-
 // Runs both searches over random grids and routes; reports the first difference.
-void CompareWithLiteral(const Comparison& c, uint32_t seed) {
-    std::mt19937 random(seed);
+void CompareWithLiteral(const RandomRoutes& batch, uint32_t seed) {
     WaveSearch search;
-    for (int32_t g = 0; g < c.grids; ++g) {
-        const int32_t maxX = c.maxX > 0 ? c.maxX : std::uniform_int_distribution(0, 11)(random);
-        const int32_t maxY = c.maxY > 0 ? c.maxY : std::uniform_int_distribution(0, 11)(random);
-        const CostGrid costs = MakeCostGrid(random, maxX, maxY, c.kind, c.blocked);
-        const RouteGrid grid(maxX, maxY, costs);
-        std::uniform_int_distribution<int32_t> column(0, maxX);
-        std::uniform_int_distribution<int32_t> row(0, maxY);
-        for (int32_t r = 0; r < c.routesPerGrid; ++r) {
-            GridPoint from{column(random), row(random)};
-            GridPoint to{column(random), row(random)};
-            if (r == 0) { // corner to corner
-                from = {0, 0};
-                to = {maxX, maxY};
-            }
+    ForEachRandomRoute(
+        batch, seed,
+        [&](const CostGrid& costs, GridPoint from, GridPoint to, const std::string& where) {
+            const RouteGrid grid(costs.maxX, costs.maxY, costs);
             const PathMap expected = LiteralSpreadWave(grid, from, to);
             const GridRoute route = search.FindPath(grid, from, to);
-            const std::string where = "seed " + std::to_string(seed) + " grid " +
-                                      std::to_string(g) + " route " + std::to_string(r);
             ASSERT_EQ(Text(route), Text(TracePath(expected, to))) << where;
 
             const PathMap& map = search.SpreadWave(grid, from, to);
             if (route.empty()) {
                 ASSERT_EQ(map, expected) << where;
-                continue;
+                return;
             }
-            for (int32_t y = 0; y <= maxY; ++y) {
-                for (int32_t x = 0; x <= maxX; ++x) {
+            for (int32_t y = 0; y <= costs.maxY; ++y) {
+                for (int32_t x = 0; x <= costs.maxX; ++x) {
                     if (map.At(x, y).stepIndex >= 0 && expected.At(x, y).stepIndex >= 0) {
                         ASSERT_EQ(map.At(x, y), expected.At(x, y))
                             << where << " cell " << x << "," << y;
                     }
                 }
             }
-        }
-    }
+        });
 }
 
 } // namespace
 
 TEST(FindPath, MatchesThePassByPassProcedureOnSmallRandomGrids) {
-    const Comparison comparisons[] = {
+    const RandomRoutes comparisons[] = {
         {0, 0, CostKind::Uniform, 0.0, 150, 6},    {0, 0, CostKind::Uniform, 0.3, 150, 6},
         {0, 0, CostKind::SmallZeros, 0.1, 150, 6}, {0, 0, CostKind::Realistic, 0.2, 150, 6},
         {0, 0, CostKind::Wide, 0.1, 150, 6},       {0, 0, CostKind::Directional, 0.15, 150, 6},
@@ -252,7 +231,7 @@ TEST(FindPath, MatchesThePassByPassProcedureOnSmallRandomGrids) {
 }
 
 TEST(FindPath, MatchesThePassByPassProcedureOnMediumRandomGrids) {
-    const Comparison comparisons[] = {
+    const RandomRoutes comparisons[] = {
         {40, 30, CostKind::Uniform, 0.0, 2, 4},     {40, 30, CostKind::Uniform, 0.35, 3, 4},
         {40, 30, CostKind::SmallZeros, 0.2, 3, 4},  {40, 30, CostKind::Realistic, 0.25, 3, 4},
         {40, 30, CostKind::Directional, 0.2, 3, 4}, {40, 30, CostKind::Wide, 0.1, 2, 3},
@@ -266,7 +245,7 @@ TEST(FindPath, MatchesThePassByPassProcedureOnMediumRandomGrids) {
 
 // Corner to corner over a whole zone: long routes, a wide wave, labels running out and relabelled.
 TEST(FindPath, MatchesThePassByPassProcedureOnWholeZones) {
-    const Comparison comparisons[] = {
+    const RandomRoutes comparisons[] = {
         {360, 360, CostKind::Uniform, 0.1, 1, 1},
         {360, 360, CostKind::Realistic, 0.15, 1, 1},
         {360, 360, CostKind::SmallZeros, 0.25, 1, 1},

@@ -28,19 +28,15 @@ protected:
         recorder_.Name(&view_, "view");
         recorder_.Name(&zone_.Paths(), "paths");
         recorder_.Name(zone_.LocationAt(1, 2), "loc");
-        view_.onRepaint = recorder_.Slot<ZoneView&>("OnRepaint");
-        view_.onSettingsChange = recorder_.Slot<ZoneView&>("OnSettingsChange");
-        view_.onZoneChangeInternal = recorder_.Slot<ZoneView&>("OnZoneChangeInternal");
-        view_.onZoneChange = recorder_.Slot<ZoneView&>("OnZoneChange");
-        view_.onSelectInternal = recorder_.Slot<ZoneView&>("OnSelectInternal");
-        view_.onSelect = recorder_.Slot<ZoneView&>("OnSelect");
-        view_.onLocationChange = recorder_.Slot<Location&>("OnLocationChange");
-        view_.onCenterChange = recorder_.Slot<ZoneView&>("OnCenterChange");
-        view_.onScaleChange = recorder_.Slot<ZoneView&>("OnScaleChange");
-        view_.onPathsChangeInternal =
-            recorder_.Slot<ZoneView::PathsSender>("OnPathsChangeInternal");
-        view_.onPathChange = recorder_.Slot<ZoneView::PathsSender>("OnPathChange");
-        view_.onHoverChange = recorder_.Slot<ZoneView&>("OnHoverChange");
+        recorder_.Listen(view_.repaintNeeded, "repaintNeeded");
+        recorder_.Listen(view_.settingsChanged, "settingsChanged");
+        recorder_.Listen(view_.zoneChanged, "zoneChanged");
+        recorder_.Listen(view_.selectionChanged, "selectionChanged");
+        recorder_.Listen(view_.locationChanged, "locationChanged");
+        recorder_.Listen(view_.centerChanged, "centerChanged");
+        recorder_.Listen(view_.scaleChanged, "scaleChanged");
+        recorder_.Listen(view_.pathsChanged, "pathsChanged");
+        recorder_.Listen(view_.hoverChanged, "hoverChanged");
     }
 
     // A path of the zone through the given locations.
@@ -165,7 +161,7 @@ TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
         EXPECT_EQ(recorder_.Take(), Events{}) << i;
         (view_.*s.set)(!before);
         EXPECT_EQ((view_.*s.get)(), !before) << i;
-        EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnSettingsChange(view)"})) << i;
+        EXPECT_EQ(recorder_.Take(), (Events{"repaintNeeded(view)", "settingsChanged(view)"})) << i;
     }
 }
 
@@ -181,7 +177,7 @@ TEST_F(ZoneViewTest, ScaleIsClampedAndFiresOnlyOnChange) {
     for (const auto& s : steps) {
         view_.SetScale(s.value);
         EXPECT_EQ(view_.Scale(), s.expected) << s.value;
-        EXPECT_EQ(recorder_.Take(), s.fires ? Events{"OnScaleChange(view)"} : Events{}) << s.value;
+        EXPECT_EQ(recorder_.Take(), s.fires ? Events{"scaleChanged(view)"} : Events{}) << s.value;
     }
 }
 
@@ -199,7 +195,7 @@ TEST_F(ZoneViewTest, CenterIsClampedAndFiresOnEveryCall) {
         view_.SetCenter(s.x, s.y);
         EXPECT_EQ(view_.CenterX(), s.expectedX);
         EXPECT_EQ(view_.CenterY(), s.expectedY);
-        EXPECT_EQ(recorder_.Take(), Events{"OnCenterChange(view)"});
+        EXPECT_EQ(recorder_.Take(), Events{"centerChanged(view)"});
     }
 }
 
@@ -209,13 +205,12 @@ TEST_F(ZoneViewTest, SelectionFiresItsPairOnChangeOnly) {
     view_.SetSelected(location);
     EXPECT_EQ(view_.Selected(), location);
     view_.SetSelected(nullptr);
-    EXPECT_EQ(recorder_.Take(), (Events{"OnSelectInternal(view)", "OnSelect(view)",
-                                        "OnSelectInternal(view)", "OnSelect(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"selectionChanged(view)", "selectionChanged(view)"}));
 }
 
 TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     view_.SetZone(&zone_);
-    EXPECT_EQ(recorder_.Take(), (Events{"OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"zoneChanged(view)"}));
     view_.SetZone(&zone_);
     EXPECT_EQ(recorder_.Take(), Events{});
 
@@ -227,9 +222,8 @@ TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     recorder_.Take();
 
     view_.SetZone(&otherZone_);
-    EXPECT_EQ(recorder_.Take(),
-              (Events{"OnSelectInternal(view)", "OnSelect(view)", "OnRepaint(view)",
-                      "OnPathChange(view)", "OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"selectionChanged(view)", "repaintNeeded(view)",
+                                        "pathsChanged(view)", "zoneChanged(view)"}));
     EXPECT_EQ(view_.Selected(), nullptr);
     EXPECT_EQ(view_.SelectedPath(), nullptr);
     EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
@@ -242,8 +236,8 @@ TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     view_.SetSelectedPathPoint(&path.Points()[0]);
     recorder_.Take();
     view_.SetZone(nullptr);
-    EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)",
-                                        "OnZoneChangeInternal(view)", "OnZoneChange(view)"}));
+    EXPECT_EQ(recorder_.Take(),
+              (Events{"repaintNeeded(view)", "pathsChanged(view)", "zoneChanged(view)"}));
     EXPECT_FALSE(otherZone_.onPathsChange);
 }
 
@@ -252,8 +246,7 @@ TEST_F(ZoneViewTest, ForwardsChangesOfTheCurrentZone) {
     recorder_.Take();
     zone_.LocationAt(1, 2)->SetRadiation(5);
     AddPath({{1, 2}});
-    EXPECT_EQ(recorder_.Take(), (Events{"OnLocationChange(loc)", "OnPathsChangeInternal(paths)",
-                                        "OnPathChange(paths)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"locationChanged(loc)", "pathsChanged(paths)"}));
 
     otherZone_.LocationAt(1, 2)->SetRadiation(5);
     AddPath({{3, 3}}, &otherZone_);
@@ -269,8 +262,8 @@ TEST_F(ZoneViewTest, PathSelectionDropsPointsOfOtherPaths) {
     view_.SetSelectedPath(&first);
     view_.SetSelectedPathPoint(&first.Points()[1]);
     view_.SetSelectedPathPoint(&first.Points()[1]);
-    EXPECT_EQ(recorder_.Take(), (Events{"OnRepaint(view)", "OnPathChange(view)", "OnRepaint(view)",
-                                        "OnPathChange(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"repaintNeeded(view)", "pathsChanged(view)",
+                                        "repaintNeeded(view)", "pathsChanged(view)"}));
 
     // The setter keeps a point of another path; the next path change drops it.
     view_.SetSelectedPathPoint(&second.Points()[0]);
@@ -299,8 +292,7 @@ TEST_F(ZoneViewTest, DeletingTheSelectedPointClearsIt) {
     path.Points().Delete(0);
     EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
     EXPECT_EQ(view_.SelectedPath(), &path);
-    EXPECT_EQ(recorder_.Take(), (Events{"OnPathsChangeInternal(paths)", "OnPathChange(paths)",
-                                        "OnPathsChangeInternal(paths)", "OnPathChange(paths)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"pathsChanged(paths)", "pathsChanged(paths)"}));
 }
 
 TEST_F(ZoneViewTest, UpdateSilencesTheZoneAndReplaysOnce) {
@@ -321,10 +313,9 @@ TEST_F(ZoneViewTest, UpdateSilencesTheZoneAndReplaysOnce) {
     view_.EndUpdate(); // the first one ends the update
     EXPECT_FALSE(view_.Updating());
     EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
-    EXPECT_EQ(recorder_.Take(),
-              (Events{"OnPathsChangeInternal(view)", "OnPathChange(view)", "OnSelect(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"pathsChanged(view)", "selectionChanged(view)"}));
     zone_.LocationAt(1, 2)->SetRadiation(4);
-    EXPECT_EQ(recorder_.Take(), Events{"OnLocationChange(loc)"});
+    EXPECT_EQ(recorder_.Take(), Events{"locationChanged(loc)"});
 }
 
 TEST_F(ZoneViewTest, UpdateWithoutZoneAndZoneSetDuringUpdate) {
@@ -342,8 +333,7 @@ TEST_F(ZoneViewTest, UpdateWithoutZoneAndZoneSetDuringUpdate) {
     zone_.LocationAt(1, 2)->SetRadiation(3);
     EXPECT_EQ(recorder_.Take(), Events{});
     view_.EndUpdate();
-    EXPECT_EQ(recorder_.Take(),
-              (Events{"OnPathsChangeInternal(view)", "OnPathChange(view)", "OnSelect(view)"}));
+    EXPECT_EQ(recorder_.Take(), (Events{"pathsChanged(view)", "selectionChanged(view)"}));
 }
 
 TEST_F(ZoneViewTest, HoverFiresOnlyWhileTracking) {
@@ -353,11 +343,11 @@ TEST_F(ZoneViewTest, HoverFiresOnlyWhileTracking) {
 
     view_.SetHoverTracking(true);
     view_.SetHoverTracking(true);
-    EXPECT_EQ(recorder_.Take(), Events{"OnRepaint(view)"});
+    EXPECT_EQ(recorder_.Take(), Events{"repaintNeeded(view)"});
 
     view_.SetHover(zone_.LocationAt(1, 2));
     view_.SetHover(nullptr);
-    EXPECT_EQ(recorder_.Take(), Events{"OnHoverChange(view)"});
+    EXPECT_EQ(recorder_.Take(), Events{"hoverChanged(view)"});
 }
 
 TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {

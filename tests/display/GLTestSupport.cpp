@@ -1,4 +1,4 @@
-#include "GLTestSupport.h"
+#include "display/GLTestSupport.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GLSurface.h"
+#include "display/GLSurface.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "GLUtils.h"
+#include "display/GLUtils.h"
 
-#include "GLTestSupport.h"
+#include "display/GLTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <GL/glu.h>

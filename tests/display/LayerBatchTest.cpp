@@ -1,4 +1,4 @@
-#include "LayerBatch.h"
+#include "display/LayerBatch.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ViewportFixture.h"
+#include "display/ViewportFixture.h"
 #include "model/Location.h"
 #include "model/PortalWay.h"
 

@@ -1,6 +1,6 @@
-#include "Skin.h"
+#include "display/Skin.h"
 
-#include "GLTestSupport.h"
+#include "display/GLTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

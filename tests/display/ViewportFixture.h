@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GLTestSupport.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+#include "display/GLTestSupport.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 #include "model/Zone.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"

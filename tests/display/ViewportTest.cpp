@@ -1,4 +1,4 @@
-#include "ViewportFixture.h"
+#include "display/ViewportFixture.h"
 #include "model/Location.h"
 
 #include <QApplication>
@@ -34,9 +34,9 @@ TEST_F(Viewport, NamesItsSurfacesForAccessibility) {
 
 TEST_F(Viewport, SetsUpAtOnceOnSurfacesAlreadyShown) {
     port_.reset();
-    EXPECT_FALSE(static_cast<bool>(view_->onRepaint));
-    EXPECT_FALSE(static_cast<bool>(view_->onLocationChange));
-    EXPECT_FALSE(static_cast<bool>(view_->onZoneChangeInternal));
+    EXPECT_EQ(view_->repaintNeeded.ListenerCount(), 0u);
+    EXPECT_EQ(view_->locationChanged.ListenerCount(), 0u);
+    EXPECT_EQ(view_->zoneChanged.ListenerCount(), 0u);
     EXPECT_FALSE(static_cast<bool>(map_->onPaint));
     EXPECT_FALSE(static_cast<bool>(miniMap_->onResize));
     // Events raised now reach no viewport.

@@ -1,4 +1,4 @@
-#include "ViewportFixture.h"
+#include "display/ViewportFixture.h"
 #include "model/AutopilotPath.h"
 #include "model/Location.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Event.h"
+#include "model/Notifier.h"
 
 #include <deque>
 #include <map>
@@ -26,6 +27,12 @@ public:
     template <typename Arg> Event<Arg> Slot(std::string event) {
         auto& listener = listeners_.emplace_back(std::make_unique<Listener<Arg>>(this, event));
         return Event<Arg>::Ref(static_cast<Listener<Arg>&>(*listener));
+    }
+
+    // Records what the notifier announces under the given name, while both live.
+    template <typename Arg> void Listen(Notifier<Arg>& notifier, std::string event) {
+        connections_ += notifier.Connect(
+            [this, event = std::move(event)](Arg arg) { Record(event, Address(arg)); });
     }
 
     // The events recorded since the last call.
@@ -58,6 +65,7 @@ private:
     std::map<const void*, std::string> names_;
     std::deque<std::unique_ptr<ListenerBase>> listeners_;
     std::vector<std::string> records_;
+    ConnectionList connections_;
 };
 
 } // namespace orvelle::test

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "autopilot/PathFind.h"
-#include "autopilot/Wave.h"
+#include "support/Wave.h"
 
 #include <utility>
 

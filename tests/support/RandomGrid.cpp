@@ -1,5 +1,7 @@
 #include "support/RandomGrid.h"
 
+#include <gtest/gtest.h>
+
 namespace orvelle::test {
 
 CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind kind,
@@ -45,6 +47,33 @@ CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind
         }
     }
     return grid;
+}
+
+void ForEachRandomRoute(const RandomRoutes& batch, uint32_t seed,
+                        const std::function<void(const CostGrid& grid, GridPoint from, GridPoint to,
+                                                 const std::string& where)>& check) {
+    std::mt19937 random(seed);
+    for (int32_t g = 0; g < batch.grids; ++g) {
+        const int32_t maxX =
+            batch.maxX > 0 ? batch.maxX : std::uniform_int_distribution(0, 11)(random);
+        const int32_t maxY =
+            batch.maxY > 0 ? batch.maxY : std::uniform_int_distribution(0, 11)(random);
+        const CostGrid grid = MakeCostGrid(random, maxX, maxY, batch.kind, batch.blocked);
+        std::uniform_int_distribution<int32_t> column(0, maxX);
+        std::uniform_int_distribution<int32_t> row(0, maxY);
+        for (int32_t r = 0; r < batch.routesPerGrid; ++r) {
+            const GridPoint from =
+                r == 0 ? GridPoint{0, 0} : GridPoint{column(random), row(random)};
+            const GridPoint to =
+                r == 0 ? GridPoint{maxX, maxY} : GridPoint{column(random), row(random)};
+            check(grid, from, to,
+                  "seed " + std::to_string(seed) + " grid " + std::to_string(g) + " route " +
+                      std::to_string(r));
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
 }
 
 } // namespace orvelle::test

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "autopilot/PathMap.h"
+
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 // Cost grids for comparing route searches: entry costs held per cell, optionally raised for
@@ -34,5 +38,21 @@ enum class CostKind {
 // A grid of the given bounds whose cells are blocked with the given probability.
 CostGrid MakeCostGrid(std::mt19937& random, int32_t maxX, int32_t maxY, CostKind kind,
                       double blocked);
+
+// A batch of random grids and routes for comparing a search with the literal procedure.
+struct RandomRoutes {
+    int32_t maxX; // 0: random from 0 to 11 for each grid
+    int32_t maxY;
+    CostKind kind;
+    double blocked;
+    int32_t grids;
+    int32_t routesPerGrid;
+};
+
+// Calls check for every route of the batch, the first of each grid corner to corner, with a text
+// saying where it is; stops at the first fatal failure.
+void ForEachRandomRoute(const RandomRoutes& batch, uint32_t seed,
+                        const std::function<void(const CostGrid& grid, GridPoint from, GridPoint to,
+                                                 const std::string& where)>& check);
 
 } // namespace orvelle::test

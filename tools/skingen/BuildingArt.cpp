@@ -1,6 +1,6 @@
-#include "BuildingArt.h"
+#include "skingen/BuildingArt.h"
 
-#include "SpriteTools.h"
+#include "skingen/SpriteTools.h"
 
 #include <QPolygonF>
 #include <QRadialGradient>

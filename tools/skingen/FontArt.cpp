@@ -1,7 +1,7 @@
-#include "FontArt.h"
+#include "skingen/FontArt.h"
 
-#include "ArtMath.h"
 #include "model/Cp1251.h"
+#include "skingen/ArtMath.h"
 
 #include <QFont>
 #include <QFontInfo>

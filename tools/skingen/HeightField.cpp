@@ -1,4 +1,4 @@
-#include "HeightField.h"
+#include "skingen/HeightField.h"
 
 #include <algorithm>
 #include <cmath>

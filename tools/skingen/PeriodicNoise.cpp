@@ -1,6 +1,6 @@
-#include "PeriodicNoise.h"
+#include "skingen/PeriodicNoise.h"
 
-#include "ArtMath.h"
+#include "skingen/ArtMath.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "PreviewSheet.h"
+#include "skingen/PreviewSheet.h"
 
 #include "model/Cp1251.h"
 

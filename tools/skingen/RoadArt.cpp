@@ -1,7 +1,7 @@
-#include "RoadArt.h"
+#include "skingen/RoadArt.h"
 
-#include "ArtMath.h"
-#include "PeriodicNoise.h"
+#include "skingen/ArtMath.h"
+#include "skingen/PeriodicNoise.h"
 
 #include <cmath>
 

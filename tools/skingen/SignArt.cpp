@@ -1,6 +1,6 @@
-#include "SignArt.h"
+#include "skingen/SignArt.h"
 
-#include "SpriteTools.h"
+#include "skingen/SpriteTools.h"
 
 #include <QPolygonF>
 #include <QRadialGradient>

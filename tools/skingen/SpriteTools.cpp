@@ -1,4 +1,4 @@
-#include "SpriteTools.h"
+#include "skingen/SpriteTools.h"
 
 #include <QLinearGradient>
 #include <QPen>

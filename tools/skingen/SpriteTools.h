@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArtMath.h"
+#include "skingen/ArtMath.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "TerrainArt.h"
+#include "skingen/TerrainArt.h"
 
-#include "ArtMath.h"
-#include "HeightField.h"
-#include "PeriodicNoise.h"
+#include "skingen/ArtMath.h"
+#include "skingen/HeightField.h"
+#include "skingen/PeriodicNoise.h"
 
 #include <cmath>
 

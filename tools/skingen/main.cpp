@@ -6,12 +6,12 @@
 //
 // --preview also writes contact sheets of the result (the sample zone at several scales and all
 // sprites) for looking the art over.
-#include "BuildingArt.h"
-#include "FontArt.h"
-#include "PreviewSheet.h"
-#include "RoadArt.h"
-#include "SignArt.h"
-#include "TerrainArt.h"
+#include "skingen/BuildingArt.h"
+#include "skingen/FontArt.h"
+#include "skingen/PreviewSheet.h"
+#include "skingen/RoadArt.h"
+#include "skingen/SignArt.h"
+#include "skingen/TerrainArt.h"
 
 #include <QDir>
 #include <QGuiApplication>

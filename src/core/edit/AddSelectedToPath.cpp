@@ -1,8 +1,8 @@
 #include "edit/AddSelectedToPath.h"
 
 #include "autopilot/AutopilotRoute.h"
+#include "autopilot/CostGridSearch.h"
 #include "autopilot/LocationCost.h"
-#include "autopilot/PathFind.h"
 #include "edit/MapDocument.h"
 #include "model/AutopilotPath.h"
 #include "model/Location.h"
@@ -39,8 +39,9 @@ AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, Au
     if (OnBorder(target) || OnBorder(last)) {
         return AddPointResult::Refused;
     }
-    const GridRoute route = FindPath(kZoneGridMax, kZoneGridMax, ZoneCell(last), ZoneCell(target),
-                                     LocationCostGrid(&zone, weights));
+    // Every location's cost reckoned once is cheaper than asking the locations on every probe.
+    const GridRoute route =
+        CostGridSearch().FindPath(ZoneEntryCosts(zone, weights), ZoneCell(last), ZoneCell(target));
     std::vector<Location*> corners;
     for (const GridPoint cell : RouteCorners(route)) {
         // The route runs over the zone's grid, so every cell names a location.
@@ -55,12 +56,11 @@ AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, Au
 } // namespace
 
 AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
-                                 const AutopilotWeights& weights, ActivePage page, PointMode mode) {
+                                 const AutopilotWeights& weights, PointMode mode) {
     Zone* zone = view.CurrentZone();
     AutopilotPath* path = view.SelectedPath();
     Location* selected = view.Selected();
-    if (page != ActivePage::Autopilot || zone == nullptr || path == nullptr ||
-        selected == nullptr) {
+    if (zone == nullptr || path == nullptr || selected == nullptr) {
         return AddPointResult::Refused;
     }
     PathPointList& points = path->Points();

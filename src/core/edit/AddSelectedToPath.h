@@ -3,15 +3,13 @@
 #include "autopilot/AutopilotWeights.h"
 
 // The double-click on the map that adds the selected location to the selected autopilot path,
-// point by point or as the corners of the cheapest route, as one step of the document. The window
-// reads the page and the Shift key and calls it.
+// point by point or as the corners of the cheapest route, as one step of the document. Whether the
+// double-click means this at all (the autopilot page is shown) is the window's business.
 namespace orvelle {
 
 class MapDocument;
 class ZoneView;
 
-// The left panel's page at the moment of the double-click.
-enum class ActivePage { Other, Autopilot };
 // Shift up adds the one location; Shift down appends the route to it.
 enum class PointMode { SinglePoint, Route };
 
@@ -28,6 +26,6 @@ enum class AddPointResult {
 // becomes the selected point. Refusals change nothing and say nothing. The view's zone must be
 // one of the document's.
 AddPointResult AddSelectedToPath(MapDocument& document, ZoneView& view,
-                                 const AutopilotWeights& weights, ActivePage page, PointMode mode);
+                                 const AutopilotWeights& weights, PointMode mode);
 
 } // namespace orvelle

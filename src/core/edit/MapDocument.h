@@ -3,8 +3,8 @@
 #include "edit/EditHistory.h"
 #include "edit/EditTarget.h"
 #include "mapfile/MapFile.h"
-#include "model/Event.h"
 #include "model/Map.h"
+#include "model/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +32,7 @@ class MapDocument {
 public:
     // Raised after every edit, undo and redo, load and change of the clean state: whatever shows
     // Modified(), the undo and redo labels or their availability follows it.
-    Event<MapDocument&> onHistoryChange;
+    Notifier<MapDocument&> historyChanged;
 
     // The history keeps to historyBytes (64 MiB by default), dropping its oldest steps.
     explicit MapDocument(std::size_t historyBytes = EditHistory::kDefaultMaxBytes);
@@ -159,7 +159,7 @@ private:
     void CheckNotApplying() const;
     // Records the step: as a new one, into the open group's, or as more typing.
     void Commit(EditStep step);
-    void Changed() { onHistoryChange(*this); }
+    void Changed() { historyChanged(*this); }
 
     Map map_;
     EditHistory history_;

@@ -74,6 +74,9 @@ public:
     // The building list for adding or removing buildings; allocates the location's extras.
     BuildingList& MutableBuildings();
     Zone& ParentZone() const noexcept { return LocationGrid::ZoneOf(this); }
+    // False for a location that never held a text or a building, as most do: a scan of the texts
+    // skips it on this alone. True says only that it may hold some.
+    bool HasExtras() const noexcept { return extras_ != 0; }
     const std::string& Notes() const noexcept {
         return extras_ != 0 ? HeldExtras().notes : NoText();
     }

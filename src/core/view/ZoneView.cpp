@@ -2,8 +2,7 @@
 
 #include "model/Zone.h"
 #include "settings/IniFile.h"
-
-#include <span>
+#include "view/LayerSwitch.h"
 
 namespace orvelle {
 
@@ -26,37 +25,14 @@ float ClampCenter(double value) {
     return value >= ZoneView::kMinCenter ? static_cast<float>(value) : ZoneView::kMinCenter;
 }
 
-struct PersistedSwitch {
-    const char* key;
-    void (ZoneView::*set)(bool);
-    bool (ZoneView::*get)() const noexcept;
-};
-
-// The switches kept in the settings file, in the order they are read and written.
-constexpr PersistedSwitch kSwitches[] = {
-    {"grid", &ZoneView::SetGrid, &ZoneView::Grid},
-    {"liner", &ZoneView::SetLiner, &ZoneView::Liner},
-    {"radiation", &ZoneView::SetRadiation, &ZoneView::Radiation},
-    {"monsters", &ZoneView::SetMonsters, &ZoneView::Monsters},
-    {"kupol", &ZoneView::SetKupol, &ZoneView::Kupol},
-    {"paths", &ZoneView::SetPaths, &ZoneView::Paths},
-    {"roads", &ZoneView::SetRoads, &ZoneView::Roads},
-    {"buildings", &ZoneView::SetBuildings, &ZoneView::Buildings},
-    {"tpk", &ZoneView::SetTpk, &ZoneView::Tpk},
-    {"signs", &ZoneView::SetSigns, &ZoneView::Signs},
-    {"minimap-monster", &ZoneView::SetMinimapMonsters, &ZoneView::MinimapMonsters},
-    {"minimap-radiation", &ZoneView::SetMinimapRadiation, &ZoneView::MinimapRadiation},
-    {"minimap-portals", &ZoneView::SetMinimapPortals, &ZoneView::MinimapPortals},
-};
-
 } // namespace
 
 ZoneView::ZoneView(const IniFile& file) {
     scale_ = ClampScale(file.ReadFloat(kSection, "scale", 32.0));
     centerX_ = ClampCenter(file.ReadFloat(kSection, "center-x", 0.0));
     centerY_ = ClampCenter(file.ReadFloat(kSection, "center-y", 0.0));
-    for (const PersistedSwitch& entry : kSwitches) {
-        (this->*entry.set)(file.ReadBool(kSection, entry.key, true));
+    for (const LayerSwitch* layer : PersistedLayerSwitches()) {
+        (this->*layer->set)(file.ReadBool(kSection, layer->name, true));
     }
 }
 
@@ -68,8 +44,8 @@ void ZoneView::SaveSettings(IniFile& file) const {
     file.WriteFloat(kSection, "scale", scale_);
     file.WriteFloat(kSection, "center-x", centerX_);
     file.WriteFloat(kSection, "center-y", centerY_);
-    for (const PersistedSwitch& entry : kSwitches) {
-        file.WriteBool(kSection, entry.key, (this->*entry.get)());
+    for (const LayerSwitch* layer : PersistedLayerSwitches()) {
+        file.WriteBool(kSection, layer->name, (this->*layer->get)());
     }
 }
 
@@ -78,8 +54,8 @@ void ZoneView::SetSwitch(bool& field, bool value) {
         return;
     }
     field = value;
-    onRepaint(*this);
-    onSettingsChange(*this);
+    repaintNeeded(*this);
+    settingsChanged(*this);
 }
 
 void ZoneView::AttachZone() {
@@ -106,8 +82,7 @@ void ZoneView::SetZone(Zone* zone) {
     SetSelected(nullptr);
     SetSelectedPath(nullptr);
     SetSelectedPathPoint(nullptr);
-    onZoneChangeInternal(*this);
-    onZoneChange(*this);
+    zoneChanged(*this);
 }
 
 void ZoneView::SetSelected(Location* location) {
@@ -115,14 +90,13 @@ void ZoneView::SetSelected(Location* location) {
         return;
     }
     selected_ = location;
-    onSelectInternal(*this);
-    onSelect(*this);
+    selectionChanged(*this);
 }
 
 void ZoneView::SetCenter(float x, float y) {
     centerX_ = ClampCenter(x);
     centerY_ = ClampCenter(y);
-    onCenterChange(*this);
+    centerChanged(*this);
 }
 
 void ZoneView::SetScale(float value) {
@@ -131,7 +105,7 @@ void ZoneView::SetScale(float value) {
         return;
     }
     scale_ = scale;
-    onScaleChange(*this);
+    scaleChanged(*this);
 }
 
 void ZoneView::DropStrayPathPoint() {
@@ -146,8 +120,8 @@ void ZoneView::SetSelectedPath(AutopilotPath* path) {
     }
     selectedPath_ = path;
     DropStrayPathPoint();
-    onRepaint(*this);
-    onPathChange(this);
+    repaintNeeded(*this);
+    AnnounceOwnPathChange();
 }
 
 void ZoneView::SetSelectedPathPoint(PathPoint* point) {
@@ -155,8 +129,8 @@ void ZoneView::SetSelectedPathPoint(PathPoint* point) {
         return;
     }
     selectedPathPoint_ = point;
-    onRepaint(*this);
-    onPathChange(this);
+    repaintNeeded(*this);
+    AnnounceOwnPathChange();
 }
 
 void ZoneView::SetHover(Location* location) {
@@ -165,7 +139,7 @@ void ZoneView::SetHover(Location* location) {
     }
     hover_ = location;
     if (hoverTracking_) {
-        onHoverChange(*this);
+        hoverChanged(*this);
     }
 }
 
@@ -174,7 +148,7 @@ void ZoneView::SetHoverTracking(bool value) {
         return;
     }
     hoverTracking_ = value;
-    onRepaint(*this);
+    repaintNeeded(*this);
 }
 
 void ZoneView::BeginUpdate() {
@@ -189,12 +163,19 @@ void ZoneView::EndUpdate() {
     }
     AttachZone();
     PathsChanged(this);
-    onSelect(*this);
+    selectionChanged(*this);
 }
 
 void ZoneView::ZoneLocationChanged(Location& location) {
     if (!updating_) {
-        onLocationChange(location);
+        locationChanged(location);
+    }
+}
+
+void ZoneView::AnnounceOwnPathChange() {
+    // EndUpdate announces one path change for the whole update.
+    if (!updating_) {
+        pathsChanged(this);
     }
 }
 
@@ -206,8 +187,7 @@ void ZoneView::PathsChanged(PathsSender sender) {
     if (selectedPath_ != nullptr) {
         DropStrayPathPoint();
     }
-    onPathsChangeInternal(sender);
-    onPathChange(sender);
+    pathsChanged(sender);
 }
 
 } // namespace orvelle

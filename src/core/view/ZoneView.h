@@ -1,14 +1,15 @@
 #pragma once
 
-#include "model/Event.h"
+#include "model/Notifier.h"
 
 #include <variant>
 
 // What the user is looking at and how: the current zone, the selected and hovered locations, the
 // selected path and point, scale, centre and the layer switches. Every object it points to is
-// borrowed. Each change is raised as a pair of events: the ...Internal one for the viewport, the
-// plain one for the main window. While a zone is current (and no update is under way) the view is
-// bound to the zone's location and path events and forwards them.
+// borrowed. Each change is announced to every listener in the order they connected, so whatever
+// draws the view connects before whatever shows its state in controls. While a zone is current
+// (and no update is under way) the view is bound to the zone's location and path events and
+// forwards them.
 namespace orvelle {
 
 class IniFile;
@@ -29,19 +30,19 @@ public:
     static constexpr float kMinCenter = -180;
     static constexpr float kMaxCenter = 180;
 
-    Event<ZoneView&> onRepaint;
-    Event<ZoneView&> onSettingsChange;
-    Event<ZoneView&> onZoneChangeInternal;
-    Event<ZoneView&> onZoneChange;
-    Event<ZoneView&> onSelectInternal;
-    Event<ZoneView&> onSelect;
-    Event<Location&> onLocationChange;
-    // Fires on every SetCenter, also when the centre stays.
-    Event<ZoneView&> onCenterChange;
-    Event<ZoneView&> onScaleChange;
-    Event<PathsSender> onPathsChangeInternal;
-    Event<PathsSender> onPathChange;
-    Event<ZoneView&> onHoverChange;
+    // The picture changed in a way no other notification tells (a layer switch, the selected
+    // path or point, hover tracking).
+    Notifier<ZoneView&> repaintNeeded;
+    Notifier<ZoneView&> settingsChanged;
+    Notifier<ZoneView&> zoneChanged;
+    Notifier<ZoneView&> selectionChanged;
+    Notifier<Location&> locationChanged;
+    // On every SetCenter, also when the centre stays.
+    Notifier<ZoneView&> centerChanged;
+    Notifier<ZoneView&> scaleChanged;
+    // The paths of the current zone or the selected path or point changed.
+    Notifier<PathsSender> pathsChanged;
+    Notifier<ZoneView&> hoverChanged;
 
     // Reads the "map-view" section of the settings file; values that are missing or do not parse
     // keep their defaults, values out of range are brought into range.
@@ -81,7 +82,7 @@ public:
     bool Simple() const noexcept { return simple_; }
     bool FogOfWar() const noexcept { return fogOfWar_; }
 
-    // Each fires OnRepaint, then OnSettingsChange, when the switch changes.
+    // Each announces repaintNeeded, then settingsChanged, when the switch changes.
     void SetGrid(bool value) { SetSwitch(grid_, value); }
     void SetLiner(bool value) { SetSwitch(liner_, value); }
     void SetRadiation(bool value) { SetSwitch(radiation_, value); }
@@ -99,7 +100,7 @@ public:
     void SetFogOfWar(bool value) { SetSwitch(fogOfWar_, value); }
 
     // Binds the new zone's events (also during an update), clears the selection, the selected
-    // path and point, then fires OnZoneChangeInternal and OnZoneChange.
+    // path and point, then announces zoneChanged.
     void SetZone(Zone* zone);
     void SetSelected(Location* location);
     // Each coordinate is kept within -180..180; one that is not a number becomes -180.
@@ -111,12 +112,12 @@ public:
     // Membership in the selected path is not checked here; the next path change drops a stray
     // point.
     void SetSelectedPathPoint(PathPoint* point);
-    // OnHoverChange fires only while hover tracking is on.
+    // hoverChanged is announced only while hover tracking is on.
     void SetHover(Location* location);
     void SetHoverTracking(bool value);
 
     // Silence the current zone for a bulk change; EndUpdate binds it again and replays one path
-    // change and one OnSelect. They do not nest: the first EndUpdate ends the update.
+    // change and one selection change. They do not nest: the first EndUpdate ends the update.
     void BeginUpdate();
     void EndUpdate();
 
@@ -129,6 +130,7 @@ private:
     void AttachZone();
     void DetachZone();
     void PathsChanged(PathsSender sender);
+    void AnnounceOwnPathChange();
     void DropStrayPathPoint();
 
     Zone* zone_ = nullptr;

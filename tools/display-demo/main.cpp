@@ -1,13 +1,14 @@
 // orvelle-display-demo: a window with a generated zone on the map surface and the minimap beside
 // it, every layer on. Left click selects, the wheel zooms, dragging with the right button moves
 // the map. With --screenshot FILE it saves the window once painted and quits.
-#include "DemoZone.h"
-#include "GLSurface.h"
-#include "Skin.h"
-#include "ZoneViewport.h"
+#include "display/GLSurface.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
+#include "mapgen/DemoZone.h"
 #include "model/AutopilotPath.h"
 #include "model/Date.h"
 #include "model/Zone.h"
+#include "view/LayerSwitch.h"
 #include "view/ZoneView.h"
 
 #include <QApplication>
@@ -127,23 +128,9 @@ int main(int argc, char** argv) {
     view.SetCenter(center.first, center.second);
     view.SetFogOfWar(parser.isSet(fogOption));
     view.SetSimple(parser.isSet(simpleOption));
-    for (const QString& layer : parser.value(offOption).split(',', Qt::SkipEmptyParts)) {
-        const std::pair<const char*, void (ZoneView::*)(bool)> switches[] = {
-            {"grid", &ZoneView::SetGrid},
-            {"liner", &ZoneView::SetLiner},
-            {"radiation", &ZoneView::SetRadiation},
-            {"monsters", &ZoneView::SetMonsters},
-            {"kupol", &ZoneView::SetKupol},
-            {"paths", &ZoneView::SetPaths},
-            {"roads", &ZoneView::SetRoads},
-            {"buildings", &ZoneView::SetBuildings},
-            {"tpk", &ZoneView::SetTpk},
-            {"signs", &ZoneView::SetSigns},
-        };
-        for (const auto& [name, setter] : switches) {
-            if (layer == name) {
-                (view.*setter)(false);
-            }
+    for (const QString& name : parser.value(offOption).split(',', Qt::SkipEmptyParts)) {
+        if (const LayerSwitch* layer = FindLayerSwitch(name.toStdString())) {
+            (view.*layer->set)(false);
         }
     }
     view.SetSelected(zone.LocationAt(2, 2));

@@ -12,7 +12,7 @@ namespace orvelle {
 class Map;
 
 // Replaces the map's zones by the demo zones. Update times are counted back from `now` (Unix
-// seconds).
+// seconds), and the map's creation date is the day of `now`.
 void GenerateDemoMap(Map& map, int64_t now);
 
 } // namespace orvelle

@@ -1,6 +1,6 @@
-#include "MapGenerator.h"
+#include "mapgen/MapGenerator.h"
 
-#include "SeededRandom.h"
+#include "mapgen/SeededRandom.h"
 #include "model/MapClasses.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "DemoZone.h"
+#include "mapgen/DemoZone.h"
 
 #include "model/AutopilotPath.h"
 #include "model/Building.h"

@@ -1,6 +1,6 @@
-#include "DemoMap.h"
+#include "mapgen/DemoMap.h"
 
-#include "SeededRandom.h"
+#include "mapgen/SeededRandom.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 
@@ -520,7 +520,9 @@ void GenerateDemoMap(Map& map, int64_t now) {
             }
         }
     }
-    map.SetCreated(Date::FromYmd(2026, 12, 1).value_or(Date()));
+    // The map is made on the day its update times count back from, so that the file tells it.
+    const int32_t unixEpoch = Date::FromYmd(1970, 1, 1)->Days();
+    map.SetCreated(Date::FromDays(unixEpoch + static_cast<int32_t>(now / kDay)));
 }
 
 } // namespace orvelle

@@ -1,4 +1,4 @@
-#include "autopilot/Wave.h"
+#include "support/Wave.h"
 
 #include <stdexcept>
 

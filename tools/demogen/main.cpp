@@ -1,6 +1,6 @@
 // orvelle-demogen FILE: writes the demo map (the one shipped as maps/demo.qmap) to FILE.
-#include "DemoMap.h"
 #include "mapfile/MapFile.h"
+#include "mapgen/DemoMap.h"
 #include "model/Map.h"
 
 #include <cstdio>

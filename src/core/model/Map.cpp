@@ -1,5 +1,6 @@
-#include "model/Location.h"
 #include "model/Map.h"
+
+#include "model/Location.h"
 #include "model/PortalWay.h"
 
 namespace orvelle {

@@ -1,0 +1,236 @@
+#include "app/KeyCommands.h"
+
+#include "app/KeyboardRules.h"
+#include "display/MapGeometry.h"
+#include "display/ZoneViewport.h"
+#include "edit/MapDocument.h"
+#include "model/Location.h"
+#include "model/Vocabulary.h"
+#include "model/Zone.h"
+#include "view/LayerSwitch.h"
+#include "view/ZoneView.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <cmath>
+
+namespace orvelle {
+
+namespace {
+
+// The keys that change the selected location, each one step of the document.
+struct LocationKey {
+    int key;
+    void (*apply)(MapDocument& document, Location& location);
+};
+
+constexpr LocationKey kLocationKeys[] = {
+    {Qt::Key_B, [](MapDocument& d, Location& l) { d.SetHasTpk(l, !l.HasTpk()); }},
+    {Qt::Key_C, [](MapDocument& d, Location& l) { d.SetDome(l, !l.Dome()); }},
+    {Qt::Key_G, [](MapDocument& d, Location& l) { d.SetProtected(l, !l.Protected()); }},
+    {Qt::Key_H,
+     [](MapDocument& d, Location& l) {
+         d.SetRoadType(l, l.RoadType() == kRoadTypeHighway ? kRoadTypeNone : kRoadTypeHighway);
+     }},
+    {Qt::Key_I, [](MapDocument& d, Location& l) { d.SetLocked(l, !l.Locked()); }},
+    {Qt::Key_Q, [](MapDocument& d, Location& l) { d.SetQuest(l, !l.Quest()); }},
+    {Qt::Key_R,
+     [](MapDocument& d, Location& l) {
+         d.SetRoadType(l, l.RoadType() == kRoadTypePath ? kRoadTypeNone : kRoadTypePath);
+     }},
+    {Qt::Key_U, [](MapDocument& d, Location& l) { d.SetUnique(l, !l.Unique()); }},
+    {Qt::Key_X, [](MapDocument& d, Location& l) { d.SetExportMark(l, !l.ExportMark()); }},
+};
+
+bool IsCtrlDown() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool IsAltDown() {
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+}
+
+bool IsTextField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, which undo and redo both in a text field and in the map.
+bool IsUndoOrRedo(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Z && (modifiers == Qt::ControlModifier ||
+                                         modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+           (event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+}
+
+} // namespace
+
+KeyCommands::KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
+                         const ZoneViewport& viewport, Actions actions)
+    : QObject(&window), window_(window), leftPanel_(leftPanel), document_(document), view_(view),
+      viewport_(viewport), actions_(std::move(actions)) {
+    qApp->installEventFilter(this);
+}
+
+KeyCommands::~KeyCommands() {
+    qApp->removeEventFilter(this);
+}
+
+bool KeyCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text field takes back its own undo and redo keys from the map's menu items.
+        if (IsTextField(QApplication::focusWidget()) &&
+            IsUndoOrRedo(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    // Key preview: the window acts on the key at its first delivery (to the focused control, or
+    // to the window when nothing has the focus).
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) {
+        return false;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (widget != (focus != nullptr ? focus : &window_)) {
+        return false;
+    }
+    return Handle(*static_cast<QKeyEvent*>(event));
+}
+
+bool KeyCommands::Handle(QKeyEvent& event) {
+    const int key = LayoutIndependentKey(event);
+    const bool keypad = IsKeypadKey(event);
+    const bool mainRowDigit = !keypad && key >= Qt::Key_0 && key <= Qt::Key_9;
+
+    QWidget* focus = QApplication::focusWidget();
+    if (IsTextField(focus) && IsUndoOrRedo(event) && key != Qt::Key_Z) {
+        // Not every platform gives a one-line field Ctrl+Y as its redo; here it always is.
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+            line->redo();
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(focus)) {
+            memo->redo();
+        }
+        return true;
+    }
+
+    if (IsAltDown()) {
+        if (mainRowDigit) {
+            if (const LayerSwitch* layer = LayerSwitchForAltDigit(key - Qt::Key_0)) {
+                ToggleLayer(view_, *layer);
+            }
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            actions_.hideToTray();
+            return true;
+        }
+        return false;
+    }
+
+    if (key == Qt::Key_Escape && IsTextField(focus) && leftPanel_.isAncestorOf(focus)) {
+        actions_.focusMap();
+        return false;
+    }
+    if (FocusTakesKeys(focus)) {
+        return false;
+    }
+
+    if (key == Qt::Key_M) {
+        actions_.nextZone();
+        return false;
+    }
+    if ((keypad && key == Qt::Key_Asterisk) || key == Qt::Key_Backslash) {
+        view_.SetScale(actions_.skinScale());
+        return false;
+    }
+    if ((keypad && key == Qt::Key_Plus) ||
+        (!keypad && (key == Qt::Key_Equal || key == Qt::Key_Plus))) {
+        view_.SetScale(view_.Scale() + view_.Scale() * 0.1f);
+        return false;
+    }
+    if ((keypad && key == Qt::Key_Minus) ||
+        (!keypad && (key == Qt::Key_Minus || key == Qt::Key_Underscore))) {
+        view_.SetScale(view_.Scale() - view_.Scale() * 0.1f);
+        return false;
+    }
+    if (key == Qt::Key_QuoteLeft) {
+        ToggleLayer(view_, *FindLayerSwitch("simple"));
+        return false;
+    }
+
+    Location* location = view_.Selected();
+    if (location == nullptr) {
+        return false;
+    }
+    const int step = IsCtrlDown() ? 10 : 1;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (IsCtrlDown()) {
+            actions_.focusNotes();
+        }
+        return false;
+    case Qt::Key_Left:
+        MoveSelection(-step, 0);
+        return false;
+    case Qt::Key_Up:
+        MoveSelection(0, -step);
+        return false;
+    case Qt::Key_Right:
+        MoveSelection(step, 0);
+        return false;
+    case Qt::Key_Down:
+        MoveSelection(0, step);
+        return false;
+    case Qt::Key_A:
+        actions_.addToPath();
+        return false;
+    case Qt::Key_P:
+        actions_.openPhoto();
+        return false;
+    default:
+        break;
+    }
+    for (const LocationKey& entry : kLocationKeys) {
+        if (entry.key == key) {
+            entry.apply(document_, *location);
+            return false;
+        }
+    }
+    if (mainRowDigit && key <= Qt::Key_8) {
+        document_.SetSign(*location, static_cast<uint8_t>(key - Qt::Key_0));
+    }
+    return false;
+}
+
+void KeyCommands::MoveSelection(int dx, int dy) {
+    const Location* selected = view_.Selected();
+    if (selected == nullptr || (dx == 0 && dy == 0)) {
+        return;
+    }
+    view_.BeginUpdate();
+    const int x = std::clamp(selected->X() + dx, Zone::kMinCoord, Zone::kMaxCoord);
+    const int y = std::clamp(selected->Y() + dy, Zone::kMinCoord, Zone::kMaxCoord);
+    view_.SetSelected(view_.CurrentZone()->LocationAt(x, y));
+    if (view_.Selected() != nullptr) {
+        const MapRect r = viewport_.VisibleRect();
+        // The two axes treat their edges differently; both tests are kept as they are so that
+        // the view scrolls exactly when it always has.
+        const bool outsideX = x < std::ceil(r.left) || x >= std::floor(r.left + r.width);
+        const bool outsideY = y <= std::ceil(r.top) || y > r.top + r.height;
+        view_.SetCenter(outsideX ? view_.CenterX() + static_cast<float>(dx) : view_.CenterX(),
+                        outsideY ? view_.CenterY() + static_cast<float>(dy) : view_.CenterY());
+    }
+    view_.EndUpdate();
+}
+
+} // namespace orvelle

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// The window's one-key commands. The window sees every key before the focused control does and
+// acts on it; the control still gets the key, except Alt with a main-row digit, which only
+// switches a layer, so that it never types a digit into a field. Keys that change the selected
+// location come from one table and go through the document. Borrows everything it uses.
+namespace orvelle {
+
+class MapDocument;
+class ZoneView;
+class ZoneViewport;
+
+class KeyCommands : public QObject {
+public:
+    // What the keys do beyond the view and the document.
+    struct Actions {
+        std::function<void()> nextZone;   // M
+        std::function<void()> hideToTray; // Alt+F3
+        std::function<void()> focusNotes; // Ctrl+Enter
+        std::function<void()> openPhoto;  // P
+        std::function<void()> addToPath;  // A
+        std::function<void()> focusMap;   // Escape in a field of the left panel
+        std::function<float()> skinScale; // what * and \ set the scale to
+    };
+
+    KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
+                const ZoneViewport& viewport, Actions actions);
+    ~KeyCommands() override;
+
+    // The window's handling of a key, run before the focused control gets it; true when the key
+    // is used up and the control must not get it.
+    bool Handle(QKeyEvent& event);
+    // Moves the selection within the zone and scrolls the map when it leaves the visible part.
+    void MoveSelection(int dx, int dy);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    QWidget& leftPanel_;
+    MapDocument& document_;
+    ZoneView& view_;
+    const ZoneViewport& viewport_;
+    Actions actions_;
+};
+
+} // namespace orvelle

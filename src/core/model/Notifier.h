@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A change announced to any number of listeners, in the order they connected. Connecting gives a
+// Connection that disconnects when it is destroyed, so a listener that owns its connections can
+// never be called after it is gone, whichever of the two is destroyed first. A listener may
+// connect or disconnect others (or itself) while a notification runs: one connected during it is
+// first called by the next notification, one disconnected during it is not called any more.
+namespace orvelle {
+
+namespace detail {
+
+// What a connection needs of its notifier, whatever the notifier's arguments.
+class NotifierState {
+public:
+    virtual ~NotifierState() = default;
+    virtual void Disconnect(uint64_t id) noexcept = 0;
+};
+
+} // namespace detail
+
+// A listener's subscription; movable, not copyable. Destroying or disconnecting it removes the
+// listener; an empty connection does nothing.
+class Connection {
+public:
+    Connection() noexcept = default;
+    Connection(std::weak_ptr<detail::NotifierState> state, uint64_t id) noexcept
+        : state_(std::move(state)), id_(id) {}
+    Connection(Connection&& other) noexcept
+        : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            state_ = std::move(other.state_);
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() noexcept {
+        if (const auto state = state_.lock()) {
+            state->Disconnect(id_);
+        }
+        state_.reset();
+        id_ = 0;
+    }
+    bool Connected() const noexcept { return !state_.expired(); }
+
+private:
+    std::weak_ptr<detail::NotifierState> state_;
+    uint64_t id_ = 0;
+};
+
+// The connections of one listener, disconnected together when it goes.
+class ConnectionList {
+public:
+    ConnectionList& operator+=(Connection connection) {
+        connections_.push_back(std::move(connection));
+        return *this;
+    }
+    void DisconnectAll() noexcept { connections_.clear(); }
+
+private:
+    std::vector<Connection> connections_;
+};
+
+template <typename... Args> class Notifier {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    Notifier() : state_(std::make_shared<State>()) {}
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    [[nodiscard]] Connection Connect(Listener listener) {
+        const uint64_t id = ++state_->lastId;
+        state_->entries.push_back({id, std::move(listener)});
+        return Connection(state_, id);
+    }
+
+    // Calls every listener connected now, in the order they connected.
+    void operator()(Args... args) const {
+        State& state = *state_;
+        const std::size_t count = state.entries.size();
+        if (count == 0) {
+            return;
+        }
+        // The state stays alive even if a listener destroys this notifier.
+        const std::shared_ptr<State> keep = state_;
+        ++state.depth;
+        struct Leave {
+            State& state;
+            ~Leave() {
+                if (--state.depth == 0 && state.removed) {
+                    state.Compact();
+                }
+            }
+        } leave{state};
+        for (std::size_t i = 0; i < count; ++i) {
+            // A copy: the listener may disconnect itself while it runs.
+            if (state.entries[i].listener) {
+                const Listener listener = state.entries[i].listener;
+                listener(args...);
+            }
+        }
+    }
+
+    std::size_t ListenerCount() const noexcept {
+        std::size_t count = 0;
+        for (const Entry& entry : state_->entries) {
+            count += entry.listener ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Listener listener;
+    };
+
+    struct State final : detail::NotifierState {
+        std::vector<Entry> entries;
+        uint64_t lastId = 0;
+        int depth = 0;
+        bool removed = false;
+
+        void Disconnect(uint64_t id) noexcept override {
+            for (Entry& entry : entries) {
+                if (entry.id == id) {
+                    // Erasing now would move the entries a running notification walks over.
+                    entry.listener = nullptr;
+                    removed = true;
+                    break;
+                }
+            }
+            if (depth == 0 && removed) {
+                Compact();
+            }
+        }
+        void Compact() noexcept {
+            std::erase_if(entries, [](const Entry& entry) { return !entry.listener; });
+            removed = false;
+        }
+    };
+
+    std::shared_ptr<State> state_;
+};
+
+} // namespace orvelle
