@@ -1,10 +1,14 @@
 // Times the map file reader and writer against plain zlib on a generated 16-zone map and measures
-// the memory a loaded map takes per location. Goals: load at most 1.5 times the inflation of the
-// same file, save at most 1.5 times the level-1 deflation of the same text, and at most 64 bytes
-// per location besides the texts held.
+// the memory a loaded map takes per location, in this process. Then times whole orvelle-cli
+// processes on the generator's 8-zone map against plain zlib on the same file and text, and
+// measures the peak memory of orvelle-cli info per location of default zones. Goals: info at most
+// 1.2 times the inflation, convert less info at most 1.1 times the level-1 deflation, and at most
+// 24 bytes per location.
 #include "mapfile/MapFile.h"
 #include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
+#include "support/ChildProcess.h"
+#include "support/TemporaryFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,12 +81,175 @@ int ReportMemory(const char* file) {
     return 0;
 }
 
+// Plain zlib: the same file inflated and the same text deflated at level 1, from memory into a
+// small buffer, as fast as zlib goes.
+void PlainInflate(const std::string& compressed) {
+    z_stream stream{};
+    inflateInit(&stream);
+    std::string out(256 * 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+}
+
+void PlainDeflate(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(256 * 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        result = deflate(&stream, Z_FINISH);
+    }
+    deflateEnd(&stream);
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Wall and processor time of one run; the fastest of several keeps the least disturbed.
+struct Cost {
+    double wall = 1e300;
+    double processor = 1e300;
+
+    void Keep(double wallSeconds, double processorSeconds) {
+        wall = std::min(wall, wallSeconds);
+        processor = std::min(processor, processorSeconds);
+    }
+};
+
+template <typename Work> void KeepInProcess(Cost& cost, Work work) {
+    const double wall = WallSeconds();
+    const double processor = ThreadSeconds();
+    work();
+    cost.Keep(WallSeconds() - wall, ThreadSeconds() - processor);
+}
+
+constexpr int kWholeZones = 8;
+constexpr int kWholeRounds = 20;
+constexpr int kMemoryRounds = 3;
+
+// A map of default zones, written by a child process of this program (see main).
+int WriteDefaultMap(int zones, const char* file) {
+    Map map;
+    for (int i = 1; i <= zones; ++i) {
+        map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))].SetId(i);
+    }
+    SaveMapFile(map, file);
+    return 0;
+}
+
+struct PeakMemory {
+    long long manyKiB = 1LL << 60;
+    long long oneKiB = 1LL << 60;
+
+    double PerLocation() const {
+        return double(manyKiB - oneKiB) * 1024 / (double(kWholeZones - 1) * Zone::kLocationCount);
+    }
+};
+
+// Peak memory of orvelle-cli info on 8 default zones less that on 1, so that the program itself
+// and the reader's buffers drop out. A child starts out with its parent's peak (it is spawned in
+// the parent's memory and keeps the peak across exec), so this runs while this process is still
+// small, and the maps are written by children too.
+PeakMemory MeasurePeakMemory(const std::filesystem::path& cli) {
+    PeakMemory memory;
+    const TemporaryFile many("mapfile-default-8.qmap");
+    const TemporaryFile one("mapfile-default-1.qmap");
+    const std::filesystem::path self = SiblingProgram("orvelle-bench-mapfile");
+    RunChild(self, {"--default-map", std::to_string(kWholeZones), many.Path().string()});
+    RunChild(self, {"--default-map", "1", one.Path().string()});
+    for (int round = 0; round < kMemoryRounds; ++round) {
+        memory.manyKiB =
+            std::min(memory.manyKiB, RunChild(cli, {"info", many.Path().string()}).peakResidentKiB);
+        memory.oneKiB =
+            std::min(memory.oneKiB, RunChild(cli, {"info", one.Path().string()}).peakResidentKiB);
+    }
+    return memory;
+}
+
+// orvelle-cli info and convert of the generator's 8-zone map against plain zlib on the same file
+// and text in this process, and the peak memory measured before.
+void PrintWholeProcesses(const std::filesystem::path& cli, const PeakMemory& memory) {
+    const TemporaryFile file("mapfile-8.qmap");
+    const TemporaryFile converted("mapfile-8-converted.qmap");
+    std::string text;
+    {
+        Map map;
+        GenerateMap(map, 20240501, kWholeZones);
+        StringSink sink;
+        WriteMap(map, sink);
+        text = sink.Text();
+        SaveMapFile(map, file.Path());
+    }
+    const std::string compressed = FileBytes(file.Path());
+    const std::vector<std::string> info = {"info", file.Path().string()};
+    const std::vector<std::string> convert = {"convert", file.Path().string(),
+                                              converted.Path().string()};
+    Cost infoCost;
+    Cost convertCost;
+    Cost inflateCost;
+    Cost deflateCost;
+    for (int round = 0; round < kWholeRounds; ++round) {
+        const ChildCost infoRun = RunChild(cli, info);
+        infoCost.Keep(infoRun.wall, infoRun.processor);
+        const ChildCost convertRun = RunChild(cli, convert);
+        convertCost.Keep(convertRun.wall, convertRun.processor);
+        KeepInProcess(inflateCost, [&] { PlainInflate(compressed); });
+        KeepInProcess(deflateCost, [&] { PlainDeflate(text); });
+    }
+    if (FileBytes(converted.Path()) != compressed) {
+        std::printf("\nwhole processes: convert did not write the file it read\n");
+    }
+    std::printf("\nWhole processes on the generator's %d-zone map (file %.1f MB, text %.1f MB), "
+                "fastest of %d interleaved rounds:\n",
+                kWholeZones, double(compressed.size()) / 1e6, double(text.size()) / 1e6,
+                kWholeRounds);
+    const auto row = [](const char* what, const Cost& cost) {
+        std::printf("  %-46s wall %7.1f ms  processor %7.1f ms\n", what, cost.wall * 1e3,
+                    cost.processor * 1e3);
+    };
+    row("orvelle-cli info FILE", infoCost);
+    row("orvelle-cli convert FILE OUT", convertCost);
+    row("zlib inflate of FILE, in process", inflateCost);
+    row("zlib deflate level 1 of the text, in process", deflateCost);
+    std::printf("  The ratios use wall time: reading and writing run on two threads, and the wait "
+                "is what a user sees; processor time adds up both threads and is shown beside.\n");
+    std::printf("  info / inflate                 %5.2f  (goal 1.20)  by processor time %5.2f\n",
+                infoCost.wall / inflateCost.wall, infoCost.processor / inflateCost.processor);
+    std::printf("  (convert - info) / deflate     %5.2f  (goal 1.10)  by processor time %5.2f\n",
+                (convertCost.wall - infoCost.wall) / deflateCost.wall,
+                (convertCost.processor - infoCost.processor) / deflateCost.processor);
+
+    std::printf("Peak resident memory of orvelle-cli info (wait4), %d default zones %.1f MiB less "
+                "1 zone %.1f MiB:\n  %.2f bytes per location  (goal 24)  sizeof(Location) %zu\n",
+                kWholeZones, double(memory.manyKiB) / 1024, double(memory.oneKiB) / 1024,
+                memory.PerLocation(), sizeof(Location));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--memory") {
         return ReportMemory(argv[2]);
     }
+    if (argc == 4 && std::string_view(argv[1]) == "--default-map") {
+        return WriteDefaultMap(std::atoi(argv[2]), argv[3]);
+    }
+    const std::filesystem::path cli = SiblingProgram("orvelle-cli");
+    const bool withCli = std::filesystem::exists(cli);
+    const PeakMemory memory = withCli ? MeasurePeakMemory(cli) : PeakMemory{};
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("orvelle-bench-" + std::to_string(getpid()) + ".qmap");
 
@@ -94,20 +261,7 @@ int main(int argc, char** argv) {
         WriteMap(map, sink);
         text = sink.Text();
         const double save = BestSeconds([&] { SaveMapFile(map, file); });
-        const double deflateTime = BestSeconds([&] {
-            z_stream stream{};
-            deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-            std::string out(256 * 1024, '\0');
-            stream.next_in = reinterpret_cast<Bytef*>(text.data());
-            stream.avail_in = static_cast<uInt>(text.size());
-            int result = Z_OK;
-            while (result != Z_STREAM_END) {
-                stream.next_out = reinterpret_cast<Bytef*>(out.data());
-                stream.avail_out = static_cast<uInt>(out.size());
-                result = deflate(&stream, Z_FINISH);
-            }
-            deflateEnd(&stream);
-        });
+        const double deflateTime = BestSeconds([&] { PlainDeflate(text); });
         std::printf("map: %d zones, document text %.1f MB, file %.1f MB\n", kZones,
                     double(text.size()) / 1e6, double(std::filesystem::file_size(file)) / 1e6);
         std::printf("SaveMapFile          %8.1f ms\n", save * 1e3);
@@ -117,23 +271,8 @@ int main(int argc, char** argv) {
     text.clear();
     text.shrink_to_fit();
 
-    std::ifstream in(file, std::ios::binary);
-    const std::string compressed{std::istreambuf_iterator<char>(in),
-                                 std::istreambuf_iterator<char>()};
-    const double inflateTime = BestSeconds([&] {
-        z_stream stream{};
-        inflateInit(&stream);
-        std::string out(256 * 1024, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-        stream.avail_in = static_cast<uInt>(compressed.size());
-        int result = Z_OK;
-        while (result == Z_OK) {
-            stream.next_out = reinterpret_cast<Bytef*>(out.data());
-            stream.avail_out = static_cast<uInt>(out.size());
-            result = inflate(&stream, Z_NO_FLUSH);
-        }
-        inflateEnd(&stream);
-    });
+    const std::string compressed = FileBytes(file);
+    const double inflateTime = BestSeconds([&] { PlainInflate(compressed); });
     // Only the reading counts, not freeing the maps afterwards.
     std::vector<std::unique_ptr<Map>> maps;
     const double load = BestSeconds([&] {
@@ -152,5 +291,10 @@ int main(int argc, char** argv) {
         std::puts("memory: not measured");
     }
     std::filesystem::remove(file);
+    if (withCli) {
+        PrintWholeProcesses(cli, memory);
+    } else {
+        std::printf("\nwhole processes: no orvelle-cli beside this program, not measured\n");
+    }
     return 0;
 }

@@ -85,16 +85,19 @@ using namespace orvelle;
 
 constexpr int kZonesPerMap = 16;
 
-// Resident bytes per location of zones holding default locations, everything included.
+// Bytes per location of zones holding default locations, everything included: what the
+// allocator handed out and the pages the grids took from the system.
 void BM_ZoneBytesPerLocation(benchmark::State& state) {
     double perLocation = 0;
     for (auto _ : state) {
         Map map;
         const long long before = liveBytes.load();
+        long long grids = 0;
         for (int i = 0; i < kZonesPerMap; ++i) {
             map.Zones().Add(std::make_unique<Zone>(&map));
+            grids += static_cast<long long>(map.Zones().Last()->GridBytes());
         }
-        const long long used = liveBytes.load() - before;
+        const long long used = liveBytes.load() - before + grids;
         perLocation = static_cast<double>(used) / (double{kZonesPerMap} * Zone::kLocationCount);
         benchmark::DoNotOptimize(map.Zones().Count());
     }

@@ -13,26 +13,22 @@
 #include "mapfile/MapFile.h"
 #include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
+#include "support/ChildProcess.h"
+#include "support/TemporaryFile.h"
 
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <queue>
 #include <random>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace orvelle;
@@ -394,12 +390,6 @@ BENCHMARK(BM_OverGrid)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Textbook)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 template <class Search> double Seconds(Search&& search) {
     const double begin = ThreadSeconds();
     benchmark::DoNotOptimize(search());
@@ -435,66 +425,16 @@ void PrintRatios() {
     }
 }
 
-struct ChildTimes {
-    double processor; // user and system time of the child, from wait4
-    double wall;
-};
-
-double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double TimevalSeconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-}
-
-// Runs the program with its output thrown away; it must succeed.
-ChildTimes RunChild(const std::filesystem::path& program, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), program.string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const double begin = WallSeconds();
-    pid_t child = 0;
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        throw std::runtime_error("cannot start " + program.string());
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(arguments[1] + " of orvelle-cli failed");
-    }
-    return {TimevalSeconds(usage.ru_utime) + TimevalSeconds(usage.ru_stime), WallSeconds() - begin};
-}
-
 // orvelle-cli route over the generated map, corner to corner, minus orvelle-cli info of the same
 // map, against the textbook search in this process over the same zone's costs.
 void PrintWholeCommand() {
-    const std::filesystem::path cli =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvelle-cli";
+    const std::filesystem::path cli = SiblingProgram("orvelle-cli");
     if (!std::filesystem::exists(cli)) {
         std::printf("\nWhole command: no orvelle-cli beside this program, not measured\n");
         return;
     }
-    // Removes the map file however the measurement ends.
-    struct TemporaryFile {
-        std::filesystem::path path;
-        ~TemporaryFile() { std::filesystem::remove(path); }
-    };
-    const TemporaryFile temporary{std::filesystem::temp_directory_path() /
-                                  ("orvelle-bench-route-" + std::to_string(getpid()) + ".qmap")};
-    const std::filesystem::path& file = temporary.path;
+    const TemporaryFile temporary("route.qmap");
+    const std::filesystem::path& file = temporary.Path();
     SaveMapFile(*GeneratedMap(), file);
     const Scenario& scenario = Scenarios().back();
     const auto location = [](GridPoint cell) {
@@ -506,17 +446,17 @@ void PrintWholeCommand() {
                                             "--from", location(scenario.table.from),
                                             "--to",   location(scenario.table.to)};
     const std::vector<std::string> info = {"info", file.string()};
-    ChildTimes routeBest{1e9, 1e9};
-    ChildTimes infoBest{1e9, 1e9};
+    ChildCost routeBest{1e9, 1e9, 0};
+    ChildCost infoBest{1e9, 1e9, 0};
     double textbookBest = 1e9;
     TextbookDijkstra textbook;
     for (int round = 0; round < 15; ++round) {
-        const ChildTimes routeTimes = RunChild(cli, route);
-        const ChildTimes infoTimes = RunChild(cli, info);
-        routeBest = {std::min(routeBest.processor, routeTimes.processor),
-                     std::min(routeBest.wall, routeTimes.wall)};
-        infoBest = {std::min(infoBest.processor, infoTimes.processor),
-                    std::min(infoBest.wall, infoTimes.wall)};
+        const ChildCost routeTimes = RunChild(cli, route);
+        const ChildCost infoTimes = RunChild(cli, info);
+        routeBest.processor = std::min(routeBest.processor, routeTimes.processor);
+        routeBest.wall = std::min(routeBest.wall, routeTimes.wall);
+        infoBest.processor = std::min(infoBest.processor, infoTimes.processor);
+        infoBest.wall = std::min(infoBest.wall, infoTimes.wall);
         textbookBest = std::min(textbookBest, Seconds([&] { return scenario.Textbook(textbook); }));
     }
     const double ownCpu = routeBest.processor - infoBest.processor;

@@ -1,6 +1,8 @@
 #include "cli/Commands.h"
 #include "mapfile/MapFile.h"
+#include "model/Map.h"
 
+#include <memory>
 #include <ostream>
 
 namespace orvelle::cli {
@@ -16,9 +18,20 @@ void ExpectArguments(std::string_view command, Arguments arguments, std::size_t 
     }
 }
 
-void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err) {
-    LoadMapFile(std::filesystem::path(fileName), map,
+namespace {
+
+// The map of the command, left to the end of the process. Held in static storage, so that leak
+// checkers still find it.
+const Map* commandMap = nullptr;
+
+} // namespace
+
+const Map& LoadMapForCommand(std::string_view fileName, std::ostream& err) {
+    auto map = std::make_unique<Map>();
+    LoadMapFile(std::filesystem::path(fileName), *map,
                 [&err](std::string_view message) { err << message << std::endl; });
+    commandMap = map.release();
+    return *commandMap;
 }
 
 } // namespace orvelle::cli

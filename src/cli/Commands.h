@@ -45,8 +45,11 @@ void ExpectArguments(std::string_view command, Arguments arguments, std::size_t 
 // on to it, so that it does not go on writing alone.
 extern std::atomic<pid_t> runningChild;
 
-// Reads a map file; the reader's messages go to err, one line each, and reading goes on.
-void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err);
+// Reads a map file; the reader's messages go to err, one line each, and reading goes on. The map
+// is never freed: the process ends right after its command, and the system takes its memory back
+// at once, where freeing the map would first visit each of its texts and buildings. Only this
+// program, which runs one command and exits, may keep maps that way.
+const Map& LoadMapForCommand(std::string_view fileName, std::ostream& err);
 
 int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);

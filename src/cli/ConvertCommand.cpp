@@ -7,8 +7,7 @@ namespace orvelle::cli {
 // convert IN OUT: the whole map read from IN and written to OUT as a full map file.
 int ConvertCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     ExpectArguments("convert", arguments, 2);
-    Map map;
-    LoadMapForCommand(arguments[0], map, err);
+    const Map& map = LoadMapForCommand(arguments[0], err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::Full);
     return kExitSuccess;
 }

@@ -7,8 +7,7 @@ namespace orvelle::cli {
 // export IN OUT: the locations of IN marked for export written to OUT as an export file.
 int ExportCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     ExpectArguments("export", arguments, 2);
-    Map map;
-    LoadMapForCommand(arguments[0], map, err);
+    const Map& map = LoadMapForCommand(arguments[0], err);
     SaveMapFile(map, std::filesystem::path(arguments[1]), SaveMode::ExportOnly);
     return kExitSuccess;
 }

@@ -7,13 +7,14 @@
 namespace orvelle::cli {
 namespace {
 
+// The plain fields first: most explored locations differ in their update time already.
 bool HoldsDefaults(const Location& l) {
-    return !l.Unique() && l.Radiation() == 0 && !l.Locked() && l.Monsters() == 0 &&
-           l.MonsterLevel() == 0 && l.Buildings().Empty() && l.Notes().empty() &&
-           l.Ground() == GroundCode::kWater && l.RoadType() == kRoadTypeNone && l.RoadForm() == 0 &&
-           l.AutoRoadForm() && l.Sign() == 0 && !l.Dome() && !l.Quest() && !l.Protected() &&
-           l.Name().empty() && l.Clan().empty() && !l.HasTpk() && !l.ExportMark() &&
-           l.Updated() == -1;
+    return l.Updated() == -1 && !l.Unique() && l.Radiation() == 0 && !l.Locked() &&
+           l.Monsters() == 0 && l.MonsterLevel() == 0 && l.Ground() == GroundCode::kWater &&
+           l.RoadType() == kRoadTypeNone && l.RoadForm() == 0 && l.AutoRoadForm() &&
+           l.Sign() == 0 && !l.Dome() && !l.Quest() && !l.Protected() && !l.HasTpk() &&
+           !l.ExportMark() && l.Buildings().Empty() && l.Notes().empty() && l.Name().empty() &&
+           l.Clan().empty();
 }
 
 } // namespace
@@ -21,8 +22,7 @@ bool HoldsDefaults(const Location& l) {
 // info IN: creator, date and one tab-separated line per zone.
 int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
     ExpectArguments("info", arguments, 1);
-    Map map;
-    LoadMapForCommand(arguments[0], map, err);
+    const Map& map = LoadMapForCommand(arguments[0], err);
     out << "creator: " << Cp1251ToUtf8(map.Creator()) << '\n';
     out << "created: " << map.Created().Text() << '\n';
     out << "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n";

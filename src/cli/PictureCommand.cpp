@@ -111,8 +111,7 @@ IniFile ReadSettings(const std::optional<std::string_view>& fileName) {
 
 int WriteMiniMap(const PictureOptions& options, std::ostream& err) {
     const IniFile settings = ReadSettings(options.settings);
-    Map map;
-    LoadMapForCommand(*options.map, map, err);
+    const Map& map = LoadMapForCommand(*options.map, err);
     if (*options.zone > map.Zones().Count()) {
         throw std::runtime_error("the map has " + std::to_string(map.Zones().Count()) +
                                  " zones, there is no zone " + std::to_string(*options.zone));

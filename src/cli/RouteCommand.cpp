@@ -115,8 +115,7 @@ int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err) {
         }
         weights = ReadAutopilotWeights(IniFile(settings));
     }
-    Map map;
-    LoadMapForCommand(*options.map, map, err);
+    const Map& map = LoadMapForCommand(*options.map, err);
     if (*options.zone > map.Zones().Count()) {
         throw UsageError("the map has " + std::to_string(map.Zones().Count()) +
                          " zones, there is no zone " + std::to_string(*options.zone));

@@ -167,11 +167,12 @@ TEST(Cli, SaysWhenAMapNeedsMoreMemoryThanThereIs) {
 #endif
     TempDir dir;
     std::string text = "<MAP>";
-    for (int id = 1; id <= 100; ++id) {
+    for (int id = 1; id <= 200; ++id) {
         text += "<ZONE id=\"" + std::to_string(id) + "\"></ZONE>";
     }
     WriteMapText(dir / "many.qmap", text + "</MAP>");
-    // A hundred zones take about 600 MB; the command gets 300 MB of address space.
+    // Two hundred zones take about 520 MB, and their grids 800 MiB of address space; the command
+    // gets 300 MB of address space.
     const Outcome outcome = RunCli(dir, "info many.qmap", "out.txt", "ulimit -v 300000 && ");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(LastLine(outcome.err), "orvelle-cli: Not enough memory to read file \"many.qmap\"");

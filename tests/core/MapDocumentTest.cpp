@@ -2,6 +2,7 @@
 // Modified follows the saved state, and the history keeps to its memory bound.
 #include "edit/MapDocument.h"
 
+#include "edit/SnapshotWriter.h"
 #include "edit/UndoInView.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
@@ -748,4 +749,28 @@ TEST_F(DocumentTest, EditsOutsideTheMapOrDuringUndoAreRefused) {
     document_.SetDome(At(0, 0), true);
     zone_.onLocationChange = [this](Location& l) { document_.SetQuest(l, true); };
     EXPECT_THROW(document_.Undo(), std::logic_error);
+}
+
+// The worker reads its copy while the document goes on changing here, and compresses on a thread
+// of its own besides; the file must hold the map as it was when the write started.
+TEST_F(DemoDocumentTest, SnapshotWriterSavesTheStateItWasStartedWith) {
+    TempDir dir;
+    SnapshotWriter writer;
+    writer.Prepare(document_);
+    RandomEditor editor = Editor(12);
+    for (int round = 0; round < 2; ++round) {
+        editor.Edit();
+        const std::string text = MapText(document_.EditedMap());
+        const uint64_t state = document_.State();
+        ASSERT_TRUE(writer.Start(document_, dir / "copy.qmap"));
+        for (int i = 0; i < 20; ++i) {
+            editor.Edit();
+        }
+        writer.Wait();
+        const std::optional<SnapshotWriter::Outcome> outcome = writer.TakeOutcome();
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(outcome->error, "");
+        EXPECT_EQ(outcome->state, state);
+        EXPECT_TRUE(ReadMapFileText(dir / "copy.qmap") == text) << round;
+    }
 }

@@ -581,3 +581,147 @@ TEST(MapFileRead, RefusesFilesBeyondTheLimits) {
         }
     }
 }
+
+namespace {
+
+// What loading a file gave: the text the map saves as and the messages, or the error.
+struct LoadOutcome {
+    std::string text;
+    std::vector<std::string> messages;
+    std::string error;
+
+    bool operator==(const LoadOutcome&) const = default;
+};
+
+LoadOutcome LoadWith(const std::filesystem::path& file, const TextPipeShape& shape,
+                     const MapFileLimits& limits = {}) {
+    LoadOutcome outcome;
+    Map map;
+    try {
+        LoadMapFile(
+            file, map,
+            [&outcome](std::string_view message) { outcome.messages.emplace_back(message); },
+            limits, shape);
+        outcome.text = MapText(map);
+    } catch (const MapFileError& error) {
+        outcome.error = error.what();
+    }
+    return outcome;
+}
+
+// Inflating on a thread of its own or on the reader's, in chunks of every size down to a byte,
+// with carried text in front of the next chunk or in a window of its own.
+std::vector<TextPipeShape> PipeShapes() {
+    return {
+        {},
+        {.ownThread = false},
+        {.chunkBytes = 1, .chunks = 3, .carryBytes = 0, .ownThread = false},
+        {.chunkBytes = 7, .chunks = 3, .carryBytes = 5},
+        {.chunkBytes = 61, .chunks = 4, .carryBytes = 200},
+        {.chunkBytes = 4096, .chunks = 3, .carryBytes = 64},
+    };
+}
+
+std::string ShapeName(const TextPipeShape& shape) {
+    return std::to_string(shape.chunkBytes) + " bytes, carry " + std::to_string(shape.carryBytes) +
+           (shape.ownThread ? ", threaded" : ", one thread");
+}
+
+// Every kind of part, with long ones, references, odd markup and a message.
+std::string MixedDocument() {
+    std::string elements = "<!--" + std::string(3000, '-') + "--><?pi x?><![CDATA[<L X=\"9\"/>]]>";
+    for (int i = 0; i < 600; ++i) {
+        elements += "<L X=\"" + std::to_string(i % 40 - 20) + "\" Y=\"" + std::to_string(i / 40) +
+                    "\" t=\"" + "ABCDE"[i % 5] + "\" i=\"" + std::to_string(1262304000 + i) +
+                    "\"/>";
+        if (i % 7 == 0) {
+            elements += "<L X='" + std::to_string(i % 9) +
+                        "' Y=-3 t=\"F\" n=\"a&amp;b&#x41;\tc\" " +
+                        "mr=\"1\" m=\"4\" d=\"x\\ny\" o=\"-5\"/>";
+        }
+    }
+    elements += "<L X=\"1\" Y=\"1\" n=\"" + std::string(2500, 'n') + "\"/>";
+    elements += "<B X=\"1\" Y=\"1\" t=\"51\" n=\"mine\"/><PATH txt=\"p\"><P X=\"0\" Y=\"0\"/>" +
+                std::string("<P X=\"1\" Y=\"1\"/></PATH>text between<L X=\"2\" Y=\"2\" t=\"B");
+    return ZoneDocument(elements + "\" r=\"2\"/>",
+                        "<ZONE id=\"8\"><L X=\"0\" Y=\"0\" t=\"C\"/></ZONE><PRT X=\"1\" Y=\"1\" "
+                        "sz=\"7\" TX=\"0\" TY=\"0\" dz=\"8\" text=\"t\"/><PRT sz=\"1\" dz=\"7\"/>");
+}
+
+} // namespace
+
+TEST(MapFileRead, EveryPipeShapeReadsTheSame) {
+    TempDir dir;
+    const std::string mixed = MixedDocument();
+    std::string damaged = Compressed(mixed);
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
+    std::string badCheck = Compressed(mixed);
+    badCheck[badCheck.size() - 2] = static_cast<char>(badCheck[badCheck.size() - 2] ^ 1);
+    const std::string faulty = ZoneDocument("<L X=\"1\" Y=\"1\" t=\"A\"/>", "<PRT sz=\"1\"/>") +
+                               "<ZONE id=\"2\"><B X=\"1\" Y=\"y\" t=\"1\"/></ZONE>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error; // empty: read without an error
+    } files[] = {
+        {"mixed", Compressed(mixed), ""},
+        {"mixed at level 9", Compressed(mixed, 9), ""},
+        {"ended by NUL", Compressed(mixed + std::string(1, '\0') + "<ZONE id=\"3\">"), ""},
+        {"damaged", damaged, "Error"},
+        {"bad check value", badCheck, "Error"},
+        {"cut short", Compressed(mixed).substr(0, 3000), "Error"},
+        {"a fault in the text", Compressed(faulty), "'y' is not a valid integer value"},
+    };
+    for (const auto& file : files) {
+        const std::filesystem::path path = dir / "map.qmap";
+        WriteFileBytes(path, file.bytes);
+        const LoadOutcome expected = LoadWith(path, {});
+        EXPECT_EQ(expected.error, file.error) << file.name;
+        if (file.error.empty()) {
+            Map parsed;
+            ParseMapText(mixed, parsed);
+            EXPECT_EQ(expected.text, MapText(parsed)) << file.name;
+            EXPECT_EQ(expected.messages, std::vector<std::string>{"Fuck!"}) << file.name;
+        }
+        for (const TextPipeShape& shape : PipeShapes()) {
+            EXPECT_TRUE(LoadWith(path, shape) == expected) << file.name << ", " << ShapeName(shape);
+        }
+    }
+
+    Map demo;
+    LoadMapFile(ORVELLE_DEMO_MAP, demo);
+    for (const TextPipeShape& shape :
+         {TextPipeShape{.ownThread = false}, TextPipeShape{.chunkBytes = 1000, .carryBytes = 50}}) {
+        EXPECT_TRUE(LoadWith(ORVELLE_DEMO_MAP, shape) == (LoadOutcome{MapText(demo), {}, ""}))
+            << ShapeName(shape);
+    }
+}
+
+// A part of the most bytes allowed is read wherever chunks end, one byte more is refused.
+TEST(MapFileRead, EveryPipeShapeRefusesTheSameParts) {
+    TempDir dir;
+    MapFileLimits limits;
+    limits.partBytes = 100;
+    const std::string longest = "<!--" + std::string(93, '-') + "-->";
+    const std::string tooLong = "<!--" + std::string(94, '-') + "-->";
+    const std::string refused = "Cannot read file \"" + (dir / "map.qmap").string() +
+                                "\": a tag, text or comment in it is longer than 100 bytes, the "
+                                "most a map file may hold in one";
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {ZoneDocument(longest + "<L X=\"0\" Y=\"0\" t=\"A\"/>" + longest), false},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>" + tooLong), true},
+        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(73, 'n') + "\"/>"), false},
+        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(74, 'n') + "\"/>"), true},
+    };
+    for (const auto& c : cases) {
+        WriteMapText(dir / "map.qmap", c.text);
+        for (const TextPipeShape& shape : PipeShapes()) {
+            const LoadOutcome outcome = LoadWith(dir / "map.qmap", shape, limits);
+            EXPECT_EQ(outcome.error, c.refused ? refused : "")
+                << c.text << ", " << ShapeName(shape);
+        }
+    }
+}

@@ -269,6 +269,21 @@ TEST(MapFileWrite, EveryOtherByteOfEveryTextReadsBackAsItWasWritten) {
     EXPECT_EQ(zone.PortalWays()[0].ShareName(), text);
 }
 
+// The shipped demo map was saved on one thread; every shape writes it again byte for byte.
+TEST(MapFileWrite, EveryPipeShapeSavesTheSameBytes) {
+    TempDir dir;
+    Map demo;
+    LoadMapFile(ORVELLE_DEMO_MAP, demo);
+    const std::string expected = ReadFileBytes(ORVELLE_DEMO_MAP);
+    for (const TextPipeShape& shape :
+         {TextPipeShape{}, TextPipeShape{.ownThread = false},
+          TextPipeShape{.chunkBytes = 1, .chunks = 2}, TextPipeShape{.chunkBytes = 70'000}}) {
+        SaveMapFile(demo, dir / "demo.qmap", SaveMode::Full, shape);
+        EXPECT_TRUE(ReadFileBytes(dir / "demo.qmap") == expected)
+            << shape.chunkBytes << " " << shape.ownThread;
+    }
+}
+
 TEST(MapFileWrite, AFailedSaveLeavesTheTargetAlone) {
     TempDir dir;
     Map map;

@@ -1,4 +1,5 @@
 #include "mapfile/MapFileError.h"
+#include "mapfile/ThreadedDeflateSink.h"
 #include "mapfile/ZlibStreams.h"
 
 #include <gtest/gtest.h>
@@ -96,5 +97,62 @@ TEST(MapFileZlib, DamagedOrTruncatedStreamsAreErrors) {
         } catch (const MapFileError& error) {
             EXPECT_STREQ(error.what(), "Error");
         }
+    }
+}
+
+namespace {
+
+// Takes a few drains, then fails as a full disk would.
+class FailingSink final : public ByteSink {
+public:
+    FailingSink() : ByteSink(1024) {}
+
+protected:
+    void Drain(std::string_view) override {
+        if (++drains_ > 3) {
+            throw MapFileError("disk full");
+        }
+    }
+
+private:
+    int drains_ = 0;
+};
+
+} // namespace
+
+TEST(MapFileZlib, DeflatesOnItsOwnThreadToTheSameStream) {
+    const std::string text = LargeText();
+    const std::string expected = Deflated(text);
+    const TextPipeShape shapes[] = {
+        {},
+        {.ownThread = false},
+        {.chunkBytes = 1, .chunks = 2},
+        {.chunkBytes = 5000, .chunks = 3},
+    };
+    for (const TextPipeShape& shape : shapes) {
+        StringSink compressed;
+        ThreadedDeflateSink sink(compressed, shape);
+        // Pieces of every size, so that chunks end anywhere.
+        for (std::size_t at = 0, piece = 1; at < text.size();
+             at += piece, piece = piece * 7 % 9973) {
+            sink.Append(std::string_view(text).substr(at, piece));
+        }
+        sink.Finish();
+        EXPECT_TRUE(compressed.Text() == expected) << shape.chunkBytes << " " << shape.ownThread;
+
+        FailingSink failing;
+        try {
+            ThreadedDeflateSink failed(failing, shape);
+            failed.Append(text);
+            failed.Finish();
+            ADD_FAILURE() << "no error";
+        } catch (const MapFileError& error) {
+            EXPECT_STREQ(error.what(), "disk full");
+        }
+
+        // Given up half way, the sink stops its thread.
+        StringSink abandoned;
+        ThreadedDeflateSink halfWay(abandoned, shape);
+        halfWay.Append(text.substr(0, 300'000));
     }
 }

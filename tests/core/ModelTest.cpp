@@ -253,6 +253,61 @@ TEST(Location, OnChangeCanBeRebound) {
     EXPECT_EQ(&l.ParentZone(), m.zone); // the back reference survives every rebinding
 }
 
+// A location stores neither its coordinates nor its zone: both follow from where it lies.
+TEST(Zone, EveryLocationKnowsItsPlaceAndZone) {
+    Map map;
+    Zone& first = map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
+    map.Zones().Add(std::make_unique<Zone>(&map));
+    const std::unique_ptr<Map> copy = map.Copy();
+    for (const Zone* zone : {&first, &map.Zones()[1], &copy->Zones()[0], &copy->Zones()[1]}) {
+        int misplaced = 0;
+        for (const Location& location : zone->Locations()) {
+            misplaced += zone->LocationAt(location.X(), location.Y()) != &location ||
+                         &location.ParentZone() != zone;
+        }
+        EXPECT_EQ(misplaced, 0);
+    }
+}
+
+// Texts and buildings are kept by the zone; a copy's belong to the copy's locations.
+TEST(Map, CopiedTextsAndBuildingsReportFromTheCopy) {
+    MapWithZone m;
+    m.At(3, 4).SetName("north");
+    m.At(3, 4).MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kMine, 17));
+    m.At(-5, 6).SetNotes("notes");
+    m.At(7, 7).SetClan("clan");
+    std::vector<const Location*> originalHeard;
+    m.zone->onLocationChange = [&originalHeard](Location& l) { originalHeard.push_back(&l); };
+
+    const std::unique_ptr<Map> copy = m.map.Copy();
+    Zone& twin = copy->Zones()[0];
+    std::vector<const Location*> copyHeard;
+    twin.onLocationChange = [&copyHeard](Location& l) { copyHeard.push_back(&l); };
+    Location& twinMine = *twin.LocationAt(3, 4);
+    EXPECT_EQ(twinMine.Name(), "north");
+    EXPECT_EQ(twin.LocationAt(-5, 6)->Notes(), "notes");
+    ASSERT_EQ(twinMine.Buildings().Count(), 1);
+    EXPECT_EQ(twinMine.Buildings()[0].TypeCode(), 17);
+    twinMine.MutableBuildings().Clear();
+    twin.LocationAt(7, 7)->SetClan("");
+    EXPECT_EQ(copyHeard, (std::vector<const Location*>{&twinMine, twin.LocationAt(7, 7)}));
+    EXPECT_TRUE(originalHeard.empty());
+    EXPECT_EQ(m.At(3, 4).Buildings().Count(), 1);
+
+    // Into a map whose zone holds more texts than the source's: the rest are dropped silently.
+    MapWithZone small;
+    small.At(0, 1).SetName("only");
+    copyHeard.clear();
+    small.map.CopyInto(*copy);
+    EXPECT_TRUE(copyHeard.empty());
+    EXPECT_EQ(twin.LocationAt(0, 1)->Name(), "only");
+    EXPECT_EQ(twinMine.Name(), "");
+    EXPECT_EQ(twinMine.Buildings().Count(), 0);
+    EXPECT_EQ(twin.LocationAt(-5, 6)->Notes(), "");
+    twin.LocationAt(0, 1)->MutableBuildings().Add(std::make_unique<Building>(1, 51));
+    EXPECT_EQ(copyHeard, std::vector<const Location*>{twin.LocationAt(0, 1)});
+}
+
 TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     MapWithZone m;
     int changes = 0;

@@ -6,7 +6,8 @@
 namespace orvelle {
 
 ByteSink::ByteSink(std::size_t capacity)
-    : buffer_(new char[capacity]), pos_(buffer_.get()), limit_(buffer_.get() + capacity) {}
+    : buffer_(std::make_unique_for_overwrite<char[]>(capacity)), begin_(buffer_.get()),
+      pos_(begin_), limit_(begin_ + capacity) {}
 
 ByteSink::~ByteSink() = default;
 
@@ -23,10 +24,10 @@ void ByteSink::Append(std::string_view bytes) {
 }
 
 void ByteSink::Flush() {
-    if (pos_ != buffer_.get()) {
-        const std::size_t size = static_cast<std::size_t>(pos_ - buffer_.get());
-        pos_ = buffer_.get();
-        Drain(std::string_view(buffer_.get(), size));
+    if (pos_ != begin_) {
+        const std::string_view bytes(begin_, static_cast<std::size_t>(pos_ - begin_));
+        pos_ = begin_;
+        Drain(bytes);
     }
 }
 

@@ -7,7 +7,8 @@
 
 // A buffered byte sink for writers that emit a document piece by piece. Writers reserve room and
 // write straight into the buffer; a full buffer is handed on to Drain of the concrete sink (a
-// string, a compressing stream). The sink owns its buffer.
+// string, a compressing stream). The sink owns its buffer, or writes into buffers the concrete
+// sink owns and hands on whole.
 namespace orvelle {
 
 class ByteSink {
@@ -29,7 +30,7 @@ public:
     void Append(std::string_view bytes);
     void Append(char byte) { *Reserve(1) = byte, ++pos_; }
 
-    std::size_t Capacity() const { return static_cast<std::size_t>(limit_ - buffer_.get()); }
+    std::size_t Capacity() const { return static_cast<std::size_t>(limit_ - begin_); }
 
     // Hands every buffered byte to Drain.
     void Flush();
@@ -37,8 +38,16 @@ public:
 protected:
     virtual void Drain(std::string_view bytes) = 0;
 
+    // From now on writes go into this memory, owned by the concrete sink; Drain may switch to the
+    // next buffer so.
+    void WriteInto(char* buffer, std::size_t capacity) noexcept {
+        begin_ = pos_ = buffer;
+        limit_ = buffer + capacity;
+    }
+
 private:
     std::unique_ptr<char[]> buffer_;
+    char* begin_;
     char* pos_;
     char* limit_;
 };

@@ -2,6 +2,7 @@
 
 #include "mapfile/ByteSink.h"
 #include "mapfile/TextBuffer.h"
+#include "mapfile/TextPipeShape.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -24,7 +25,7 @@ using MapMessageHandler = std::function<void(std::string_view message)>;
 // file from taking all memory (zlib makes a thousand bytes of text of one byte of file). A file
 // beyond one of them is refused with an error naming the file and the limit.
 struct MapFileLimits {
-    int zones = 256;                   // every zone holds 130,321 locations, about 6 MB
+    int zones = 256;                   // every zone holds 130,321 locations, about 2.6 MB
     std::size_t partBytes = 4 << 20;   // one tag with its attributes, one text, one comment
     std::size_t elements = 4'000'000;  // buildings, paths, path points and portal ways
     std::size_t textBytes = 256 << 20; // names, clans, notes and the other texts
@@ -36,13 +37,16 @@ enum class SaveMode {
 };
 
 // Replaces the content of the map by the content of the file. On any error the map stays as it
-// was; running out of memory is reported as a MapFileError too.
+// was; running out of memory is reported as a MapFileError too. The file is inflated on a thread
+// of its own while this one reads the text.
 void LoadMapFile(const std::filesystem::path& fileName, Map& map,
-                 const MapMessageHandler& onMessage = {}, const MapFileLimits& limits = {});
+                 const MapMessageHandler& onMessage = {}, const MapFileLimits& limits = {},
+                 const TextPipeShape& shape = {});
 
-// Writes the map into the file (created, or replaced as a whole).
+// Writes the map into the file (created, or replaced as a whole). The text is deflated on a
+// thread of its own while this one writes it.
 bool SaveMapFile(const Map& map, const std::filesystem::path& fileName,
-                 SaveMode mode = SaveMode::Full);
+                 SaveMode mode = SaveMode::Full, const TextPipeShape& shape = {});
 
 // The steps of reading and writing.
 // The decompressed text of a file, ending at its first NUL byte.

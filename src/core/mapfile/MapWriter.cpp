@@ -1,7 +1,7 @@
 #include "mapfile/MapFile.h"
 #include "mapfile/MapTextFormat.h"
 #include "mapfile/ReplacingFile.h"
-#include "mapfile/ZlibStreams.h"
+#include "mapfile/ThreadedDeflateSink.h"
 #include "model/MapClasses.h"
 
 #include <cstring>
@@ -199,9 +199,10 @@ void WriteMap(const Map& map, ByteSink& sink, SaveMode mode) {
     sink.Append("</MAP>");
 }
 
-bool SaveMapFile(const Map& map, const std::filesystem::path& fileName, SaveMode mode) {
+bool SaveMapFile(const Map& map, const std::filesystem::path& fileName, SaveMode mode,
+                 const TextPipeShape& shape) {
     ReplacingFile file(fileName);
-    DeflateSink compressed(file);
+    ThreadedDeflateSink compressed(file, shape);
     WriteMap(map, compressed, mode);
     compressed.Finish();
     file.Commit();

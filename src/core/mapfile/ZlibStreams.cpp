@@ -176,6 +176,11 @@ void DeflateSink::Drain(std::string_view bytes) {
     Deflate(bytes, Z_NO_FLUSH);
 }
 
+void DeflateSink::Compress(std::string_view bytes) {
+    Flush();
+    Deflate(bytes, Z_NO_FLUSH);
+}
+
 void DeflateSink::Finish() {
     Flush();
     Deflate({}, Z_FINISH);

@@ -47,6 +47,8 @@ public:
     explicit DeflateSink(ByteSink& output);
     ~DeflateSink() override;
 
+    // Compresses the bytes where they are, after what is buffered.
+    void Compress(std::string_view bytes);
     // Compresses what is buffered, ends the stream and flushes the output sink.
     void Finish();
 

@@ -20,21 +20,11 @@ constexpr int kFollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // --- LocationChangeSlot ---
 
-LocationChangeSlot::LocationChangeSlot(Zone& zone) noexcept
-    : bits_(reinterpret_cast<uintptr_t>(&zone) | kToZone) {
-    static_assert(alignof(Zone) > kStateMask,
-                  "the slot keeps its state in the low bits of the zone's address");
-}
-
-LocationChangeSlot::~LocationChangeSlot() {
-    Detach();
-}
-
 void LocationChangeSlot::Detach() noexcept {
-    if ((bits_ & kStateMask) == kCustom) {
+    if (state_ == kCustom) {
         ParentZone().customLocationListeners_.erase(this);
     }
-    bits_ &= ~kStateMask;
+    state_ = kEmpty;
 }
 
 LocationChangeSlot& LocationChangeSlot::operator=(const Listener& listener) {
@@ -43,20 +33,19 @@ LocationChangeSlot& LocationChangeSlot::operator=(const Listener& listener) {
         Detach();
     } else if (listener == zone.LocationChangedListener()) {
         Detach();
-        bits_ |= kToZone;
+        state_ = kToZone;
     } else {
         zone.customLocationListeners_[this] = listener;
-        bits_ = (bits_ & ~kStateMask) | kCustom;
+        state_ = kCustom;
     }
     return *this;
 }
 
 // Kept small so that the setters below take in the common case, the report to the zone.
 void LocationChangeSlot::operator()(Location& sender) const {
-    const uintptr_t state = bits_ & kStateMask;
-    if (state == kToZone) {
+    if (state_ == kToZone) {
         ParentZone().LocationChanged(sender);
-    } else if (state == kCustom) {
+    } else if (state_ == kCustom) {
         CallCustom(sender);
     }
 }
@@ -68,7 +57,7 @@ void LocationChangeSlot::CallCustom(Location& sender) const {
 }
 
 LocationChangeSlot::Listener LocationChangeSlot::Get() const {
-    switch (bits_ & kStateMask) {
+    switch (state_) {
     case kToZone:
         return ParentZone().LocationChangedListener();
     case kCustom:
@@ -79,37 +68,6 @@ LocationChangeSlot::Listener LocationChangeSlot::Get() const {
 }
 
 // --- Location ---
-
-Location::Location(Zone& zone, int x, int y) noexcept
-    : onChange(zone), x_(static_cast<int16_t>(x)), y_(static_cast<int16_t>(y)) {}
-
-Location::Location(Zone& zone, const Location& source)
-    : onChange(zone), x_(source.x_), y_(source.y_) {
-    StorePlain(source.Fields());
-    if (source.extras_) {
-        extras_ = std::make_unique<Extras>();
-        CopyExtras(*extras_, *source.extras_);
-        extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
-    }
-}
-
-void Location::AssignFrom(const Location& source) {
-    StorePlain(source.Fields());
-    if (!source.extras_) {
-        if (extras_) {
-            extras_->buildings.onChange.Reset();
-            extras_.reset();
-        }
-        return;
-    }
-    if (extras_) {
-        extras_->buildings.onChange.Reset();
-    } else {
-        extras_ = std::make_unique<Extras>();
-    }
-    CopyExtras(*extras_, *source.extras_);
-    extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
-}
 
 // The list is filled while unbound, so that copying reports nothing.
 void Location::CopyExtras(Extras& into, const Extras& source) {
@@ -122,29 +80,23 @@ void Location::CopyExtras(Extras& into, const Extras& source) {
         copy->SetName(building.Name());
         into.buildings.Add(std::move(copy));
     }
+    into.index = source.index;
 }
 
-Location::~Location() {
-    // The extras go first, while the slot still exists: releasing buildings reports through it.
-    extras_.reset();
-}
-
-const std::string& Location::NoText() noexcept {
-    static const std::string kEmpty;
-    return kEmpty;
-}
-
-const BuildingList& Location::NoBuildings() noexcept {
-    static const BuildingList kEmpty;
-    return kEmpty;
+const Location::Extras& Location::HeldExtras() const noexcept {
+    return *ParentZone().locationExtras_[extras_ - 1];
 }
 
 Location::Extras& Location::MutableExtras() {
-    if (!extras_) {
-        extras_ = std::make_unique<Extras>();
-        extras_->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+    if (extras_ == 0) {
+        auto& held = ParentZone().locationExtras_;
+        auto extras = std::make_unique<Extras>();
+        extras->index = Index();
+        extras->buildings.onChange = Event<BuildingList&>::Bind<&Location::BuildingsChanged>(this);
+        held.push_back(std::move(extras));
+        extras_ = static_cast<uint32_t>(held.size());
     }
-    return *extras_;
+    return *ParentZone().locationExtras_[extras_ - 1];
 }
 
 BuildingList& Location::MutableBuildings() {
@@ -164,7 +116,7 @@ bool Location::StoreFlag(uint8_t flag, bool value) {
 }
 
 void Location::StoreText(std::string Extras::*field, std::string_view value) {
-    const std::string& current = extras_ ? (*extras_).*field : NoText();
+    const std::string& current = extras_ != 0 ? HeldExtras().*field : NoText();
     if (current == value) {
         return;
     }
@@ -307,9 +259,11 @@ void Location::UpdateOwnRoadForm() noexcept {
         return;
     }
     const Zone& zone = ParentZone();
+    const int x = X();
+    const int y = Y();
     unsigned form = roadForm_;
     for (int d = 0; d < 8; ++d) {
-        const Location* n = zone.LocationAt(x_ + kNeighbourDx[d], y_ + kNeighbourDy[d]);
+        const Location* n = zone.LocationAt(x + kNeighbourDx[d], y + kNeighbourDy[d]);
         if (n == nullptr) {
             continue; // off the grid: no neighbour decides this bit
         }
@@ -328,8 +282,10 @@ void Location::UpdateRoadForm(bool withNeighbours) {
         return;
     }
     Zone& zone = ParentZone();
+    const int x = X();
+    const int y = Y();
     for (int i = 0; i < 8; ++i) {
-        if (Location* n = zone.LocationAt(x_ + kFollowDx[i], y_ + kFollowDy[i])) {
+        if (Location* n = zone.LocationAt(x + kFollowDx[i], y + kFollowDy[i])) {
             n->UpdateOwnRoadForm();
         }
     }

@@ -3,36 +3,38 @@
 #include "model/BuildingList.h"
 #include "model/Event.h"
 #include "model/LocationFields.h"
+#include "model/LocationGrid.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // One location of a zone's grid: terrain, road, monsters, flags, texts, update time and the
 // buildings standing on it. Locations live by value in their zone's grid and are created and freed
-// by the zone only; the texts and the building list live in a block of their own that is allocated
-// when one of them is first set, so a location holding defaults costs 40 bytes.
+// by the zone only. A location's coordinates and zone follow from its address in the grid, and its
+// texts and building list, which most locations never get, are kept by the zone once one of them
+// is first set, so a location costs 20 bytes.
 namespace orvelle {
 
 class Zone;
 class Location;
 
 // The location's OnChange slot. It behaves as an Event<Location&> slot (assign a listener, an
-// empty slot or nullptr; fire; test) but takes no more room than the location's back reference to
-// its zone, which it holds: the zone's own handler, which every location is bound to while the
-// zone lives, is two bits, and any other listener is kept by the zone on the side.
+// empty slot or nullptr; fire; test) but takes one byte: the zone's own handler, which every
+// location is bound to while the zone lives, is implied, and any other listener is kept by the
+// zone on the side.
 class LocationChangeSlot {
 public:
     using Listener = Event<Location&>;
 
     LocationChangeSlot(const LocationChangeSlot&) = delete;
     LocationChangeSlot& operator=(const LocationChangeSlot&) = delete;
-    ~LocationChangeSlot();
 
     LocationChangeSlot& operator=(const Listener& listener);
     void operator()(Location& sender) const;
-    explicit operator bool() const noexcept { return (bits_ & kStateMask) != kEmpty; }
+    explicit operator bool() const noexcept { return state_ != kEmpty; }
     // The listener currently bound, as a plain slot value.
     Listener Get() const;
 
@@ -40,30 +42,25 @@ private:
     friend class Location;
     friend class Zone;
 
-    static constexpr uintptr_t kEmpty = 0;
-    static constexpr uintptr_t kToZone = 1;
-    static constexpr uintptr_t kCustom = 2;
-    static constexpr uintptr_t kStateMask = 3;
+    enum State : uint8_t { kToZone, kEmpty, kCustom };
 
-    explicit LocationChangeSlot(Zone& zone) noexcept;
-    Zone& ParentZone() const noexcept { return *reinterpret_cast<Zone*>(bits_ & ~kStateMask); }
+    LocationChangeSlot() noexcept = default;
+    Zone& ParentZone() const noexcept { return LocationGrid::ZoneOf(this); }
     void Detach() noexcept;
     void CallCustom(Location& sender) const;
 
-    uintptr_t bits_;
+    State state_ = kToZone;
 };
 
 class Location {
 public:
-    // Raised after every change made through a setter or to the building list.
-    LocationChangeSlot onChange;
-
     static constexpr bool kWithNeighbours = true;
     static constexpr bool kSelfOnly = false;
 
     Location(const Location&) = delete;
     Location& operator=(const Location&) = delete;
-    ~Location();
+    // Trivial: the zone frees the texts and buildings it keeps for its locations.
+    ~Location() = default;
 
     bool Unique() const noexcept { return Flag(FlagUnique); }
     int16_t Radiation() const noexcept { return radiation_; }
@@ -72,27 +69,29 @@ public:
     uint16_t Monsters() const noexcept { return monsters_; }
     int16_t MonsterLevel() const noexcept { return monsterLevel_; }
     const BuildingList& Buildings() const noexcept {
-        return extras_ ? extras_->buildings : NoBuildings();
+        return extras_ != 0 ? HeldExtras().buildings : NoBuildings();
     }
     // The building list for adding or removing buildings; allocates the location's extras.
     BuildingList& MutableBuildings();
-    Zone& ParentZone() const noexcept { return onChange.ParentZone(); }
+    Zone& ParentZone() const noexcept { return LocationGrid::ZoneOf(this); }
     // False for a location that never held a text or a building, as most do: a scan of the texts
     // skips it on this alone. True says only that it may hold some.
-    bool HasExtras() const noexcept { return extras_ != nullptr; }
-    const std::string& Notes() const noexcept { return extras_ ? extras_->notes : NoText(); }
+    bool HasExtras() const noexcept { return extras_ != 0; }
+    const std::string& Notes() const noexcept {
+        return extras_ != 0 ? HeldExtras().notes : NoText();
+    }
     uint8_t Ground() const noexcept { return ground_; }
     uint8_t RoadType() const noexcept { return roadType_; }
-    int32_t X() const noexcept { return x_; }
-    int32_t Y() const noexcept { return y_; }
+    int32_t X() const noexcept { return Index() / LocationGrid::kSide + LocationGrid::kMinCoord; }
+    int32_t Y() const noexcept { return Index() % LocationGrid::kSide + LocationGrid::kMinCoord; }
     uint8_t RoadForm() const noexcept { return roadForm_; }
     bool AutoRoadForm() const noexcept { return Flag(FlagAutoRoadForm); }
     uint8_t Sign() const noexcept { return sign_; }
     bool Dome() const noexcept { return Flag(FlagDome); }
     bool Quest() const noexcept { return Flag(FlagQuest); }
     bool Protected() const noexcept { return Flag(FlagProtected); }
-    const std::string& Name() const noexcept { return extras_ ? extras_->name : NoText(); }
-    const std::string& Clan() const noexcept { return extras_ ? extras_->clan : NoText(); }
+    const std::string& Name() const noexcept { return extras_ != 0 ? HeldExtras().name : NoText(); }
+    const std::string& Clan() const noexcept { return extras_ != 0 ? HeldExtras().clan : NoText(); }
     bool HasTpk() const noexcept { return Flag(FlagHasTpk); }
     bool ExportMark() const noexcept { return Flag(FlagExportMark); }
     // Unix time in seconds; -1 when unknown.
@@ -146,11 +145,13 @@ public:
 private:
     friend class Zone;
 
+    // The texts and buildings of a location that has been given one; kept by the zone.
     struct Extras {
         std::string name;
         std::string clan;
         std::string notes;
         BuildingList buildings;
+        int index; // of the location in its grid
     };
 
     enum : uint8_t {
@@ -164,18 +165,40 @@ private:
         FlagExportMark = 0x80,
     };
 
-    Location(Zone& zone, int x, int y) noexcept;
-    // A copy of the source's fields, texts and buildings for the zone; raises nothing.
-    Location(Zone& zone, const Location& source);
-    // Takes over the source's fields, texts and buildings (the same place of another zone),
-    // reusing the memory held; raises nothing.
-    void AssignFrom(const Location& source);
+    Location() noexcept = default;
+    // Takes the source's plain fields and the number of its extras, which the zone copies into
+    // the same place of its own list; raises nothing and keeps the listener. Inline: the zone
+    // copies whole grids.
+    void AssignFrom(const Location& source) noexcept {
+        extras_ = source.extras_;
+        updated_ = source.updated_;
+        radiation_ = source.radiation_;
+        monsterLevel_ = source.monsterLevel_;
+        monsters_ = source.monsters_;
+        ground_ = source.ground_;
+        roadType_ = source.roadType_;
+        roadForm_ = source.roadForm_;
+        sign_ = source.sign_;
+        flags_ = source.flags_;
+    }
 
-    static const std::string& NoText() noexcept;
-    static const BuildingList& NoBuildings() noexcept;
+    // What a location without extras shows; inline, so that reading them costs no call.
+    static const std::string& NoText() noexcept {
+        static const std::string kEmpty;
+        return kEmpty;
+    }
+    static const BuildingList& NoBuildings() noexcept {
+        static const BuildingList kEmpty;
+        return kEmpty;
+    }
     // The source's texts and buildings into extras not bound to a location yet.
     static void CopyExtras(Extras& into, const Extras& source);
 
+    // The place in the grid, X-major.
+    int Index() const noexcept {
+        return static_cast<int>(LocationGrid::OffsetOf(this) / sizeof(Location));
+    }
+    const Extras& HeldExtras() const noexcept;
     void StorePlain(const LocationFields& fields) noexcept;
 
     bool Flag(uint8_t flag) const noexcept { return (flags_ & flag) != 0; }
@@ -185,10 +208,9 @@ private:
     void StoreText(std::string Extras::*field, std::string_view value);
     void UpdateOwnRoadForm() noexcept;
 
-    std::unique_ptr<Extras> extras_;
+    // 1 + the index of the extras in the zone's list; 0 for none.
+    uint32_t extras_ = 0;
     int32_t updated_ = -1;
-    int16_t x_;
-    int16_t y_;
     int16_t radiation_ = 0;
     int16_t monsterLevel_ = 0;
     uint16_t monsters_ = 0;
@@ -197,6 +219,14 @@ private:
     uint8_t roadForm_ = 0;
     uint8_t sign_ = 0;
     uint8_t flags_ = FlagAutoRoadForm;
+
+public:
+    // Raised after every change made through a setter or to the building list. Declared last, so
+    // that its byte fills the room the fields above leave.
+    LocationChangeSlot onChange;
 };
+
+static_assert(sizeof(Location) == 20, "a location of a zone's grid takes 20 bytes");
+static_assert(std::is_trivially_destructible_v<Location>, "a zone frees its grid without a pass");
 
 } // namespace orvelle

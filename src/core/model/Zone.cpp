@@ -4,37 +4,32 @@
 
 namespace orvelle {
 
+// The grid's pages are asked for in one go; constructing the locations writes their defaults.
 Zone::Zone(Map* map)
-    : map_(map), paths_(std::make_unique<AutopilotPathList>()),
+    : map_(map), grid_(*this, sizeof(Location)),
+      locations_(static_cast<Location*>(grid_.Locations())),
+      paths_(std::make_unique<AutopilotPathList>()),
       portalWays_(std::make_unique<PortalWayList>()) {
     paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
-    locations_ = std::allocator<Location>().allocate(kLocationCount);
-    Location* next = locations_;
-    for (int x = kMinCoord; x <= kMaxCoord; ++x) {
-        for (int y = kMinCoord; y <= kMaxCoord; ++y) {
-            ::new (static_cast<void*>(next++)) Location(*this, x, y);
-        }
+    for (int i = 0; i < kLocationCount; ++i) {
+        ::new (static_cast<void*>(locations_ + i)) Location();
     }
 }
 
 Zone::Zone(CopyKey, Map* map, const Zone& source)
-    : map_(map), name_(source.name_), paths_(std::make_unique<AutopilotPathList>()),
-      id_(source.id_), portalWays_(std::make_unique<PortalWayList>()) {
-    locations_ = std::allocator<Location>().allocate(kLocationCount);
-    int built = 0;
+    : map_(map), grid_(*this, sizeof(Location)),
+      locations_(static_cast<Location*>(grid_.Locations())), name_(source.name_),
+      paths_(std::make_unique<AutopilotPathList>()), id_(source.id_),
+      portalWays_(std::make_unique<PortalWayList>()) {
     try {
-        for (; built < kLocationCount; ++built) {
-            ::new (static_cast<void*>(locations_ + built))
-                Location(*this, source.locations_[built]);
+        CopyExtras(source);
+        for (int i = 0; i < kLocationCount; ++i) {
+            ::new (static_cast<void*>(locations_ + i)) Location();
+            locations_[i].AssignFrom(source.locations_[i]);
         }
         CopyPaths(source);
     } catch (...) {
-        while (built > 0) {
-            Location& location = locations_[--built];
-            location.onChange.Detach();
-            location.~Location();
-        }
-        std::allocator<Location>().deallocate(locations_, kLocationCount);
+        DropExtras();
         throw;
     }
     paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
@@ -43,13 +38,44 @@ Zone::Zone(CopyKey, Map* map, const Zone& source)
 void Zone::AssignFrom(CopyKey, const Zone& source) {
     name_ = source.name_;
     id_ = source.id_;
+    CopyExtras(source);
     for (int i = 0; i < kLocationCount; ++i) {
         locations_[i].AssignFrom(source.locations_[i]);
+    }
+    // The locations now refer to no more extras than the source has.
+    while (locationExtras_.size() > source.locationExtras_.size()) {
+        locationExtras_.back()->buildings.onChange.Reset();
+        locationExtras_.pop_back();
     }
     paths_->onChange.Reset();
     CopyPaths(source);
     paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
     portalWays_->Clear();
+}
+
+// Each copy is filled while unbound and then bound to the location at the source's place, so the
+// copy reports nothing. Extras beyond the source's are left for the caller: locations may still
+// refer to them.
+void Zone::CopyExtras(const Zone& source) {
+    const std::size_t count = source.locationExtras_.size();
+    locationExtras_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == locationExtras_.size()) {
+            locationExtras_.push_back(std::make_unique<Location::Extras>());
+        }
+        Location::Extras& into = *locationExtras_[i];
+        into.buildings.onChange.Reset();
+        Location::CopyExtras(into, *source.locationExtras_[i]);
+        into.buildings.onChange =
+            Event<BuildingList&>::Bind<&Location::BuildingsChanged>(&locations_[into.index]);
+    }
+}
+
+void Zone::DropExtras() noexcept {
+    for (const std::unique_ptr<Location::Extras>& extras : locationExtras_) {
+        extras->buildings.onChange.Reset();
+    }
+    locationExtras_.clear();
 }
 
 void Zone::CopyPaths(const Zone& source) {
@@ -66,14 +92,11 @@ void Zone::CopyPaths(const Zone& source) {
     }
 }
 
+// Locations need no destruction; their texts and buildings go silently.
 Zone::~Zone() {
     paths_->onChange.Reset();
     paths_.reset();
-    for (Location& location : Locations()) {
-        location.onChange.Detach();
-        location.~Location();
-    }
-    std::allocator<Location>().deallocate(locations_, kLocationCount);
+    DropExtras();
     customLocationListeners_.clear();
     portalWays_.reset();
 }

@@ -3,6 +3,7 @@
 #include "model/AutopilotPathList.h"
 #include "model/Event.h"
 #include "model/Location.h"
+#include "model/LocationGrid.h"
 #include "model/PortalWayList.h"
 
 #include <cstdint>
@@ -11,21 +12,23 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // A zone of the map: a fixed grid of 361 x 361 locations, its autopilot paths and its portal
 // ways, all owned. The grid is one array of locations held by value, X-major: (X, Y) sits at
-// index (X + 180) * 361 + (Y + 180). Changes of its locations and paths are reported upwards;
-// whether they leave the map modified is for the edit layer to say.
+// index (X + 180) * 361 + (Y + 180); the zone also keeps the texts and buildings of its
+// locations. Changes of its locations and paths are reported upwards; whether they leave the map
+// modified is for the edit layer to say.
 namespace orvelle {
 
 class Map;
 
 class Zone {
 public:
-    static constexpr int kMinCoord = -180;
-    static constexpr int kMaxCoord = 180;
-    static constexpr int kSide = kMaxCoord - kMinCoord + 1;
-    static constexpr int kLocationCount = kSide * kSide;
+    static constexpr int kMinCoord = LocationGrid::kMinCoord;
+    static constexpr int kMaxCoord = LocationGrid::kMaxCoord;
+    static constexpr int kSide = LocationGrid::kSide;
+    static constexpr int kLocationCount = LocationGrid::kCount;
 
     // A location of this zone changed (the location is passed).
     Event<Location&> onLocationChange;
@@ -43,6 +46,8 @@ public:
 
     Map* ParentMap() const noexcept { return map_; }
     std::span<Location> Locations() const noexcept { return {locations_, kLocationCount}; }
+    // The memory the grid takes from the system, the locations' texts and buildings not counted.
+    std::size_t GridBytes() const noexcept { return grid_.Bytes(); }
     const std::string& Name() const noexcept { return name_; }
     AutopilotPathList& Paths() const noexcept { return *paths_; }
     int32_t Id() const noexcept { return id_; }
@@ -82,6 +87,7 @@ public:
     void AssignFrom(CopyKey, const Zone& source);
 
 private:
+    friend class Location;
     friend class LocationChangeSlot;
 
     // The binding every location's OnChange holds while it reports to this zone.
@@ -91,9 +97,16 @@ private:
 
     // Replaces the paths by copies of the source's, on this zone's grid.
     void CopyPaths(const Zone& source);
+    // Replaces the locations' texts and buildings by copies of the source's, in the same order.
+    void CopyExtras(const Zone& source);
+    // Frees the texts and buildings without a report.
+    void DropExtras() noexcept;
 
     Map* map_;
-    Location* locations_ = nullptr;
+    LocationGrid grid_;
+    Location* locations_;
+    // The texts and buildings of the locations that were given any, in the order they got them.
+    std::vector<std::unique_ptr<Location::Extras>> locationExtras_;
     std::string name_;
     std::unique_ptr<AutopilotPathList> paths_;
     int32_t id_ = 0;
