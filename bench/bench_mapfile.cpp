@@ -5,6 +5,7 @@
 // 1.2 times the inflation, convert less info at most 1.1 times the level-1 deflation, and at most
 // 24 bytes per location.
 #include "mapfile/MapFile.h"
+#include "mapfile/StringSink.h"
 #include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 #include "support/ChildProcess.h"

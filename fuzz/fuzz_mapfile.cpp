@@ -4,7 +4,8 @@
 // round on.
 #include "mapfile/MapFile.h"
 #include "mapfile/MapFileError.h"
-#include "mapfile/ZlibStreams.h"
+#include "mapfile/MapTextStream.h"
+#include "mapfile/StringSink.h"
 #include "model/MapClasses.h"
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "cli/UsageError.h"
+
 #include <atomic>
 #include <iosfwd>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -30,12 +31,6 @@ struct Command {
     std::string_view synopsis; // the arguments, as shown in the usage text
     std::string_view summary;
     CommandFunction run;
-};
-
-// Wrong arguments: main prints the message and the usage text and exits with ExitUsage.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Raises UsageError unless there are exactly `count` arguments.

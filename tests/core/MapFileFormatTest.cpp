@@ -1,4 +1,5 @@
 #include "mapfile/MapTextFormat.h"
+#include "mapfile/StringSink.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "mapfile/MapFile.h"
 #include "mapfile/MapFileError.h"
 #include "mapfile/ReplacingFile.h"
+#include "mapfile/StringSink.h"
 #include "model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"

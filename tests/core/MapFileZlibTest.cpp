@@ -1,6 +1,8 @@
+#include "mapfile/DeflateSink.h"
 #include "mapfile/MapFileError.h"
+#include "mapfile/MapTextStream.h"
+#include "mapfile/StringSink.h"
 #include "mapfile/ThreadedDeflateSink.h"
-#include "mapfile/ZlibStreams.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,7 @@
 #include "picture/PngWriter.h"
 
 #include "mapfile/ByteSink.h"
+#include "mapfile/StringSink.h"
 #include "picture/PictureError.h"
 #include "support/PngReader.h"
 

@@ -2,6 +2,7 @@
 
 #include "display/ViewportFixture.h"
 #include "mapfile/ByteSink.h"
+#include "mapfile/StringSink.h"
 #include "model/AutopilotPath.h"
 #include "model/Building.h"
 #include "model/Location.h"

@@ -2,6 +2,7 @@
 
 #include "mapfile/ByteSink.h"
 #include "mapfile/MapFile.h"
+#include "mapfile/StringSink.h"
 #include "support/TestSupport.h"
 
 #include <stdexcept>

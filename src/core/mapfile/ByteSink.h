@@ -52,21 +52,4 @@ private:
     char* limit_;
 };
 
-// Collects everything written into a string.
-class StringSink final : public ByteSink {
-public:
-    explicit StringSink(std::size_t capacity = 64 * 1024) : ByteSink(capacity) {}
-    // Flushes and gives the collected text.
-    const std::string& Text() {
-        Flush();
-        return text_;
-    }
-
-protected:
-    void Drain(std::string_view bytes) override { text_.append(bytes); }
-
-private:
-    std::string text_;
-};
-
 } // namespace orvelle

@@ -2,8 +2,8 @@
 #include "mapfile/MapFile.h"
 #include "mapfile/MapFileError.h"
 #include "mapfile/MapTextFormat.h"
+#include "mapfile/MapTextStream.h"
 #include "mapfile/XmlScanner.h"
-#include "mapfile/ZlibStreams.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
 

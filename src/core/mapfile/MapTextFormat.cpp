@@ -1,5 +1,6 @@
 #include "mapfile/MapTextFormat.h"
 
+#include "mapfile/StringSink.h"
 #include "model/Cp1251.h"
 
 #include <array>

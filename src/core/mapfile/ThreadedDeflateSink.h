@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mapfile/ChunkQueue.h"
+#include "mapfile/DeflateSink.h"
 #include "mapfile/TextPipeShape.h"
-#include "mapfile/ZlibStreams.h"
 
 #include <exception>
 #include <thread>

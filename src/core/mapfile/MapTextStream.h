@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mapfile/ByteSink.h"
 #include "mapfile/TextBuffer.h"
 
 #include <cstddef>
@@ -8,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-// The zlib layer of map files: one zlib stream (header, deflate data, Adler-32), inflated into a
-// text in memory, and deflated from a byte sink into another sink.
+// Reading the zlib layer of map files: one zlib stream (header, deflate data, Adler-32) inflated
+// into a text.
 namespace orvelle {
 
 // The text held in one zlib stream, read piece by piece from a file or from memory. The text ends
@@ -39,28 +38,5 @@ private:
 
 // The whole text of a stream held in memory.
 TextBuffer InflateMapText(std::string_view compressed);
-
-// Compresses what is written into it (zlib level 1, window 15, memory level 8, default
-// strategy) and writes the stream into another sink, which it borrows.
-class DeflateSink final : public ByteSink {
-public:
-    explicit DeflateSink(ByteSink& output);
-    ~DeflateSink() override;
-
-    // Compresses the bytes where they are, after what is buffered.
-    void Compress(std::string_view bytes);
-    // Compresses what is buffered, ends the stream and flushes the output sink.
-    void Finish();
-
-protected:
-    void Drain(std::string_view bytes) override;
-
-private:
-    void Deflate(std::string_view bytes, int flush);
-
-    struct State;
-    std::unique_ptr<State> state_;
-    ByteSink& output_;
-};
 
 } // namespace orvelle
