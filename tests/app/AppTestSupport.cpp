@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QTest>
 #include <zlib.h>
 
@@ -143,6 +144,12 @@ std::unique_ptr<Map> MakeMap(const std::vector<std::string>& zoneNames) {
 
 void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames) {
     SaveMapFile(*MakeMap(zoneNames), std::filesystem::path(path.toStdU16String()));
+}
+
+void HoverMouse(QWidget* widget, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 void WriteCompressedText(const QString& path, const std::string& text) {

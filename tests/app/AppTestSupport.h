@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
@@ -17,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace orvelle {
 class MapDocument;
@@ -103,5 +106,9 @@ protected:
 void WriteMapFile(const QString& path, const std::vector<std::string>& zoneNames);
 // Writes the text as one zlib stream, as a map file holds it.
 void WriteCompressedText(const QString& path, const std::string& text);
+// Moves the mouse over the widget with no button held. The toolkit's test move without a button
+// warps the display's real pointer and returns before the window system reports the move, and the
+// display is shared with other test processes; an event sent straight to the widget arrives.
+void HoverMouse(QWidget* widget, QPoint pos);
 // A map in memory with the named zones, for tests that build their own file.
 std::unique_ptr<orvelle::Map> MakeMap(const std::vector<std::string>& zoneNames);

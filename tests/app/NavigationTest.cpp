@@ -147,7 +147,7 @@ TEST_F(NavigationTest, MinimapClicksAndDragsCentreTheMap) {
     EXPECT_FLOAT_EQ(View().CenterY(), -90);
     EXPECT_EQ(Window().StatusText(0), "[-90/-90]");
     QTest::mouseRelease(miniMap, Qt::LeftButton, {}, QPoint(w / 4, h / 4));
-    QTest::mouseMove(miniMap, QPoint(w / 2, h / 2));
+    HoverMouse(miniMap, QPoint(w / 2, h / 2));
     EXPECT_FLOAT_EQ(View().CenterX(), -90) << "moving without a button does not centre";
 }
 
@@ -163,7 +163,7 @@ TEST_F(NavigationTest, MapMouseSelectsHoversAndPans) {
 
     QTest::mouseClick(map, Qt::LeftButton, {}, middle);
     EXPECT_EQ(View().Selected(), under);
-    QTest::mouseMove(map, middle);
+    HoverMouse(map, middle);
     EXPECT_EQ(View().Hover(), under);
     EXPECT_EQ(Window().StatusText(0), QString("[%1/%2] Мост").arg(under->X()).arg(under->Y()));
 
