@@ -1,6 +1,5 @@
-#include "app/StandardUserDialogs.h"
-
 #include "app/ModalAnswer.h"
+#include "app/StandardUserDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
