@@ -2,6 +2,8 @@
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <ostream>
 
@@ -16,6 +18,31 @@ void ExpectArguments(std::string_view command, Arguments arguments, std::size_t 
                          (count == 1 ? " argument" : " arguments") + ", got " +
                          std::to_string(arguments.size()));
     }
+}
+
+std::pair<std::string_view, std::string_view>
+ReadOption(Arguments arguments, std::size_t& i, std::initializer_list<std::string_view> withValue) {
+    const std::string_view argument = arguments[i];
+    if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
+        return {argument.substr(0, equals), argument.substr(equals + 1)};
+    }
+    if (std::find(withValue.begin(), withValue.end(), argument) == withValue.end()) {
+        return {argument, {}};
+    }
+    if (i + 1 == arguments.size()) {
+        throw UsageError(std::string(argument) + " needs a value");
+    }
+    return {argument, arguments[++i]};
+}
+
+int ParseZonePosition(std::string_view value) {
+    int zone = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), zone);
+    if (error != std::errc() || end != value.data() + value.size() || zone < 1) {
+        throw UsageError("--zone takes the zone's position in the map, from 1, got '" +
+                         std::string(value) + "'");
+    }
+    return zone;
 }
 
 namespace {

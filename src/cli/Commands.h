@@ -3,11 +3,13 @@
 #include "cli/UsageError.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 // The commands of orvelle-cli. Each command is one function in a file of its own, listed in the
 // command table of main.cpp; it gets the arguments after its name and the two output streams and
@@ -35,6 +37,15 @@ struct Command {
 
 // Raises UsageError unless there are exactly `count` arguments.
 void ExpectArguments(std::string_view command, Arguments arguments, std::size_t count);
+
+// The name and value of the option at arguments[i], written "--name=value" or "--name value"; a
+// name in `withValue` takes the next argument as its value (i moves past it), another name has an
+// empty value unless written with "=". Raises UsageError when a value is missing.
+std::pair<std::string_view, std::string_view>
+ReadOption(Arguments arguments, std::size_t& i, std::initializer_list<std::string_view> withValue);
+
+// The value of --zone: the zone's position in the map, from 1; UsageError otherwise.
+int ParseZonePosition(std::string_view value);
 
 // The program a command has started and waits for (0: none); a signal that ends the tool is passed
 // on to it, so that it does not go on writing alone.

@@ -51,27 +51,9 @@ PictureOptions ParsePictureOptions(Arguments arguments) {
             (options.map ? options.out : options.map) = argument;
             continue;
         }
-        // "--name value" or "--name=value".
-        std::string_view name = argument;
-        std::string_view value;
-        if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        } else if (name == "--zone" || name == "--scale" || name == "--settings") {
-            if (i + 1 == arguments.size()) {
-                throw UsageError(std::string(name) + " needs a value");
-            }
-            value = arguments[++i];
-        }
+        const auto [name, value] = ReadOption(arguments, i, {"--zone", "--scale", "--settings"});
         if (name == "--zone") {
-            int zone = 0;
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), zone);
-            if (error != std::errc() || end != value.data() + value.size() || zone < 1) {
-                throw UsageError("--zone takes the zone's position in the map, from 1, got '" +
-                                 std::string(value) + "'");
-            }
-            options.zone = zone;
+            options.zone = ParseZonePosition(value);
         } else if (name == "--scale") {
             float scale = 0;
             const auto [end, error] =

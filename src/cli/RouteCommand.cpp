@@ -65,24 +65,10 @@ RouteOptions ParseRouteOptions(Arguments arguments) {
             options.map = argument;
             continue;
         }
-        // "--name value" or "--name=value".
-        std::string_view name = argument;
-        std::string_view value;
-        if (const size_t equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        } else if (name == "--zone" || name == "--from" || name == "--to" || name == "--settings") {
-            if (i + 1 == arguments.size()) {
-                throw UsageError(std::string(name) + " needs a value");
-            }
-            value = arguments[++i];
-        }
+        const auto [name, value] =
+            ReadOption(arguments, i, {"--zone", "--from", "--to", "--settings"});
         if (name == "--zone") {
-            options.zone = ParseInteger(value);
-            if (!options.zone || *options.zone < 1) {
-                throw UsageError("--zone takes the zone's position in the map, from 1, got '" +
-                                 std::string(value) + "'");
-            }
+            options.zone = ParseZonePosition(value);
         } else if (name == "--from") {
             options.from = ParseLocation(name, value);
         } else if (name == "--to") {

@@ -31,29 +31,11 @@ const Command kCommands[] = {
      RouteCommand},
 };
 
-// A program ended by a signal while saving removes its temporary file, then ends as the signal
-// would have ended it; a program it waits for gets the signal too.
-extern "C" void EndBySignal(int signal) {
-    ReplacingFile::RemovePendingTemporaryFiles();
+// A program the tool waits for gets the signal that ends the tool too, so that it does not go on
+// writing alone.
+void PassSignalToChild(int signal) {
     if (const pid_t child = runningChild.load(); child > 0) {
         kill(child, signal);
-    }
-    std::raise(signal); // the handler was reset to the default on entry
-}
-
-void CleanUpOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-        if (previous.sa_handler == SIG_IGN) {
-            continue;
-        }
-        struct sigaction action {};
-        action.sa_handler = EndBySignal;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
     }
 }
 
@@ -115,7 +97,7 @@ int Run(const std::vector<std::string_view>& arguments) {
 } // namespace orvelle::cli
 
 int main(int argc, char** argv) {
-    orvelle::cli::CleanUpOnSignals();
+    orvelle::ReplacingFile::RemoveTemporaryFilesOnSignals(orvelle::cli::PassSignalToChild);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     return orvelle::cli::Run(arguments);
 }

@@ -17,7 +17,6 @@
 #include <QSurfaceFormat>
 #include <charconv>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -78,28 +77,6 @@ std::optional<Request> ParseArguments(const std::vector<std::string_view>& argum
     return request;
 }
 
-// Ended by a signal while writing, it removes its temporary file, then ends as the signal would
-// have ended it.
-extern "C" void EndBySignal(int signal) {
-    orvelle::ReplacingFile::RemovePendingTemporaryFiles();
-    std::raise(signal); // the handler was reset to the default on entry
-}
-
-void CleanUpOnSignals() {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) {
-            continue;
-        }
-        struct sigaction action {};
-        action.sa_handler = EndBySignal;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
-}
-
 void SavePicture(const Request& request) {
     using namespace orvelle;
     IniFile settings(request.settings ? std::filesystem::path(*request.settings)
@@ -153,7 +130,8 @@ int main(int argc, char** argv) {
     orvelle::SetMessageHandler([](const std::string& message) {
         std::fprintf(stderr, "orvelle-picture: %s\n", message.c_str());
     });
-    CleanUpOnSignals();
+    // Ended by a signal while writing, it leaves no temporary file behind.
+    orvelle::ReplacingFile::RemoveTemporaryFilesOnSignals();
     try {
         SavePicture(*request);
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -208,6 +209,36 @@ void ReplacingFile::RemovePendingTemporaryFiles() noexcept {
     }
 }
 
+namespace {
+
+std::atomic<void (*)(int)> signalHook{nullptr};
+
+extern "C" void EndBySignal(int signal) {
+    ReplacingFile::RemovePendingTemporaryFiles();
+    if (void (*hook)(int) = signalHook.load(); hook != nullptr) {
+        hook(signal);
+    }
+    std::raise(signal); // the handler was reset to the default on entry
+}
+
+} // namespace
+
+void ReplacingFile::RemoveTemporaryFilesOnSignals(void (*alsoOnSignal)(int signal)) {
+    signalHook = alsoOnSignal;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+        if (previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = EndBySignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
 void ReplacingFile::Discard() {
     if (fd_ >= 0) {
         close(fd_);

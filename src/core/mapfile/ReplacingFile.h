@@ -34,6 +34,10 @@ public:
     // Removes the named temporary files of the saves in progress, for a handler of a signal that
     // ends the program. Async-signal-safe.
     static void RemovePendingTemporaryFiles() noexcept;
+    // For a program that ends when asked to: SIGINT, SIGTERM and SIGHUP (those not ignored, as by
+    // nohup) remove the pending temporary files, call `alsoOnSignal` when given (it must be
+    // async-signal-safe), then end the program as the signal would have.
+    static void RemoveTemporaryFilesOnSignals(void (*alsoOnSignal)(int signal) = nullptr);
 
 protected:
     void Drain(std::string_view bytes) override;
