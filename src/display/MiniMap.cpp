@@ -44,12 +44,12 @@ MiniMap::MiniMap(const ZoneView& view, const Skin& skin) : view_(view), skin_(sk
     Rebuild();
 }
 
-void MiniMap::SetPixels(const Location& loc) {
+void MiniMap::SetPixels(const Location& loc, const MiniMapPalette& palette) {
     const int px = loc.X() - kZoneMin;
     const int py = loc.Y() - kZoneMin;
     // One rule whether the whole picture is rebuilt or one location is refreshed, shared with the
     // console tool's minimap picture.
-    const MiniMapPixel pixel = MiniMapPixelOf(loc, skin_.MiniMapColors());
+    const MiniMapPixel pixel = MiniMapPixelOf(loc, palette);
     terrainBitmap_.SetPixel(px, py, pixel.terrain);
     monsterBitmap_.SetPixel(px, py, pixel.monster);
     radiationBitmap_.SetPixel(px, py, pixel.radiation);
@@ -64,16 +64,17 @@ void MiniMap::Rebuild() {
         radiationBitmap_.Fill(0, 0, 0, 0);
         monsterBitmap_.Fill(0, 0, 0, 0);
     } else {
+        const MiniMapPalette palette = skin_.MiniMapColors();
         for (int cellX = kZoneMin; cellX <= kZoneMax; ++cellX) {
             for (int cellY = kZoneMin; cellY <= kZoneMax; ++cellY) {
-                SetPixels(*zone->LocationAt(cellX, cellY));
+                SetPixels(*zone->LocationAt(cellX, cellY), palette);
             }
         }
     }
 }
 
 void MiniMap::UpdateLocation(const Location& location) {
-    SetPixels(location);
+    SetPixels(location, skin_.MiniMapColors());
     if (allChanged_) {
         return;
     }

@@ -14,6 +14,7 @@
 namespace orvelle {
 
 class Location;
+struct MiniMapPalette;
 class Skin;
 class ZoneView;
 
@@ -47,7 +48,7 @@ public:
     const RawBitmap& MonsterBitmap() const { return monsterBitmap_; }
 
 private:
-    void SetPixels(const Location& location);
+    void SetPixels(const Location& location, const MiniMapPalette& palette);
 
     // More single pixels than this are uploaded as whole pictures.
     static constexpr size_t kMaxChangedPixels = 256;

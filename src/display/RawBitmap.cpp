@@ -1,26 +1,13 @@
 #include "display/RawBitmap.h"
 
 #include "display/DisplayMessages.h"
+#include "settings/ValueForms.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace orvelle {
-
-namespace {
-
-uint8_t ChannelToByte(float channel) {
-    // Truncation like the settings file's colour form; kept in range so a tint brighter than 1
-    // cannot wrap round to a dark byte.
-    const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
-    if (!(scaled > 0)) {
-        return 0;
-    }
-    return scaled > 255 ? 255 : static_cast<uint8_t>(scaled);
-}
-
-} // namespace
 
 RawBitmap::RawBitmap(int width, int height) : width_(width), height_(height) {
     if (width < 0 || height < 0 || width > kCapacity || height > kCapacity) {

@@ -1,6 +1,7 @@
 #include "picture/MiniMapColors.h"
 
 #include "model/Location.h"
+#include "settings/ValueForms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,6 @@ namespace {
 
 constexpr Color kTransparent{0, 0, 0, 0};
 constexpr Color kOpaqueBlack{0, 0, 0, 1};
-
-uint8_t ChannelToByte(float channel) {
-    // Truncation like the settings file's colour form; kept in range so a tint brighter than 1
-    // cannot wrap round to a dark byte.
-    const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
-    if (!(scaled > 0)) {
-        return 0;
-    }
-    return scaled > 255 ? 255 : static_cast<uint8_t>(scaled);
-}
 
 // src over dst by the source's alpha, rounded to the nearest byte like an 8-bit framebuffer.
 void BlendOver(Rgba8& dst, const Rgba8& src) {

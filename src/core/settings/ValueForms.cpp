@@ -10,16 +10,6 @@ namespace orvelle {
 
 namespace {
 
-uint8_t ChannelToByte(float channel) {
-    // Widened to double the product is exact, so trunc sees the true value; negative and NaN
-    // channels would otherwise give a value that no longer reads back as a colour.
-    const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
-    if (!(scaled > 0)) {
-        return 0;
-    }
-    return scaled > 255 ? 255 : static_cast<uint8_t>(scaled);
-}
-
 uint8_t ParsePair(std::string_view pair) {
     const int high = HexDigit(pair[0]);
     const int low = HexDigit(pair[1]);
@@ -109,6 +99,16 @@ double ParseNumber(std::string_view text, double defaultValue) {
         return defaultValue;
     }
     return value;
+}
+
+uint8_t ChannelToByte(float channel) {
+    // Widened to double the product is exact, so trunc sees the true value; negative and NaN
+    // channels would otherwise give a value that no longer reads back as a colour.
+    const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
+    if (!(scaled > 0)) {
+        return 0;
+    }
+    return scaled > 255 ? 255 : static_cast<uint8_t>(scaled);
 }
 
 std::string FormatColor(const Color& color) {
