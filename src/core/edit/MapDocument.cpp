@@ -260,31 +260,30 @@ std::string MapDocument::RedoLabel() const {
 }
 
 std::optional<EditTarget> MapDocument::Undo() {
-    const EditStep* step = history_.UndoStep();
-    if (step == nullptr) {
-        return std::nullopt;
-    }
-    typing_ = false;
-    groupStarted_ = false;
-    const ApplyGuard guard(applying_);
-    Apply(*step, Direction::Undo);
-    history_.MoveBack();
-    Changed();
-    return TargetAfter(*step, Direction::Undo);
+    return Travel(true);
 }
 
 std::optional<EditTarget> MapDocument::Redo() {
-    const EditStep* step = history_.RedoStep();
+    return Travel(false);
+}
+
+std::optional<EditTarget> MapDocument::Travel(bool back) {
+    const EditStep* step = back ? history_.UndoStep() : history_.RedoStep();
     if (step == nullptr) {
         return std::nullopt;
     }
+    const Direction direction = back ? Direction::Undo : Direction::Redo;
     typing_ = false;
     groupStarted_ = false;
     const ApplyGuard guard(applying_);
-    Apply(*step, Direction::Redo);
-    history_.MoveForward();
+    Apply(*step, direction);
+    if (back) {
+        history_.MoveBack();
+    } else {
+        history_.MoveForward();
+    }
     Changed();
-    return TargetAfter(*step, Direction::Redo);
+    return TargetAfter(*step, direction);
 }
 
 void MapDocument::BeginGroup() noexcept {

@@ -157,6 +157,8 @@ private:
     // redone (a listener editing then is a fault).
     void CheckZone(const Zone& zone) const;
     void CheckNotApplying() const;
+    // Undoes (back) or redoes the step next to the history's position.
+    std::optional<EditTarget> Travel(bool back);
     // Records the step: as a new one, into the open group's, or as more typing.
     void Commit(EditStep step);
     void Changed() { historyChanged(*this); }
