@@ -21,8 +21,8 @@ constexpr int kCollectMs = 200;
 
 } // namespace
 
-Autosaver::Autosaver(MapDocument& document, QString directory, std::function<QString()> mapFileName,
-                     QObject* parent)
+Autosaver::Autosaver(MapDocument& document, QString directory,
+                     std::function<std::filesystem::path()> mapFileName, QObject* parent)
     : QObject(parent), document_(document), directory_(std::move(directory)),
       mapFileName_(std::move(mapFileName)) {
     id_ = QString("%1-%2")
@@ -104,17 +104,20 @@ void Autosaver::Discard() {
     QFile::remove(CopyFileName());
     QFile::remove(PathOf(id_, ".ini"));
     copied_.reset();
-    infoNames_.clear();
+    infoNames_.reset();
 }
 
-void Autosaver::WriteInfo(const QString& mapFileName) {
+void Autosaver::WriteInfo(const std::filesystem::path& mapFileName) {
     const QString info = PathOf(id_, ".ini");
     if (infoNames_ == mapFileName && QFileInfo::exists(info)) {
         return;
     }
+    // A name the record would not give back as it is would lead the recovered map to another
+    // file: the copy then belongs to none, and the user names one when saving it.
+    const bool kept = IniFile::KeepsValue(mapFileName.native());
     try {
         IniFile file(ToPath(info));
-        file.WriteString(kSection, "map", mapFileName.toStdString());
+        file.WriteString(kSection, "map", kept ? mapFileName.native() : std::string());
         file.Save();
         infoNames_ = mapFileName;
     } catch (const std::exception&) {
@@ -143,9 +146,9 @@ std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
             lock->unlock();
             continue;
         }
-        const IniFile settings(ToPath(info.filePath()));
-        found.push_back({copy, QString::fromStdString(settings.ReadString(kSection, "map", "")),
-                         QFileInfo(copy).lastModified(), id});
+        const IniFile record(ToPath(info.filePath()));
+        found.push_back(
+            {copy, record.ReadString(kSection, "map", ""), QFileInfo(copy).lastModified(), id});
         leftLocks_.push_back(std::move(lock));
     }
     std::sort(found.begin(), found.end(),

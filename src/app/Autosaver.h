@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,15 +29,17 @@ class Autosaver : public QObject {
 public:
     // A copy left by a run that did not end normally.
     struct LeftCopy {
-        QString copy;        // the recovery copy, a map file
-        QString mapFileName; // the file the map belonged to; empty for a map never saved
+        QString copy; // the recovery copy, a map file
+        // The file the map belonged to, as recorded (bytes, not checked); empty for a map never
+        // saved.
+        std::filesystem::path mapFileName;
         QDateTime written;
         QString id;
     };
 
     // mapFileName tells which file the map belongs to at the moment of each copy.
-    Autosaver(MapDocument& document, QString directory, std::function<QString()> mapFileName,
-              QObject* parent);
+    Autosaver(MapDocument& document, QString directory,
+              std::function<std::filesystem::path()> mapFileName, QObject* parent);
     ~Autosaver() override;
 
     // Seconds between copies; 0 turns copying off (and removes this run's copy).
@@ -67,14 +70,14 @@ private:
     void Tick();
     void Collect();
     void HistoryChanged();
-    void WriteInfo(const QString& mapFileName);
+    void WriteInfo(const std::filesystem::path& mapFileName);
     QString PathOf(const QString& id, const char* suffix) const;
     void ReleaseLock(const QString& id);
     void Claim();
 
     MapDocument& document_;
     QString directory_;
-    std::function<QString()> mapFileName_;
+    std::function<std::filesystem::path()> mapFileName_;
     QString id_;
     std::unique_ptr<QLockFile> lock_;
     std::vector<std::unique_ptr<QLockFile>> leftLocks_;
@@ -84,7 +87,7 @@ private:
     int interval_ = 0;
     // The document state the copy on disk holds; none before the first copy.
     std::optional<uint64_t> copied_;
-    QString infoNames_;
+    std::optional<std::filesystem::path> infoNames_;
     Connection historyChanged_;
 };
 

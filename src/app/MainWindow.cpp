@@ -109,7 +109,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     CreateLayout();
     CreateMenus();
     CreateParts();
-    files_->Recent() = ReadRecentMaps(settings);
+    files_->SetRecent(ReadRecentMaps(settings));
     autosaver_->SetInterval(autosaveSeconds_);
     ShowActivePageQuietly(summaryPage_);
     DropFocus();
@@ -153,10 +153,10 @@ void MainWindow::CreateModel(const IniFile& settings) {
 }
 
 void MainWindow::ReadWindowSettings(const IniFile& file) {
-    // The path's own bytes: file names on this system need not fit any single-byte code page.
-    startMapFile_ = startMapFile_.isEmpty()
-                        ? QString::fromStdString(file.ReadString("interface", "lastmap", ""))
-                        : startMapFile_;
+    // The path's own bytes: file names on this system need not be text in any encoding.
+    if (startMapFile_.empty()) {
+        startMapFile_ = file.ReadString("interface", "lastmap", "");
+    }
     weights_ = ReadAutopilotWeights(file);
     links_ = ReadLinkSettings(file);
     autosaveSeconds_ = file.ReadInteger(kAutosaveSection, "autosave-seconds", 60);
@@ -171,8 +171,10 @@ void MainWindow::WriteSettings() {
     try {
         // Read again, so that lines edited by hand while the program ran are kept.
         IniFile settings(ToPath(iniFileName_));
-        // The map actually loaded: a start map that could not be opened is not remembered.
-        settings.WriteString("interface", "lastmap", files_->MapFileName().toStdString());
+        // The map actually loaded: a start map that could not be opened is not remembered, nor a
+        // name the file would not give back as it is (another file would open next time).
+        const std::string& lastMap = files_->MapFileName().native();
+        settings.WriteString("interface", "lastmap", IniFile::KeepsValue(lastMap) ? lastMap : "");
         WriteAutopilotWeights(settings, weights_);
         WriteLinkSettings(settings, links_);
         settings.WriteInteger(kAutosaveSection, "autosave-seconds", autosaver_->Interval());
@@ -439,8 +441,8 @@ void MainWindow::StartUp() {
 
 bool MainWindow::OfferRecovery() {
     for (const Autosaver::LeftCopy& left : autosaver_->TakeLeftCopies()) {
-        const QString name = left.mapFileName.isEmpty() ? QString("без имени")
-                                                        : QFileInfo(left.mapFileName).fileName();
+        const QString name = left.mapFileName.empty() ? QString("без имени")
+                                                      : ShownPath(left.mapFileName.filename());
         const QString question =
             QString("Найдена несохранённая копия карты %1 от %2. Восстановить?")
                 .arg(name, left.written.toString("dd.MM.yyyy hh:mm"));
@@ -448,7 +450,7 @@ bool MainWindow::OfferRecovery() {
             autosaver_->Remove(left);
             continue;
         }
-        if (files_->OpenRecovered(left.copy, left.mapFileName)) {
+        if (files_->OpenRecovered(ToPath(left.copy), left.mapFileName)) {
             autosaver_->Adopt(left);
             return true;
         }
@@ -482,7 +484,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     // The drop ends once the handler returns; the save question must not run inside it.
-    QTimer::singleShot(0, this, [this, path] { files_->Open(path); });
+    QTimer::singleShot(0, this, [this, path] { files_->Open(ToPath(path)); });
 }
 
 void MainWindow::UpdateCaption() {
@@ -492,8 +494,8 @@ void MainWindow::UpdateCaption() {
     }
     appTitle_ = caption;
     trayIcon_->setToolTip(appTitle_);
-    if (files_ != nullptr && !files_->MapFileName().isEmpty()) {
-        caption += " - " + QFileInfo(files_->MapFileName()).fileName();
+    if (files_ != nullptr && !files_->MapFileName().empty()) {
+        caption += " - " + ShownPath(files_->MapFileName().filename());
     }
     if (document_ && document_->Modified()) {
         caption += " *";

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 class QComboBox;
@@ -46,7 +47,7 @@ struct MainWindowOptions {
     // Directory of the settings file and the short help, ending with a separator.
     QString appDir;
     // Opened when the window is first shown, in place of the last map; empty for the last map.
-    QString startMapFile;
+    std::filesystem::path startMapFile;
     // Replaces the standard dialogs (tests answer them); none means the standard ones.
     std::unique_ptr<UserDialogs> dialogs;
     // Where recovery copies go; empty for the user's data directory.
@@ -123,7 +124,7 @@ private:
 
     QString appDir_;
     QString iniFileName_;
-    QString startMapFile_;
+    std::filesystem::path startMapFile_;
     QString recoveryDir_;
     QString appTitle_;
     std::unique_ptr<UserDialogs> dialogs_;

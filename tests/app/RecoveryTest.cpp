@@ -1,6 +1,7 @@
 #include "app/AppTestSupport.h"
 #include "app/Autosaver.h"
 #include "edit/MapDocument.h"
+#include "mapfile/MapFile.h"
 #include "model/Location.h"
 #include "model/Map.h"
 #include "support/MapFileSupport.h"
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <csignal>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 using namespace orvelle;
 
@@ -22,10 +25,17 @@ protected:
 };
 
 // A run killed after its autosave leaves its copy; the next start offers it, and Yes gives back
-// exactly the edited map, still unsaved and belonging to its file; a normal exit then leaves no
-// copy behind.
-TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMap) {
-    const QString world = PathIn("world.qmap");
+// exactly the edited map, still unsaved and belonging to its file; saving on close writes that file
+// and nothing else, and a normal exit leaves no copy behind. The map lies deeper than the settings
+// file once kept a value whole.
+TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMapToItsOwnFile) {
+    std::filesystem::path folder = dir_.Path();
+    for (char name = 'a'; name < 'k'; ++name) {
+        folder /= std::string(220, name);
+    }
+    std::filesystem::create_directories(folder);
+    const QString world = QString::fromStdString((folder / "world.qmap").string());
+    ASSERT_GT(world.size(), 2047);
     WriteMapFile(world, {"Alpha", "Beta"});
     QProcess child;
     child.start(ORVELLE_RECOVERY_CHILD,
@@ -42,7 +52,7 @@ TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMap) {
 
     // The map the child made, for comparison.
     MapDocument edited;
-    edited.Load(std::filesystem::path(world.toStdU16String()));
+    edited.Load(ToPath(world));
     Zone& zone = edited.EditedMap().Zones()[0];
     edited.SetDome(*zone.LocationAt(1, 2), true);
     edited.SetName(*zone.LocationAt(3, 4), "Post");
@@ -61,9 +71,22 @@ TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMap) {
     Window().Files().SaveCommand();
     EXPECT_EQ(script_.suggestedFiles.back(), world);
 
-    script_.saveAnswers.push_back(SaveAnswer::No);
+    script_.saveAnswers.push_back(SaveAnswer::Yes);
     Stop();
     EXPECT_TRUE(Copies().isEmpty()) << "a normal exit leaves no copy";
+    auto saved = std::make_unique<orvelle::Map>();
+    LoadMapFile(ToPath(world), *saved);
+    EXPECT_EQ(test::MapText(*saved), test::MapText(edited.EditedMap()));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
+    }
+    EXPECT_EQ(files.size(), 2u) << "the map and the settings, no file of another name";
+    EXPECT_NE(
+        test::ReadFileBytes(dir_ / "orvelle.ini").find("lastmap=" + world.toStdString() + "\n"),
+        std::string::npos);
 }
 
 // No deletes the copy; a copy that cannot be read is reported and kept aside, never deleted.
@@ -92,7 +115,7 @@ TEST_F(RecoveryTest, NoDeletesTheCopyAndAnUnreadableCopyIsKeptAside) {
     EXPECT_TRUE(script_.messages[0].contains("damaged"));
     EXPECT_TRUE(QFileInfo::exists(RecoveryDir() + "/damaged/2-2.qmap"));
     EXPECT_TRUE(Copies().isEmpty());
-    EXPECT_TRUE(Window().Files().MapFileName().isEmpty()) << "nothing was opened";
+    EXPECT_TRUE(Window().Files().MapFileName().empty()) << "nothing was opened";
 }
 
 // The copy is written only while the map has unsaved changes and goes when they are saved or
