@@ -1,6 +1,7 @@
 #include "app/Autosaver.h"
 
 #include "app/FileCommands.h"
+#include "app/LeftLock.h"
 #include "edit/MapDocument.h"
 #include "settings/IniFile.h"
 
@@ -133,23 +134,23 @@ std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
         if (id == id_) {
             continue;
         }
-        auto lock = std::make_unique<QLockFile>(PathOf(id, ".lock"));
-        // Only the owner's death makes a lock stale here, never its age.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) {
+        LeftLock left = TakeLeftLock(PathOf(id, ".lock"), dir.filePath("damaged"));
+        if (left.held) {
             continue; // a run still going
         }
         const QString copy = PathOf(id, ".qmap");
         if (!QFileInfo(copy).isFile()) {
             // Its run ended before its first copy was written.
             QFile::remove(info.filePath());
-            lock->unlock();
-            continue;
+            continue; // the lock goes with `left`
         }
         const IniFile record(ToPath(info.filePath()));
         found.push_back(
             {copy, record.ReadString(kSection, "map", ""), QFileInfo(copy).lastModified(), id});
-        leftLocks_.push_back(std::move(lock));
+        // A lock that could not be cleared leaves the copy offered all the same, unguarded.
+        if (left.lock) {
+            leftLocks_.push_back(std::move(left.lock));
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const LeftCopy& a, const LeftCopy& b) { return a.written > b.written; });

@@ -8,10 +8,14 @@
 #include "view/ZoneView.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace orvelle;
@@ -22,12 +26,24 @@ class RecoveryTest : public MainWindowTest {
 protected:
     QString RecoveryDir() const { return PathIn("recovery"); }
     QStringList Copies() const { return QDir(RecoveryDir()).entryList({"*.qmap"}, QDir::Files); }
+    // Leaves a readable copy as a killed run would, recording the map file's name as it is.
+    void LeaveCopy(const std::string& id, const std::string& mapFileName) {
+        std::filesystem::create_directories(dir_ / "recovery");
+        SaveMapFile(*MakeMap({"Alpha"}), dir_ / "recovery" / (id + ".qmap"));
+        test::WriteFileBytes(dir_ / "recovery" / (id + ".ini"),
+                             "[recovery]\nmap=" + mapFileName + "\n");
+    }
+    QString WrittenAt(const std::string& id) const {
+        return QFileInfo(RecoveryDir() + "/" + QString::fromStdString(id) + ".qmap")
+            .lastModified()
+            .toString("dd.MM.yyyy hh:mm");
+    }
 };
 
-// A run killed after its autosave leaves its copy; the next start offers it, and Yes gives back
-// exactly the edited map, still unsaved and belonging to its file; saving on close writes that file
-// and nothing else, and a normal exit leaves no copy behind. The map lies deeper than the settings
-// file once kept a value whole.
+// A run killed after its autosave leaves its copy; the next start offers it, naming the map's
+// file in full, and Yes gives back exactly the edited map, still unsaved and belonging to its file;
+// saving on close writes that file and nothing else, and a normal exit leaves no copy behind. The
+// map lies deeper than the settings file once kept a value whole.
 TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMapToItsOwnFile) {
     std::filesystem::path folder = dir_.Path();
     for (char name = 'a'; name < 'k'; ++name) {
@@ -60,7 +76,8 @@ TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMapToItsOwnFile) {
     script_.yesNoAnswers.push_back(true);
     Start();
     ASSERT_EQ(script_.questions.size(), 1);
-    EXPECT_TRUE(script_.questions[0].startsWith("Найдена несохранённая копия карты world.qmap от "))
+    EXPECT_TRUE(
+        script_.questions[0].startsWith("Найдена несохранённая копия карты " + world + " от "))
         << script_.questions[0].toStdString();
     EXPECT_TRUE(script_.questions[0].endsWith(". Восстановить?"));
     EXPECT_EQ(test::MapText(Map()), test::MapText(edited.EditedMap()));
@@ -139,6 +156,142 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedChanges) {
     script_.files.push_back(saved);
     Window().Files().SaveCommand();
     EXPECT_TRUE(Copies().isEmpty()) << "saved";
+}
+
+// The question names the file the recovered map will be saved to, in full and where a link
+// leads; a recorded name that no map can be saved to is refused, said, and its copy kept aside.
+TEST_F(RecoveryTest, TheQuestionNamesTheMapsFileAndANameNoMapCanBeSavedToIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string dir = fs::canonical(dir_.Path()).string();
+    WriteMapFile(QString::fromStdString(dir + "/real.qmap"), {"Alpha"});
+    fs::create_symlink("real.qmap", dir + "/link.qmap");
+    ASSERT_EQ(mkfifo((dir + "/pipe.qmap").c_str(), 0644), 0);
+    fs::create_directory(dir + "/folder.qmap");
+    const struct {
+        std::string recorded;
+        std::string shown; // in the question; empty when the name is refused
+        std::string refusal;
+    } cases[] = {
+        {dir + "/link.qmap", dir + "/link.qmap (ссылка на " + dir + "/real.qmap)", ""},
+        {dir + "/new.qmap", dir + "/new.qmap", ""},
+        {dir + "/pipe.qmap", "", "это не обычный файл"},
+        {dir + "/folder.qmap", "", "это не обычный файл"},
+        {dir + "/gone/new.qmap", "", "нет папки " + dir + "/gone"},
+        {"new.qmap", "", "это не полный путь"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(++run) + "-1";
+        LeaveCopy(id, c.recorded);
+        const QString written = WrittenAt(id);
+        script_ = DialogScript();
+        if (!c.shown.empty()) {
+            script_.yesNoAnswers.push_back(false);
+        }
+        Start();
+        if (!c.shown.empty()) {
+            EXPECT_EQ(script_.questions,
+                      QStringList{QString::fromStdString("Найдена несохранённая копия карты " +
+                                                         c.shown + " от ") +
+                                  written + ". Восстановить?"});
+            EXPECT_TRUE(script_.messages.isEmpty()) << c.recorded;
+        } else {
+            EXPECT_TRUE(script_.questions.isEmpty()) << c.recorded;
+            const QString kept = RecoveryDir() + "/damaged/" + QString::fromStdString(id) + ".qmap";
+            EXPECT_EQ(script_.messages,
+                      QStringList{QString::fromStdString("Найдена несохранённая копия карты " +
+                                                         c.recorded + " от ") +
+                                  written +
+                                  QString::fromStdString(", но сохранить карту туда "
+                                                         "нельзя: " +
+                                                         c.refusal) +
+                                  ". Копия сохранена в " + kept + "."});
+            EXPECT_TRUE(QFileInfo(kept).isFile()) << c.recorded;
+        }
+        EXPECT_TRUE(Copies().isEmpty()) << c.recorded;
+        EXPECT_TRUE(Window().Files().MapFileName().empty()) << c.recorded;
+        window_.reset();
+    }
+    EXPECT_TRUE(fs::is_fifo(dir + "/pipe.qmap"));
+    EXPECT_TRUE(fs::is_directory(dir + "/folder.qmap"));
+}
+
+// A file name is bytes: one that is not UTF-8 shows readably in the question, and the recovered
+// map is saved to the file those very bytes name.
+TEST_F(RecoveryTest, AMapFileNameOfAnyBytesIsShownAndSavedByItsBytes) {
+    const std::filesystem::path odd = dir_ / "\xCA\xE0\xF0\xF2\xE0.qmap";
+    LeaveCopy("1-1", odd.string());
+    script_.yesNoAnswers.push_back(true);
+    Start();
+    ASSERT_EQ(script_.questions.size(), 1);
+    EXPECT_TRUE(script_.questions[0].contains(PathIn("") + QChar(QChar::ReplacementCharacter)))
+        << script_.questions[0].toStdString();
+    EXPECT_TRUE(script_.questions[0].contains(".qmap от "));
+    EXPECT_EQ(Window().Files().MapFileName(), odd);
+    script_.saveAnswers.push_back(SaveAnswer::Yes);
+    Stop();
+    ASSERT_TRUE(std::filesystem::is_regular_file(odd));
+    auto saved = std::make_unique<orvelle::Map>();
+    LoadMapFile(odd, *saved);
+    EXPECT_EQ(test::MapText(*saved), test::MapText(*MakeMap({"Alpha"})));
+    EXPECT_NE(test::ReadFileBytes(dir_ / "orvelle.ini").find("lastmap=" + odd.string() + "\n"),
+              std::string::npos);
+}
+
+// A lock that no live program holds, whatever it holds or is, does not hide its copy; one that a
+// live program holds does, until that program has ended.
+TEST_F(RecoveryTest, OnlyALockALiveProgramHoldsHidesItsCopy) {
+    namespace fs = std::filesystem;
+    const auto lockOf = [this](const std::string& id) {
+        return dir_ / "recovery" / (id + ".lock");
+    };
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } stale[] = {
+        {"empty", [](const fs::path& lock) { test::WriteFileBytes(lock, ""); }},
+        {"garbage", [](const fs::path& lock) { test::WriteFileBytes(lock, "\x01\xFFgarbage"); }},
+        {"a process that has ended",
+         [&](const fs::path& lock) { test::WriteFileBytes(lock, "99999999\norvelle\n" + host); }},
+        {"another program",
+         [&](const fs::path& lock) { test::WriteFileBytes(lock, "1\ninit\n" + host); }},
+        {"an empty directory", [](const fs::path& lock) { fs::create_directory(lock); }},
+        {"a directory with a file",
+         [](const fs::path& lock) {
+             fs::create_directory(lock);
+             test::WriteFileBytes(lock / "mine", "keep");
+         }},
+        {"a FIFO", [](const fs::path& lock) { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }},
+        {"a link to nowhere", [](const fs::path& lock) { fs::create_symlink("nowhere", lock); }},
+    };
+    int run = 0;
+    for (const auto& c : stale) {
+        const std::string id = std::to_string(++run) + "-1";
+        LeaveCopy(id, PathIn("lost.qmap").toStdString());
+        c.make(lockOf(id));
+        script_ = DialogScript();
+        script_.yesNoAnswers.push_back(false);
+        Start();
+        EXPECT_EQ(script_.questions.size(), 1) << c.what;
+        EXPECT_TRUE(Copies().isEmpty()) << c.what;
+        window_.reset();
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "recovery" / "damaged" / "6-1.lock" / "mine"), "keep")
+        << "a directory with something in it is moved aside, not deleted";
+
+    LeaveCopy("9-9", PathIn("lost.qmap").toStdString());
+    QLockFile live(QString::fromStdString(lockOf("9-9").string()));
+    ASSERT_TRUE(live.tryLock(0));
+    script_ = DialogScript();
+    Start();
+    EXPECT_TRUE(script_.questions.isEmpty()) << "the program is still running";
+    EXPECT_EQ(Copies().size(), 1);
+    window_.reset();
+    live.unlock();
+    script_.yesNoAnswers.push_back(false);
+    Start();
+    EXPECT_EQ(script_.questions.size(), 1) << "its program has ended";
 }
 
 } // namespace
