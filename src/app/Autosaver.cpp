@@ -49,7 +49,7 @@ QString Autosaver::CopyFileName() const {
 }
 
 void Autosaver::SetInterval(int seconds) {
-    interval_ = std::max(seconds, 0);
+    interval_ = std::clamp(seconds, 0, kMaxIntervalSeconds);
     if (interval_ == 0) {
         timer_.stop();
         Discard();
@@ -63,9 +63,16 @@ void Autosaver::SaveNow() {
     if (!document_.Modified() || (copied_ && *copied_ == document_.State())) {
         return;
     }
-    Claim();
-    // The name goes first, so that no copy is ever found without the file it belongs to.
-    WriteInfo(mapFileName_());
+    QString trouble = Claim();
+    // The name goes first, so that no copy is ever found without the file it belongs to (and
+    // never with another file's name, left by an earlier record).
+    if (trouble.isEmpty()) {
+        trouble = WriteInfo(mapFileName_());
+    }
+    if (!trouble.isEmpty()) {
+        SetTrouble(trouble);
+        return;
+    }
     if (writer_.Start(document_, ToPath(CopyFileName()))) {
         collector_.start();
     } // else the previous copy is still being written: the next tick tries again
@@ -76,8 +83,22 @@ void Autosaver::Collect() {
         return;
     }
     collector_.stop();
-    if (const auto outcome = writer_.TakeOutcome(); outcome && outcome->error.empty()) {
-        copied_ = outcome->state;
+    if (const auto outcome = writer_.TakeOutcome()) {
+        if (outcome->error.empty()) {
+            copied_ = outcome->state;
+        }
+        SetTrouble(QString::fromUtf8(outcome->error));
+    }
+}
+
+void Autosaver::SetTrouble(const QString& trouble) {
+    const bool news = trouble.isEmpty() != trouble_.isEmpty();
+    trouble_ = trouble;
+    if (news && onNews) {
+        onNews(trouble.isEmpty()
+                   ? QString("Копии для восстановления снова записываются.")
+                   : QString("Копии для восстановления не записываются: %1").arg(trouble),
+               trouble.isEmpty() ? NewsKind::Passing : NewsKind::Lasting);
     }
 }
 
@@ -108,10 +129,10 @@ void Autosaver::Discard() {
     infoNames_.reset();
 }
 
-void Autosaver::WriteInfo(const std::filesystem::path& mapFileName) {
+QString Autosaver::WriteInfo(const std::filesystem::path& mapFileName) {
     const QString info = PathOf(id_, ".ini");
     if (infoNames_ == mapFileName && QFileInfo::exists(info)) {
-        return;
+        return {};
     }
     // A name the record would not give back as it is would lead the recovered map to another
     // file: the copy then belongs to none, and the user names one when saving it.
@@ -120,10 +141,17 @@ void Autosaver::WriteInfo(const std::filesystem::path& mapFileName) {
         IniFile file(ToPath(info));
         file.WriteString(kSection, "map", kept ? mapFileName.native() : std::string());
         file.Save();
-        infoNames_ = mapFileName;
-    } catch (const std::exception&) {
-        // The copy is still worth writing; it will say it belongs to no file.
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
     }
+    infoNames_ = mapFileName;
+    if (!kept && onNews) {
+        onNews(QString("Копия для восстановления не запомнит файл карты %1: такое имя не "
+                       "хранится в записи.")
+                   .arg(ShownPath(mapFileName)),
+               NewsKind::Passing);
+    }
+    return {};
 }
 
 std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
@@ -157,23 +185,32 @@ std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
     return found;
 }
 
-void Autosaver::Claim() {
+QString Autosaver::Claim() {
     // Made on the first copy, so that a run that never edits leaves no trace.
-    QDir().mkpath(directory_);
-    if (!lock_->isLocked()) {
-        lock_->tryLock(0);
+    if (!QDir().mkpath(directory_)) {
+        return QString("не удалось создать папку %1.").arg(QDir::toNativeSeparators(directory_));
     }
+    if (!lock_->isLocked() && !lock_->tryLock(0)) {
+        return QString("не удалось создать файл %1.")
+            .arg(QDir::toNativeSeparators(lock_->fileName()));
+    }
+    return {};
 }
 
 void Autosaver::Adopt(const LeftCopy& left) {
     writer_.Wait();
     Collect();
-    Claim();
+    QString trouble = Claim();
     QFile::remove(CopyFileName());
     QFile::rename(left.copy, CopyFileName());
     QFile::remove(PathOf(left.id, ".ini"));
-    WriteInfo(mapFileName_());
-    copied_ = document_.State();
+    if (trouble.isEmpty()) {
+        trouble = WriteInfo(mapFileName_());
+    }
+    SetTrouble(trouble);
+    if (trouble.isEmpty()) {
+        copied_ = document_.State();
+    }
     ReleaseLock(left.id);
 }
 

@@ -58,6 +58,8 @@ namespace orvelle {
 namespace {
 
 constexpr char kAutosaveSection[] = "autosave";
+// How long news that recovery copies work again stay in the status bar.
+constexpr int kGoodNewsMs = 10000;
 
 QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
@@ -290,6 +292,11 @@ void MainWindow::CreateLayout() {
     statusBar()->setObjectName("statusBar");
     statusBar()->addWidget(hoverStatus_);
     statusBar()->addWidget(mapStatus_, 1);
+    recoveryStatus_ = new QLabel(this);
+    recoveryStatus_->setObjectName("recoveryStatus");
+    // A long reason must not widen the window; the whole of it is in the tooltip.
+    recoveryStatus_->setMaximumWidth(420);
+    statusBar()->addPermanentWidget(recoveryStatus_);
 
     trayIcon_ = new QSystemTrayIcon(MakeProgramIcon(), this);
     trayIcon_->setObjectName("trayIcon");
@@ -394,6 +401,9 @@ void MainWindow::CreateParts() {
 
     autosaver_ = new Autosaver(
         *document_, recoveryDir_, [this] { return files_->MapFileName(); }, this);
+    autosaver_->onNews = [this](const QString& news, Autosaver::NewsKind kind) {
+        ShowRecoveryNews(news, kind == Autosaver::NewsKind::Passing);
+    };
     connect(files_, &FileCommands::MapReplaced, this, [this] {
         // A new map without zones changes no zone of the view, but the list must empty.
         RefillZoneList();
@@ -538,6 +548,19 @@ void MainWindow::UpdateCaption() {
     if (!map.Creator().empty()) {
         mapStatus_->setText(UiText(map.Creator()) + ", скачана " +
                             QString::fromStdString(map.Created().Text()));
+    }
+}
+
+void MainWindow::ShowRecoveryNews(const QString& news, bool passing) {
+    recoveryStatus_->setText(news);
+    recoveryStatus_->setToolTip(news);
+    if (passing) {
+        QTimer::singleShot(kGoodNewsMs, recoveryStatus_, [label = recoveryStatus_, news] {
+            if (label->text() == news) {
+                label->clear();
+                label->setToolTip(QString());
+            }
+        });
     }
 }
 

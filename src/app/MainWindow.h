@@ -118,6 +118,8 @@ private:
     void ReadWindowSettings(const IniFile& file);
     void WriteSettings();
     void ShowError(const QString& message);
+    // What the autosaver says about its copies; passing news go after a while.
+    void ShowRecoveryNews(const QString& news, bool passing);
     void ShowActivePageQuietly(QWidget* page);
     void DropFocus();
     void ZoneChosen(int index);
@@ -165,6 +167,7 @@ private:
     QComboBox* zoneCombo_ = nullptr;
     QLabel* hoverStatus_ = nullptr;
     QLabel* mapStatus_ = nullptr;
+    QLabel* recoveryStatus_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenuBar_ = nullptr;

@@ -8,6 +8,7 @@
 #include "view/ZoneView.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 using namespace orvelle;
@@ -292,6 +294,72 @@ TEST_F(RecoveryTest, OnlyALockALiveProgramHoldsHidesItsCopy) {
     script_.yesNoAnswers.push_back(false);
     Start();
     EXPECT_EQ(script_.questions.size(), 1) << "its program has ended";
+}
+
+// Copies that cannot be written are said once, in the status bar, and so is their return.
+TEST_F(RecoveryTest, FailingCopiesAreSaidOnceAndSoIsTheirReturn) {
+    test::WriteFileBytes(dir_ / "recovery", "a file where the folder should be");
+    StartOn({"Alpha"});
+    auto* status = Child<QLabel>("recoveryStatus");
+    ASSERT_NE(status, nullptr);
+    const auto editAndCopy = [&](int x) {
+        Document().SetDome(*At(x, 0), true);
+        Window().Recovery().SaveNow();
+        Window().Recovery().Wait();
+    };
+    editAndCopy(1);
+    EXPECT_EQ(status->text(),
+              "Копии для восстановления не записываются: не удалось создать папку " +
+                  RecoveryDir() + ".");
+    status->clear();
+    editAndCopy(2);
+    EXPECT_TRUE(status->text().isEmpty()) << "said once";
+
+    std::filesystem::remove(dir_ / "recovery");
+    editAndCopy(3);
+    EXPECT_EQ(status->text(), "Копии для восстановления снова записываются.");
+    EXPECT_EQ(Copies().size(), 1);
+
+    // The worker's failure is said as well.
+    const std::filesystem::path copy = ToPath(Window().Recovery().CopyFileName());
+    std::filesystem::remove(copy);
+    std::filesystem::create_directory(copy);
+    editAndCopy(4);
+    EXPECT_TRUE(status->text().startsWith("Копии для восстановления не записываются: ") &&
+                status->text().contains(Window().Recovery().CopyFileName()))
+        << status->text().toStdString();
+}
+
+// However large the interval in the settings, it is timed, at most once a day.
+TEST_F(RecoveryTest, TheIntervalIsAtMostADay) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg) {
+                warnings << text;
+            }
+        });
+    MapDocument document;
+    Autosaver saver(
+        document, RecoveryDir(), [] { return std::filesystem::path(); }, nullptr);
+    const std::pair<int, int> cases[] = {
+        {60, 60},         {86400, 86400},      {86401, 86400}, {2147484, 86400}, {4294967, 86400},
+        {4294968, 86400}, {0x7fffffff, 86400}, {0, 0},         {-5, 0},
+    };
+    for (const auto& [seconds, interval] : cases) {
+        saver.SetInterval(seconds);
+        EXPECT_EQ(saver.Interval(), interval) << seconds;
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    WriteSettings("[autosave]\nautosave-seconds=0x7fffffff\n");
+    Start();
+    EXPECT_EQ(Window().Recovery().Interval(), Autosaver::kMaxIntervalSeconds);
+    Stop();
+    EXPECT_NE(test::ReadFileBytes(dir_ / "orvelle.ini").find("autosave-seconds=86400\n"),
+              std::string::npos);
 }
 
 } // namespace
