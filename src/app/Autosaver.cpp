@@ -1,6 +1,7 @@
 #include "app/Autosaver.h"
 
 #include "app/FileCommands.h"
+#include "app/LeftLock.h"
 #include "edit/MapDocument.h"
 #include "settings/IniFile.h"
 
@@ -21,8 +22,8 @@ constexpr int kCollectMs = 200;
 
 } // namespace
 
-Autosaver::Autosaver(MapDocument& document, QString directory, std::function<QString()> mapFileName,
-                     QObject* parent)
+Autosaver::Autosaver(MapDocument& document, QString directory,
+                     std::function<std::filesystem::path()> mapFileName, QObject* parent)
     : QObject(parent), document_(document), directory_(std::move(directory)),
       mapFileName_(std::move(mapFileName)) {
     id_ = QString("%1-%2")
@@ -48,7 +49,7 @@ QString Autosaver::CopyFileName() const {
 }
 
 void Autosaver::SetInterval(int seconds) {
-    interval_ = std::max(seconds, 0);
+    interval_ = std::clamp(seconds, 0, kMaxIntervalSeconds);
     if (interval_ == 0) {
         timer_.stop();
         Discard();
@@ -62,9 +63,16 @@ void Autosaver::SaveNow() {
     if (!document_.Modified() || (copied_ && *copied_ == document_.State())) {
         return;
     }
-    Claim();
-    // The name goes first, so that no copy is ever found without the file it belongs to.
-    WriteInfo(mapFileName_());
+    QString trouble = Claim();
+    // The name goes first, so that no copy is ever found without the file it belongs to (and
+    // never with another file's name, left by an earlier record).
+    if (trouble.isEmpty()) {
+        trouble = WriteInfo(mapFileName_());
+    }
+    if (!trouble.isEmpty()) {
+        SetTrouble(trouble);
+        return;
+    }
     if (writer_.Start(document_, ToPath(CopyFileName()))) {
         collector_.start();
     } // else the previous copy is still being written: the next tick tries again
@@ -75,8 +83,22 @@ void Autosaver::Collect() {
         return;
     }
     collector_.stop();
-    if (const auto outcome = writer_.TakeOutcome(); outcome && outcome->error.empty()) {
-        copied_ = outcome->state;
+    if (const auto outcome = writer_.TakeOutcome()) {
+        if (outcome->error.empty()) {
+            copied_ = outcome->state;
+        }
+        SetTrouble(QString::fromUtf8(outcome->error));
+    }
+}
+
+void Autosaver::SetTrouble(const QString& trouble) {
+    const bool news = trouble.isEmpty() != trouble_.isEmpty();
+    trouble_ = trouble;
+    if (news && onNews) {
+        onNews(trouble.isEmpty()
+                   ? QString("Копии для восстановления снова записываются.")
+                   : QString("Копии для восстановления не записываются: %1").arg(trouble),
+               trouble.isEmpty() ? NewsKind::Passing : NewsKind::Lasting);
     }
 }
 
@@ -104,22 +126,32 @@ void Autosaver::Discard() {
     QFile::remove(CopyFileName());
     QFile::remove(PathOf(id_, ".ini"));
     copied_.reset();
-    infoNames_.clear();
+    infoNames_.reset();
 }
 
-void Autosaver::WriteInfo(const QString& mapFileName) {
+QString Autosaver::WriteInfo(const std::filesystem::path& mapFileName) {
     const QString info = PathOf(id_, ".ini");
     if (infoNames_ == mapFileName && QFileInfo::exists(info)) {
-        return;
+        return {};
     }
+    // A name the record would not give back as it is would lead the recovered map to another
+    // file: the copy then belongs to none, and the user names one when saving it.
+    const bool kept = IniFile::KeepsValue(mapFileName.native());
     try {
         IniFile file(ToPath(info));
-        file.WriteString(kSection, "map", mapFileName.toStdString());
+        file.WriteString(kSection, "map", kept ? mapFileName.native() : std::string());
         file.Save();
-        infoNames_ = mapFileName;
-    } catch (const std::exception&) {
-        // The copy is still worth writing; it will say it belongs to no file.
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
     }
+    infoNames_ = mapFileName;
+    if (!kept && onNews) {
+        onNews(QString("Копия для восстановления не запомнит файл карты %1: такое имя не "
+                       "хранится в записи.")
+                   .arg(ShownPath(mapFileName)),
+               NewsKind::Passing);
+    }
+    return {};
 }
 
 std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
@@ -130,46 +162,55 @@ std::vector<Autosaver::LeftCopy> Autosaver::TakeLeftCopies() {
         if (id == id_) {
             continue;
         }
-        auto lock = std::make_unique<QLockFile>(PathOf(id, ".lock"));
-        // Only the owner's death makes a lock stale here, never its age.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) {
+        LeftLock left = TakeLeftLock(PathOf(id, ".lock"), dir.filePath("damaged"));
+        if (left.held) {
             continue; // a run still going
         }
         const QString copy = PathOf(id, ".qmap");
         if (!QFileInfo(copy).isFile()) {
             // Its run ended before its first copy was written.
             QFile::remove(info.filePath());
-            lock->unlock();
-            continue;
+            continue; // the lock goes with `left`
         }
-        const IniFile settings(ToPath(info.filePath()));
-        found.push_back({copy, QString::fromStdString(settings.ReadString(kSection, "map", "")),
-                         QFileInfo(copy).lastModified(), id});
-        leftLocks_.push_back(std::move(lock));
+        const IniFile record(ToPath(info.filePath()));
+        found.push_back(
+            {copy, record.ReadString(kSection, "map", ""), QFileInfo(copy).lastModified(), id});
+        // A lock that could not be cleared leaves the copy offered all the same, unguarded.
+        if (left.lock) {
+            leftLocks_.push_back(std::move(left.lock));
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const LeftCopy& a, const LeftCopy& b) { return a.written > b.written; });
     return found;
 }
 
-void Autosaver::Claim() {
+QString Autosaver::Claim() {
     // Made on the first copy, so that a run that never edits leaves no trace.
-    QDir().mkpath(directory_);
-    if (!lock_->isLocked()) {
-        lock_->tryLock(0);
+    if (!QDir().mkpath(directory_)) {
+        return QString("не удалось создать папку %1.").arg(QDir::toNativeSeparators(directory_));
     }
+    if (!lock_->isLocked() && !lock_->tryLock(0)) {
+        return QString("не удалось создать файл %1.")
+            .arg(QDir::toNativeSeparators(lock_->fileName()));
+    }
+    return {};
 }
 
 void Autosaver::Adopt(const LeftCopy& left) {
     writer_.Wait();
     Collect();
-    Claim();
+    QString trouble = Claim();
     QFile::remove(CopyFileName());
     QFile::rename(left.copy, CopyFileName());
     QFile::remove(PathOf(left.id, ".ini"));
-    WriteInfo(mapFileName_());
-    copied_ = document_.State();
+    if (trouble.isEmpty()) {
+        trouble = WriteInfo(mapFileName_());
+    }
+    SetTrouble(trouble);
+    if (trouble.isEmpty()) {
+        copied_ = document_.State();
+    }
     ReleaseLock(left.id);
 }
 

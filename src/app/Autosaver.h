@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@ class QLockFile;
 // worker thread into the recovery directory, never over the user's own file, together with the
 // name of the map file it belongs to. A lock held while the program runs tells the copies of
 // runs that ended abnormally from those of runs still going. The copy goes when the map has no
-// unsaved changes any more and when the program ends normally.
+// unsaved changes any more and when the program ends normally. When copies cannot be written
+// (the directory is a file, full or read-only) it says so once, and once more when they can again.
 namespace orvelle {
 
 class MapDocument;
@@ -28,18 +30,30 @@ class Autosaver : public QObject {
 public:
     // A copy left by a run that did not end normally.
     struct LeftCopy {
-        QString copy;        // the recovery copy, a map file
-        QString mapFileName; // the file the map belonged to; empty for a map never saved
+        QString copy; // the recovery copy, a map file
+        // The file the map belonged to, as recorded (bytes, not checked); empty for a map never
+        // saved.
+        std::filesystem::path mapFileName;
         QDateTime written;
         QString id;
     };
 
+    // The longest interval between copies, a day: more could not be timed.
+    static constexpr int kMaxIntervalSeconds = 24 * 60 * 60;
+
     // mapFileName tells which file the map belongs to at the moment of each copy.
-    Autosaver(MapDocument& document, QString directory, std::function<QString()> mapFileName,
-              QObject* parent);
+    Autosaver(MapDocument& document, QString directory,
+              std::function<std::filesystem::path()> mapFileName, QObject* parent);
     ~Autosaver() override;
 
-    // Seconds between copies; 0 turns copying off (and removes this run's copy).
+    // Whether news stays for the user to see (copies failing), or may go after a while.
+    enum class NewsKind { Lasting, Passing };
+    // Receives the news when copies start failing (why), when they work again, and when a copy
+    // cannot record its map's file name.
+    std::function<void(const QString& news, NewsKind kind)> onNews;
+
+    // Seconds between copies, at most kMaxIntervalSeconds; 0 turns copying off (and removes this
+    // run's copy).
     void SetInterval(int seconds);
     int Interval() const { return interval_; }
     // Copies now when the map changed since the last copy (what the timer does).
@@ -67,14 +81,17 @@ private:
     void Tick();
     void Collect();
     void HistoryChanged();
-    void WriteInfo(const QString& mapFileName);
+    // Each gives what went wrong, empty when nothing did.
+    QString Claim();
+    QString WriteInfo(const std::filesystem::path& mapFileName);
+    // Tells whether the last attempt failed, and why; news go out when that changes.
+    void SetTrouble(const QString& trouble);
     QString PathOf(const QString& id, const char* suffix) const;
     void ReleaseLock(const QString& id);
-    void Claim();
 
     MapDocument& document_;
     QString directory_;
-    std::function<QString()> mapFileName_;
+    std::function<std::filesystem::path()> mapFileName_;
     QString id_;
     std::unique_ptr<QLockFile> lock_;
     std::vector<std::unique_ptr<QLockFile>> leftLocks_;
@@ -84,7 +101,8 @@ private:
     int interval_ = 0;
     // The document state the copy on disk holds; none before the first copy.
     std::optional<uint64_t> copied_;
-    QString infoNames_;
+    std::optional<std::filesystem::path> infoNames_;
+    QString trouble_;
     Connection historyChanged_;
 };
 

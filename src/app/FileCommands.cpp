@@ -8,10 +8,11 @@
 #include "view/ZoneView.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMenu>
 #include <QStringList>
 #include <exception>
+#include <system_error>
 
 namespace orvelle {
 
@@ -20,22 +21,40 @@ namespace {
 // Reader notices shown in the one box a load gives, before "and N more".
 constexpr int kNoticesShown = 10;
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
 }
 
 } // namespace
 
 std::filesystem::path ToPath(const QString& fileName) {
-    return std::filesystem::path(fileName.toStdU16String());
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QString ShownPath(const std::filesystem::path& path) {
+    return QDir::toNativeSeparators(QString::fromUtf8(path.native()));
 }
 
 FileCommands::FileCommands(MapDocument& document, ZoneView& view, UserDialogs& dialogs,
                            QObject* parent)
     : QObject(parent), document_(document), view_(view), dialogs_(dialogs) {}
 
-bool FileCommands::Open(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+void FileCommands::SetRecent(RecentMaps recent) {
+    recent_ = std::move(recent);
+    emit MapFileChanged();
+}
+
+bool FileCommands::Open(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (path.empty() || !std::filesystem::exists(status)) {
+        return false;
+    }
+    // Only the name is looked at: opening a FIFO would wait for a writer.
+    if (!std::filesystem::is_regular_file(status)) {
+        dialogs_.ShowError(
+            QString("Карта %1 не открыта: это не обычный файл.").arg(ShownPath(path)));
         return false;
     }
     // Reading replaces the map, so unsaved edits of the current one are offered for saving first.
@@ -47,18 +66,21 @@ bool FileCommands::Open(const QString& path) {
     return true;
 }
 
-void FileCommands::OpenAtStart(const QString& path) {
-    if (path.isEmpty()) {
-        return;
+void FileCommands::OpenAtStart(const std::filesystem::path& path) {
+    if (!path.empty()) {
+        OpenOrSayMissing(path);
     }
-    if (!QFileInfo(path).isFile()) {
-        dialogs_.ShowMessage(QString("Карта %1 не найдена.").arg(Shown(path)));
-        return;
-    }
-    Open(path);
 }
 
-bool FileCommands::OpenRecovered(const QString& copy, const QString& mapFileName) {
+void FileCommands::OpenOrSayMissing(const std::filesystem::path& path) {
+    // The file may have gone since it was last seen.
+    if (!Open(path) && !Exists(path)) {
+        dialogs_.ShowMessage(QString("Карта %1 не найдена.").arg(ShownPath(path)));
+    }
+}
+
+bool FileCommands::OpenRecovered(const std::filesystem::path& copy,
+                                 const std::filesystem::path& mapFileName) {
     if (!Read(copy)) {
         return false;
     }
@@ -69,7 +91,7 @@ bool FileCommands::OpenRecovered(const QString& copy, const QString& mapFileName
     return true;
 }
 
-bool FileCommands::Read(const QString& path) {
+bool FileCommands::Read(const std::filesystem::path& path) {
     ShowProgressMessage("Идёт загрузка...");
     // Reading frees the old zones: nothing may point into them any more.
     view_.SetZone(nullptr);
@@ -77,7 +99,7 @@ bool FileCommands::Read(const QString& path) {
     QStringList notices;
     int noticeCount = 0;
     try {
-        document_.Load(ToPath(path), [&](std::string_view message) {
+        document_.Load(path, [&](std::string_view message) {
             if (++noticeCount <= kNoticesShown) {
                 notices << QString::fromUtf8(message.data(), qsizetype(message.size()));
             }
@@ -87,7 +109,7 @@ bool FileCommands::Read(const QString& path) {
         HideProgressMessage();
         view_.SetZone(nullptr);
         dialogs_.ShowError(QString("Не удалось открыть карту %1.\n%2")
-                               .arg(Shown(path), QString::fromUtf8(error.what())));
+                               .arg(ShownPath(path), QString::fromUtf8(error.what())));
         return false;
     }
     view_.EndUpdate();
@@ -100,7 +122,7 @@ bool FileCommands::Read(const QString& path) {
         QString text = noticeCount == 1
                            ? notices.front()
                            : QString("При чтении карты %1 получено сообщений: %2.\n\n%3")
-                                 .arg(Shown(path))
+                                 .arg(ShownPath(path))
                                  .arg(noticeCount)
                                  .arg(notices.join('\n'));
         if (noticeCount > kNoticesShown) {
@@ -124,13 +146,13 @@ bool FileCommands::SaveChangesFirst() {
         break;
     }
     // A map that no file holds yet needs a name first.
-    QString path = mapFileName_;
-    if (path.isEmpty()) {
+    std::filesystem::path path = mapFileName_;
+    if (path.empty()) {
         const auto chosen = dialogs_.ChooseFile(FileDialogKind::SaveMap, QString());
         if (!chosen) {
             return false;
         }
-        path = *chosen;
+        path = ToPath(*chosen);
     }
     if (!Write(path, false)) {
         return false;
@@ -141,10 +163,10 @@ bool FileCommands::SaveChangesFirst() {
     return true;
 }
 
-bool FileCommands::Write(const QString& path, bool exportOnly) {
+bool FileCommands::Write(const std::filesystem::path& path, bool exportOnly) {
     ShowProgressMessage("Идёт сохранение...");
     try {
-        SaveMapFile(document_.EditedMap(), ToPath(path),
+        SaveMapFile(document_.EditedMap(), path,
                     exportOnly ? SaveMode::ExportOnly : SaveMode::Full);
     } catch (const std::exception& error) {
         HideProgressMessage();
@@ -157,29 +179,37 @@ bool FileCommands::Write(const QString& path, bool exportOnly) {
 
 void FileCommands::OpenCommand() {
     if (const auto path = dialogs_.ChooseFile(FileDialogKind::OpenMap, QString())) {
-        Open(*path);
+        Open(ToPath(*path));
     }
 }
 
 void FileCommands::SaveCommand() {
-    const auto path = dialogs_.ChooseFile(FileDialogKind::SaveMap, mapFileName_);
-    if (!path || !Write(*path, false)) {
+    const QString offered = mapFileName_.empty() ? QString() : ShownPath(mapFileName_);
+    const auto chosen = dialogs_.ChooseFile(FileDialogKind::SaveMap, offered);
+    if (!chosen) {
+        return;
+    }
+    // The name offered, taken as it is, is the map's own file even where the dialog could not
+    // show its bytes.
+    const std::filesystem::path path =
+        !offered.isEmpty() && *chosen == offered ? mapFileName_ : ToPath(*chosen);
+    if (!Write(path, false)) {
         return;
     }
     // The file now holds every change; only an export leaves the mark alone.
     document_.MarkSaved();
-    mapFileName_ = *path;
-    Remember(*path);
+    mapFileName_ = path;
+    Remember(path);
 }
 
 void FileCommands::ExportCommand() {
     if (const auto path = dialogs_.ChooseFile(FileDialogKind::ExportMap, QString())) {
-        Write(*path, true);
+        Write(ToPath(*path), true);
     }
 }
 
-void FileCommands::Remember(const QString& path) {
-    recent_.Add(ToPath(QFileInfo(path).absoluteFilePath()));
+void FileCommands::Remember(const std::filesystem::path& path) {
+    recent_.Add(path);
     emit MapFileChanged();
 }
 
@@ -187,14 +217,9 @@ void FileCommands::FillRecentMenu(QMenu& menu) {
     menu.clear();
     const auto& paths = recent_.Paths();
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const QString path = QString::fromStdU16String(paths[i].u16string());
-        QAction* item = menu.addAction(
-            QString("&%1 %2").arg(i + 1).arg(Shown(path).replace('&', "&&")), this, [this, path] {
-                // The entry may have gone since the menu was filled.
-                if (!Open(path) && !QFileInfo(path).isFile()) {
-                    dialogs_.ShowMessage(QString("Карта %1 не найдена.").arg(Shown(path)));
-                }
-            });
+        QAction* item =
+            menu.addAction(QString("&%1 %2").arg(i + 1).arg(ShownPath(paths[i]).replace('&', "&&")),
+                           this, [this, path = paths[i]] { OpenOrSayMissing(path); });
         item->setEnabled(recent_.Exists(i));
     }
     menu.setEnabled(!paths.empty());

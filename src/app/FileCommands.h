@@ -24,19 +24,23 @@ class FileCommands : public QObject {
 public:
     FileCommands(MapDocument& document, ZoneView& view, UserDialogs& dialogs, QObject* parent);
 
-    // The file the map was read from or last saved to; empty while no file holds it.
-    const QString& MapFileName() const { return mapFileName_; }
-    RecentMaps& Recent() { return recent_; }
+    // The file the map was read from or last saved to, by the bytes that name it on disk (they
+    // need not be UTF-8); empty while no file holds it.
+    const std::filesystem::path& MapFileName() const { return mapFileName_; }
+    const RecentMaps& Recent() const { return recent_; }
+    // Puts in the list read from the settings; the menu follows.
+    void SetRecent(RecentMaps recent);
 
     // Reads the map file in place of the current map, after offering to save unsaved changes.
-    // false when nothing was read (cancelled, missing, damaged); the map and its file name then
-    // stay as they were. Every error names the file.
-    bool Open(const QString& path);
+    // false when nothing was read (cancelled, missing, not a regular file, damaged); the map and
+    // its file name then stay as they were. A missing file is not reported here; every other
+    // error names the file.
+    bool Open(const std::filesystem::path& path);
     // Opens the map the program starts on; a map that is not there is said so, naming it.
-    void OpenAtStart(const QString& path);
+    void OpenAtStart(const std::filesystem::path& path);
     // Reads a recovery copy in place of the current map; the map then belongs to mapFileName and
     // counts as unsaved. false, with the reader's message shown, when the copy cannot be read.
-    bool OpenRecovered(const QString& copy, const QString& mapFileName);
+    bool OpenRecovered(const std::filesystem::path& copy, const std::filesystem::path& mapFileName);
 
     // "Открыть...", "Сохранить..." (which offers the map's own file name) and the export.
     void OpenCommand();
@@ -56,20 +60,25 @@ signals:
     void MapReplaced();
 
 private:
+    // Opens the file, or says that it is not there.
+    void OpenOrSayMissing(const std::filesystem::path& path);
     // Reads the file into the document; false and an error box naming the file on failure.
-    bool Read(const QString& path);
+    bool Read(const std::filesystem::path& path);
     // Writes the whole map or its export; false and an error box when writing failed.
-    bool Write(const QString& path, bool exportOnly);
-    void Remember(const QString& path);
+    bool Write(const std::filesystem::path& path, bool exportOnly);
+    void Remember(const std::filesystem::path& path);
 
     MapDocument& document_;
     ZoneView& view_;
     UserDialogs& dialogs_;
-    QString mapFileName_;
+    std::filesystem::path mapFileName_;
     RecentMaps recent_;
 };
 
-// The native path of a file name from the widgets.
+// The native path of a file name from the widgets, as the toolkit itself would open it.
 std::filesystem::path ToPath(const QString& fileName);
+// A path as the user reads it. A name that is not UTF-8 shows its stray bytes as replacement
+// characters; the file is still found by its bytes, which the program keeps.
+QString ShownPath(const std::filesystem::path& path);
 
 } // namespace orvelle

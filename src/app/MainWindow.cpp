@@ -23,6 +23,7 @@
 #include "display/ZoneViewport.h"
 #include "edit/AddSelectedToPath.h"
 #include "edit/MapDocument.h"
+#include "mapfile/SaveTarget.h"
 #include "model/Map.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"
@@ -57,12 +58,30 @@ namespace orvelle {
 namespace {
 
 constexpr char kAutosaveSection[] = "autosave";
+// How long news that recovery copies work again stay in the status bar.
+constexpr int kGoodNewsMs = 10000;
 
 QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
     layout->addWidget(label);
     return label;
+}
+
+// Why a map cannot be saved to the target, for a message that names it.
+QString RefusalReason(const SaveTarget& target) {
+    switch (target.kind) {
+    case SaveTarget::Kind::NotRegular:
+        return "это не обычный файл";
+    case SaveTarget::Kind::NoFolder:
+        return QString("нет папки %1").arg(ShownPath(target.file.parent_path()));
+    case SaveTarget::Kind::Relative:
+        return "это не полный путь";
+    case SaveTarget::Kind::ExistingFile:
+    case SaveTarget::Kind::NewFile:
+        break;
+    }
+    return {};
 }
 
 // The map files among the dropped ones, the first of them.
@@ -109,7 +128,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     CreateLayout();
     CreateMenus();
     CreateParts();
-    files_->Recent() = ReadRecentMaps(settings);
+    files_->SetRecent(ReadRecentMaps(settings));
     autosaver_->SetInterval(autosaveSeconds_);
     ShowActivePageQuietly(summaryPage_);
     DropFocus();
@@ -153,10 +172,10 @@ void MainWindow::CreateModel(const IniFile& settings) {
 }
 
 void MainWindow::ReadWindowSettings(const IniFile& file) {
-    // The path's own bytes: file names on this system need not fit any single-byte code page.
-    startMapFile_ = startMapFile_.isEmpty()
-                        ? QString::fromStdString(file.ReadString("interface", "lastmap", ""))
-                        : startMapFile_;
+    // The path's own bytes: file names on this system need not be text in any encoding.
+    if (startMapFile_.empty()) {
+        startMapFile_ = file.ReadString("interface", "lastmap", "");
+    }
     weights_ = ReadAutopilotWeights(file);
     links_ = ReadLinkSettings(file);
     autosaveSeconds_ = file.ReadInteger(kAutosaveSection, "autosave-seconds", 60);
@@ -171,8 +190,10 @@ void MainWindow::WriteSettings() {
     try {
         // Read again, so that lines edited by hand while the program ran are kept.
         IniFile settings(ToPath(iniFileName_));
-        // The map actually loaded: a start map that could not be opened is not remembered.
-        settings.WriteString("interface", "lastmap", files_->MapFileName().toStdString());
+        // The map actually loaded: a start map that could not be opened is not remembered, nor a
+        // name the file would not give back as it is (another file would open next time).
+        const std::string& lastMap = files_->MapFileName().native();
+        settings.WriteString("interface", "lastmap", IniFile::KeepsValue(lastMap) ? lastMap : "");
         WriteAutopilotWeights(settings, weights_);
         WriteLinkSettings(settings, links_);
         settings.WriteInteger(kAutosaveSection, "autosave-seconds", autosaver_->Interval());
@@ -271,6 +292,11 @@ void MainWindow::CreateLayout() {
     statusBar()->setObjectName("statusBar");
     statusBar()->addWidget(hoverStatus_);
     statusBar()->addWidget(mapStatus_, 1);
+    recoveryStatus_ = new QLabel(this);
+    recoveryStatus_->setObjectName("recoveryStatus");
+    // A long reason must not widen the window; the whole of it is in the tooltip.
+    recoveryStatus_->setMaximumWidth(420);
+    statusBar()->addPermanentWidget(recoveryStatus_);
 
     trayIcon_ = new QSystemTrayIcon(MakeProgramIcon(), this);
     trayIcon_->setObjectName("trayIcon");
@@ -375,6 +401,9 @@ void MainWindow::CreateParts() {
 
     autosaver_ = new Autosaver(
         *document_, recoveryDir_, [this] { return files_->MapFileName(); }, this);
+    autosaver_->onNews = [this](const QString& news, Autosaver::NewsKind kind) {
+        ShowRecoveryNews(news, kind == Autosaver::NewsKind::Passing);
+    };
     connect(files_, &FileCommands::MapReplaced, this, [this] {
         // A new map without zones changes no zone of the view, but the list must empty.
         RefillZoneList();
@@ -439,16 +468,32 @@ void MainWindow::StartUp() {
 
 bool MainWindow::OfferRecovery() {
     for (const Autosaver::LeftCopy& left : autosaver_->TakeLeftCopies()) {
-        const QString name = left.mapFileName.isEmpty() ? QString("без имени")
-                                                        : QFileInfo(left.mapFileName).fileName();
+        const QString written = left.written.toString("dd.MM.yyyy hh:mm");
+        // The recovered map is saved to the file the copy names: the user must see which one, and
+        // a name that no map could be saved to is not taken.
+        QString name = "без имени";
+        if (!left.mapFileName.empty()) {
+            name = ShownPath(left.mapFileName);
+            const SaveTarget target = InspectSaveTarget(left.mapFileName);
+            if (!target.Writable()) {
+                const QString kept = autosaver_->KeepAside(left);
+                dialogs_->ShowMessage(
+                    QString("Найдена несохранённая копия карты %1 от %2, но сохранить карту туда "
+                            "нельзя: %3. Копия сохранена в %4.")
+                        .arg(name, written, RefusalReason(target), QDir::toNativeSeparators(kept)));
+                continue;
+            }
+            if (target.file != left.mapFileName.lexically_normal()) {
+                name += QString(" (ссылка на %1)").arg(ShownPath(target.file));
+            }
+        }
         const QString question =
-            QString("Найдена несохранённая копия карты %1 от %2. Восстановить?")
-                .arg(name, left.written.toString("dd.MM.yyyy hh:mm"));
+            QString("Найдена несохранённая копия карты %1 от %2. Восстановить?").arg(name, written);
         if (!dialogs_->AskYesNo(question)) {
             autosaver_->Remove(left);
             continue;
         }
-        if (files_->OpenRecovered(left.copy, left.mapFileName)) {
+        if (files_->OpenRecovered(ToPath(left.copy), left.mapFileName)) {
             autosaver_->Adopt(left);
             return true;
         }
@@ -482,7 +527,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     // The drop ends once the handler returns; the save question must not run inside it.
-    QTimer::singleShot(0, this, [this, path] { files_->Open(path); });
+    QTimer::singleShot(0, this, [this, path] { files_->Open(ToPath(path)); });
 }
 
 void MainWindow::UpdateCaption() {
@@ -492,8 +537,8 @@ void MainWindow::UpdateCaption() {
     }
     appTitle_ = caption;
     trayIcon_->setToolTip(appTitle_);
-    if (files_ != nullptr && !files_->MapFileName().isEmpty()) {
-        caption += " - " + QFileInfo(files_->MapFileName()).fileName();
+    if (files_ != nullptr && !files_->MapFileName().empty()) {
+        caption += " - " + ShownPath(files_->MapFileName().filename());
     }
     if (document_ && document_->Modified()) {
         caption += " *";
@@ -503,6 +548,19 @@ void MainWindow::UpdateCaption() {
     if (!map.Creator().empty()) {
         mapStatus_->setText(UiText(map.Creator()) + ", скачана " +
                             QString::fromStdString(map.Created().Text()));
+    }
+}
+
+void MainWindow::ShowRecoveryNews(const QString& news, bool passing) {
+    recoveryStatus_->setText(news);
+    recoveryStatus_->setToolTip(news);
+    if (passing) {
+        QTimer::singleShot(kGoodNewsMs, recoveryStatus_, [label = recoveryStatus_, news] {
+            if (label->text() == news) {
+                label->clear();
+                label->setToolTip(QString());
+            }
+        });
     }
 }
 

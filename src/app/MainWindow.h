@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 class QComboBox;
@@ -46,7 +47,7 @@ struct MainWindowOptions {
     // Directory of the settings file and the short help, ending with a separator.
     QString appDir;
     // Opened when the window is first shown, in place of the last map; empty for the last map.
-    QString startMapFile;
+    std::filesystem::path startMapFile;
     // Replaces the standard dialogs (tests answer them); none means the standard ones.
     std::unique_ptr<UserDialogs> dialogs;
     // Where recovery copies go; empty for the user's data directory.
@@ -117,13 +118,15 @@ private:
     void ReadWindowSettings(const IniFile& file);
     void WriteSettings();
     void ShowError(const QString& message);
+    // What the autosaver says about its copies; passing news go after a while.
+    void ShowRecoveryNews(const QString& news, bool passing);
     void ShowActivePageQuietly(QWidget* page);
     void DropFocus();
     void ZoneChosen(int index);
 
     QString appDir_;
     QString iniFileName_;
-    QString startMapFile_;
+    std::filesystem::path startMapFile_;
     QString recoveryDir_;
     QString appTitle_;
     std::unique_ptr<UserDialogs> dialogs_;
@@ -164,6 +167,7 @@ private:
     QComboBox* zoneCombo_ = nullptr;
     QLabel* hoverStatus_ = nullptr;
     QLabel* mapStatus_ = nullptr;
+    QLabel* recoveryStatus_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenuBar_ = nullptr;

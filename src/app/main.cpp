@@ -5,7 +5,6 @@
 #include "display/GLSurface.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,6 +14,8 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -69,9 +70,17 @@ int main(int argc, char** argv) {
     orvelle::MainWindowOptions options;
     options.appDir = QApplication::applicationDirPath() + '/';
     if (!arguments.isEmpty()) {
-        options.startMapFile = QFileInfo(arguments[0]).absoluteFilePath();
-        if (!QFileInfo(options.startMapFile).isFile()) {
-            std::fprintf(stderr, "orvelle: %s: файл не найден\n", qPrintable(options.startMapFile));
+        // The name's own bytes, which need not be UTF-8; the toolkit has taken its options out.
+        std::error_code error;
+        const std::filesystem::path given(argv[1]);
+        const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+        options.startMapFile = error ? given : absolute;
+        const std::filesystem::file_status status =
+            std::filesystem::status(options.startMapFile, error);
+        if (!std::filesystem::exists(status)) {
+            std::fprintf(stderr, "orvelle: %s: файл не найден\n", options.startMapFile.c_str());
+        } else if (!std::filesystem::is_regular_file(status)) {
+            std::fprintf(stderr, "orvelle: %s: не обычный файл\n", options.startMapFile.c_str());
         }
     }
 

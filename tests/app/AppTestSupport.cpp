@@ -86,7 +86,7 @@ void MainWindowTest::Start(const QString& startMap) {
     OpenedUrls::Instance().urls.clear();
     MainWindowOptions options;
     options.appDir = QString::fromStdString(dir_.Path().string()) + '/';
-    options.startMapFile = startMap;
+    options.startMapFile = ToPath(startMap);
     options.dialogs = std::make_unique<ScriptedDialogs>(script_);
     options.recoveryDir = QString::fromStdString((dir_.Path() / "recovery").string());
     window_ = std::make_unique<MainWindow>(std::move(options));

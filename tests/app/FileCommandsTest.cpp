@@ -91,7 +91,7 @@ TEST_F(FileCommandsTest, StatusBarShowsWhereTheMapCameFromUnlessTheFileNamesNoCr
 
     const QString anonymous = PathIn("anonymous.qmap");
     WriteCompressedText(anonymous, "<?xml version=\"1.0\" ?><MAP version=\"1.0\"></MAP>");
-    Window().Files().Open(anonymous);
+    Window().Files().Open(ToPath(anonymous));
     EXPECT_EQ(Window().StatusText(1), origin);
 }
 
@@ -106,7 +106,7 @@ TEST_F(FileCommandsTest, OpeningASecondMapDropsTheSelectionAndShowsItsFirstZone)
     EXPECT_EQ(View().Selected(), nullptr);
     EXPECT_EQ(Zones()->count(), 3);
     EXPECT_EQ(Zones()->currentText(), "Gamma");
-    EXPECT_EQ(Window().Files().MapFileName(), second);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(second));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - second.qmap");
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -115,10 +115,10 @@ TEST_F(FileCommandsTest, AMapWithoutZonesLeavesNoZoneAndAnEmptyList) {
     StartOnWorld();
     const QString empty = PathIn("empty.qmap");
     WriteMapFile(empty, {});
-    Window().Files().Open(empty);
+    Window().Files().Open(ToPath(empty));
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_EQ(Zones()->count(), 0);
-    EXPECT_EQ(Window().Files().MapFileName(), empty);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(empty));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - empty.qmap");
 }
 
@@ -131,7 +131,7 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
     EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
     EXPECT_FALSE(Document().Modified());
-    EXPECT_EQ(Window().Files().MapFileName(), copy);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(copy));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
     Stop(); // nothing to ask any more
     EXPECT_EQ(script_.saveQuestions, 0);
@@ -153,7 +153,7 @@ TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
     EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
     EXPECT_TRUE(Document().Modified());
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_EQ(Window().windowTitle(), caption);
 }
 
@@ -187,9 +187,9 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         StartOnWorld();
         Edit();
         script_.saveAnswers.push_back(c.answer);
-        Window().Files().Open(second);
+        Window().Files().Open(ToPath(second));
         EXPECT_EQ(script_.saveQuestions, 1);
-        EXPECT_EQ(Window().Files().MapFileName(), c.opened ? second : world_);
+        EXPECT_EQ(Window().Files().MapFileName(), ToPath(c.opened ? second : world_));
         EXPECT_EQ(Document().Modified(), !c.opened);
         EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
         window_.reset();
@@ -245,13 +245,13 @@ TEST_F(FileCommandsTest, AFailedReadShowsTheErrorAndLeavesNoZoneCurrent) {
     const QString caption = Window().windowTitle();
     const QString broken = PathIn("broken.qmap");
     orvelle::test::WriteFileBytes(FsPath(broken), "this is not a zlib stream");
-    Window().Files().Open(broken);
+    Window().Files().Open(ToPath(broken));
     ASSERT_EQ(script_.errors.size(), 1);
     EXPECT_FALSE(script_.errors[0].isEmpty());
     EXPECT_EQ(View().CurrentZone(), nullptr);
     EXPECT_FALSE(View().Updating());
     EXPECT_EQ(Zones()->count(), Map().Zones().Count());
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_FALSE(ProgressWindow::Instance()->isVisible());
 }
@@ -263,17 +263,17 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheFileNameAndTheMark) {
     script_.files.push_back(PathIn("no-such-dir/copy.qmap"));
     Window().Files().SaveCommand();
     EXPECT_EQ(script_.errors.size(), 1);
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Document().Modified());
 }
 
 TEST_F(FileCommandsTest, AMissingFileOpensNothingAndSaysNothing) {
     StartOnWorld();
-    Window().Files().Open(PathIn("gone.qmap"));
-    Window().Files().Open(QString());
+    Window().Files().Open(ToPath(PathIn("gone.qmap")));
+    Window().Files().Open(ToPath(QString()));
     EXPECT_TRUE(script_.errors.isEmpty());
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_NE(View().CurrentZone(), nullptr);
 }
 
@@ -338,14 +338,14 @@ TEST_F(FileCommandsTest, TheLastMapReopensAtStartUnlessTheCommandLineNamesAnothe
     Stop();
     Start();
     EXPECT_TRUE(OpenedUrls::Instance().urls.isEmpty()) << "the settings file exists now";
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_EQ(Zones()->count(), 2);
     window_.reset();
 
     const QString other = PathIn("other.qmap");
     WriteMapFile(other, {"Gamma"});
     Start(other);
-    EXPECT_EQ(Window().Files().MapFileName(), other);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(other));
 }
 
 // A last map that is damaged or gone is reported by name once the window is up, and the map
@@ -358,7 +358,7 @@ TEST_F(FileCommandsTest, ABadLastMapIsNamedAndForgotten) {
     ASSERT_EQ(script_.errors.size(), 1);
     EXPECT_TRUE(script_.errors[0].contains(QDir::toNativeSeparators(world_)))
         << script_.errors[0].toStdString();
-    EXPECT_TRUE(Window().Files().MapFileName().isEmpty());
+    EXPECT_TRUE(Window().Files().MapFileName().empty());
     EXPECT_EQ(Window().windowTitle(), "Orvelle2");
     Stop();
     EXPECT_EQ(orvelle::test::ReadFileBytes(FsPath(world_)), "damaged") << "nothing wrote over it";
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
     text += "</MAP>";
     const QString noisy = PathIn("noisy.qmap");
     WriteCompressedText(noisy, text);
-    ASSERT_TRUE(Window().Files().Open(noisy));
+    ASSERT_TRUE(Window().Files().Open(ToPath(noisy)));
     ASSERT_EQ(script_.messages.size(), 1);
     EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30"))
         << script_.messages[0].toStdString();
@@ -402,7 +402,7 @@ TEST_F(FileCommandsTest, RecentMapsReopenAndAreRemembered) {
     StartOnWorld();
     const QString second = PathIn("second.qmap");
     WriteMapFile(second, {"Gamma"});
-    ASSERT_TRUE(Window().Files().Open(second));
+    ASSERT_TRUE(Window().Files().Open(ToPath(second)));
     auto* recent = Child<QMenu>("recentMenu");
     ASSERT_EQ(recent->actions().size(), 2);
     EXPECT_TRUE(recent->actions()[0]->text().endsWith("second.qmap"));
@@ -412,7 +412,7 @@ TEST_F(FileCommandsTest, RecentMapsReopenAndAreRemembered) {
     script_.saveAnswers.push_back(SaveAnswer::No);
     recent->actions()[1]->trigger();
     EXPECT_EQ(script_.saveQuestions, 1) << "asked about the unsaved changes first";
-    EXPECT_EQ(Window().Files().MapFileName(), world_);
+    EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     Stop();
     EXPECT_NE(orvelle::test::ReadFileBytes(dir_.Path() / "orvelle.ini").find("[recent-maps]"),
               std::string::npos);
@@ -423,6 +423,63 @@ TEST_F(FileCommandsTest, RecentMapsReopenAndAreRemembered) {
     ASSERT_EQ(recent->actions().size(), 2);
     EXPECT_TRUE(recent->actions()[0]->text().endsWith("world.qmap"));
     EXPECT_FALSE(recent->actions()[1]->isEnabled()) << "a map no longer there is greyed out";
+}
+
+// A settings file may hold any bytes: an entry that is no UTF-8 shows readably and opens the file
+// its bytes name, and the list is offered even when no map opens at start.
+TEST_F(FileCommandsTest, RecentMapsOfAnyBytesShowAndOpenWithoutAMapAtStart) {
+    const std::filesystem::path odd = dir_ / "\xCA\xE0\xF0\xF2\xE0.qmap"; // Windows-1251
+    SaveMapFile(*MakeMap({"Gamma"}), odd);
+    world_ = PathIn("world.qmap");
+    WriteMapFile(world_, {"Alpha", "Beta"});
+    WriteSettings("[recent-maps]\nmap1=" + odd.string() + "\nmap2=" + world_.toStdString() + "\n");
+    Start();
+    EXPECT_TRUE(Window().Files().MapFileName().empty());
+    auto* recent = Child<QMenu>("recentMenu");
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->isEnabled());
+    EXPECT_TRUE(recent->actions()[0]->text().startsWith("&1 " + PathIn("") +
+                                                        QChar(QChar::ReplacementCharacter)))
+        << recent->actions()[0]->text().toStdString();
+    EXPECT_TRUE(recent->actions()[1]->text().endsWith("world.qmap"));
+
+    recent->actions()[0]->trigger();
+    EXPECT_EQ(Window().Files().MapFileName(), odd);
+    EXPECT_EQ(Zones()->currentText(), "Gamma");
+    EXPECT_TRUE(script_.errors.isEmpty()) << script_.errors.join('\n').toStdString();
+    EXPECT_TRUE(script_.messages.isEmpty()) << script_.messages.join('\n').toStdString();
+    Stop();
+    const std::string settings = orvelle::test::ReadFileBytes(dir_ / "orvelle.ini");
+    EXPECT_NE(settings.find("lastmap=" + odd.string() + "\n"), std::string::npos);
+    EXPECT_NE(settings.find("map1=" + odd.string() + "\n"), std::string::npos);
+
+    Start(); // the last map, by its bytes
+    EXPECT_EQ(Window().Files().MapFileName(), odd);
+    EXPECT_TRUE(script_.errors.isEmpty()) << script_.errors.join('\n').toStdString();
+}
+
+// A name that is there but no regular file is said to be so, not missing, and nothing is read
+// from it (a FIFO would wait for a writer).
+TEST_F(FileCommandsTest, WhatIsNoRegularFileIsSaidSo) {
+    StartOnWorld();
+    ASSERT_EQ(mkfifo((dir_ / "pipe.qmap").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir_ / "folder.qmap");
+    const QString notRegular = "Карта %1 не открыта: это не обычный файл.";
+    for (const QString& path : {PathIn("pipe.qmap"), PathIn("folder.qmap"), QString("/dev/zero")}) {
+        script_.errors.clear();
+        script_.files.push_back(path);
+        Window().Files().OpenCommand();
+        EXPECT_EQ(script_.errors, QStringList{notRegular.arg(path)});
+        EXPECT_TRUE(script_.messages.isEmpty()) << script_.messages.join('\n').toStdString();
+        EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
+    }
+    window_.reset();
+    script_ = DialogScript();
+    Start(PathIn("pipe.qmap")); // as the command line gives it
+    EXPECT_EQ(script_.errors, QStringList{notRegular.arg(PathIn("pipe.qmap"))});
+    EXPECT_TRUE(script_.messages.isEmpty()) << script_.messages.join('\n').toStdString();
+    EXPECT_TRUE(Window().Files().MapFileName().empty());
 }
 
 // A map file dropped on the window opens as "Открыть..." would open it.
@@ -437,7 +494,7 @@ TEST_F(FileCommandsTest, ADroppedMapOpens) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window(), &drop);
-    QTRY_COMPARE(Window().Files().MapFileName(), second);
+    QTRY_VERIFY(Window().Files().MapFileName() == ToPath(second));
     EXPECT_EQ(Zones()->currentText(), "Gamma");
 
     QMimeData other;

@@ -1,6 +1,7 @@
 // A run of the program that the recovery test kills: it opens the map, makes two edits, writes
 // its recovery copy, says "ready" on standard output and waits to be killed.
 #include "app/Autosaver.h"
+#include "app/FileCommands.h"
 #include "app/MainWindow.h"
 #include "display/GLSurface.h"
 #include "edit/MapDocument.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     MainWindowOptions options;
     options.appDir = arguments[1];
     options.recoveryDir = arguments[2];
-    options.startMapFile = arguments[3];
+    options.startMapFile = ToPath(arguments[3]);
     options.dialogs = std::make_unique<NoDialogs>();
     MainWindow window(std::move(options));
     window.show();

@@ -98,6 +98,9 @@ TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
     WriteFileBytes(dir / "broken.qmap", "not a map");
     WriteMapText(dir / "bad.qmap", "<MAP><ZONE id=\"1\"><B X=\"a\" Y=\"0\" t=\"1\"/></ZONE></MAP>");
     WriteMapText(dir / "good.qmap", kMap);
+    // Reading a FIFO must not wait for a writer, nor a device give bytes for ever.
+    ASSERT_EQ(mkfifo((dir / "pipe.qmap").c_str(), 0644), 0);
+    const std::string pipe = "Cannot open file \"pipe.qmap\". Not a regular file";
     const struct {
         std::string arguments;
         std::string message;
@@ -105,12 +108,19 @@ TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
         {"convert broken.qmap out.qmap", "Error"},
         {"export bad.qmap out.qmap", "'a' is not a valid integer value"},
         {"info missing.qmap", "Cannot open file \"missing.qmap\". No such file or directory"},
+        {"info pipe.qmap", pipe},
+        {"convert pipe.qmap out.qmap", pipe},
+        {"export pipe.qmap out.xmap", pipe},
+        {"route pipe.qmap --zone 1 --from 0,0 --to 1,1", pipe},
+        {"picture pipe.qmap --zone 1 out.png --minimap", pipe},
+        {"info /dev/zero", "Cannot open file \"/dev/zero\". Not a regular file"},
         {"convert good.qmap nowhere/out.qmap",
          "Cannot create file \"nowhere/out.qmap\". No such file or directory"},
     };
     const std::set<std::string> before = Entries(dir);
     for (const auto& c : cases) {
-        const Outcome outcome = RunCli(dir, c.arguments);
+        // A read that waits ends with the timeout's own exit code.
+        const Outcome outcome = RunCli(dir, c.arguments, "out.txt", "timeout 60 ");
         EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
         EXPECT_NE(LastLine(outcome.err).find(c.message), std::string::npos) << outcome.err;
         // Neither the output named, nor a folder for it, nor a temporary file is left.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace orvelle;
@@ -531,6 +532,42 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
                   "Cannot open file \"" + missing.string() + "\". No such file or directory");
     }
     ExpectUntouched(map);
+}
+
+// Only a regular file is read: a FIFO would wait for a writer for ever and a device could give
+// bytes for ever. Both readers say so at once, naming the file.
+TEST(MapFileRead, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.qmap");
+    ASSERT_EQ(mkfifo((dir / "pipe.qmap").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe.qmap", dir / "to-pipe.qmap");
+    const struct {
+        std::filesystem::path name;
+        std::string reason;
+    } cases[] = {
+        {dir / "pipe.qmap", "Not a regular file"},
+        {dir / "to-pipe.qmap", "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {dir / "folder.qmap", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = "Cannot open file \"" + c.name.string() + "\". " + c.reason;
+        Map map;
+        FillExisting(map);
+        try {
+            LoadMapFile(c.name, map);
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const MapFileError& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+        ExpectUntouched(map);
+        try {
+            ReadMapText(c.name);
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const MapFileError& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
 }
 
 TEST(MapFileRead, RefusesFilesBeyondTheLimits) {

@@ -45,8 +45,8 @@ TEST(RecentMaps, KeepsTheNewestEightOnceEachNewestFirst) {
     for (const char* refused : {"", "two\nlines.qmap", "/maps/blank.qmap ", "/maps/tab.qmap\t"}) {
         EXPECT_FALSE(relative.Add(refused)) << refused;
     }
-    EXPECT_FALSE(relative.Add("/" + std::string(IniFile::kMaxValueLength, 'm')));
     EXPECT_EQ(relative.Paths().size(), 1u);
+    EXPECT_TRUE(relative.Add("/" + std::string(3000, 'm'))) << "any length is kept";
 }
 
 TEST(RecentMaps, NamesOfOneFileOnDiskAreOneEntry) {
@@ -93,6 +93,7 @@ TEST(RecentMaps, TellsWhichFilesExistAndDropsTheMissing) {
 TEST(RecentMaps, RoundTripsThroughTheSettingsFile) {
     TempDir dir;
     RecentMaps maps;
+    maps.Add(dir / "\xF1\xF2\xE0\xF0\xE0\xFF.qmap"); // a name in Windows-1251 bytes
     maps.Add(dir / "старая карта.qmap");
     maps.Add(dir / "new; =map.qmap");
     {
@@ -103,7 +104,8 @@ TEST(RecentMaps, RoundTripsThroughTheSettingsFile) {
     }
     const std::string text = ReadFileBytes(dir / "orvelle.ini");
     EXPECT_NE(text.find("\n[recent-maps]\nmap1=" + (dir / "new; =map.qmap").string() +
-                        "\nmap2=" + (dir / "старая карта.qmap").string() + "\nmap3=\n"),
+                        "\nmap2=" + (dir / "старая карта.qmap").string() +
+                        "\nmap3=" + (dir / "\xF1\xF2\xE0\xF0\xE0\xFF.qmap").string() + "\nmap4=\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(ReadRecentMaps(IniFile(dir / "orvelle.ini")), maps);

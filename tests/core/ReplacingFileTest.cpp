@@ -1,6 +1,7 @@
 #include "mapfile/ReplacingFile.h"
 
 #include "mapfile/MapFileError.h"
+#include "mapfile/SaveTarget.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -147,3 +148,47 @@ TEST(ReplacingFile, ASignalHandlerRemovesNamedTemporaries) {
 }
 
 } // namespace
+
+// A name the program did not choose itself is shown with the file a save would write, and
+// refused where no map can be saved.
+TEST(SaveTarget, TellsWhereASaveWouldWriteAndWhetherItCan) {
+    TempDir temp;
+    namespace fs = std::filesystem;
+    using Kind = SaveTarget::Kind;
+    const fs::path dir = fs::canonical(temp.Path());
+    WriteFileBytes(dir / "real.qmap", "map");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe.qmap").c_str(), 0644), 0);
+    fs::create_symlink("real.qmap", dir / "link.qmap");
+    fs::create_symlink("folder/new.qmap", dir / "dangling.qmap");
+    fs::create_symlink("pipe.qmap", dir / "to-pipe.qmap");
+    fs::create_symlink("folder", dir / "folder-link");
+    fs::create_symlink("loop.qmap", dir / "loop.qmap");
+    const std::string cp1251 = "\xCA\xE0\xF0\xF2\xE0.qmap";
+    const struct {
+        fs::path name;
+        Kind kind;
+        fs::path file;
+    } cases[] = {
+        {dir / "real.qmap", Kind::ExistingFile, dir / "real.qmap"},
+        {dir / "link.qmap", Kind::ExistingFile, dir / "real.qmap"},
+        {dir / "folder-link" / "x.qmap", Kind::NewFile, dir / "folder" / "x.qmap"},
+        {dir / "dangling.qmap", Kind::NewFile, dir / "folder" / "new.qmap"},
+        {dir / "folder" / ".." / "new.qmap", Kind::NewFile, dir / "new.qmap"},
+        {dir / cp1251, Kind::NewFile, dir / cp1251},
+        {dir / "folder", Kind::NotRegular, dir / "folder"},
+        {dir / "pipe.qmap", Kind::NotRegular, dir / "pipe.qmap"},
+        {dir / "to-pipe.qmap", Kind::NotRegular, dir / "pipe.qmap"},
+        {"/dev/zero", Kind::NotRegular, "/dev/zero"},
+        {dir / "loop.qmap", Kind::NotRegular, dir / "loop.qmap"},
+        {dir / "gone" / "x.qmap", Kind::NoFolder, dir / "gone" / "x.qmap"},
+        {dir / "real.qmap" / "x.qmap", Kind::NoFolder, dir / "real.qmap" / "x.qmap"},
+        {"maps/x.qmap", Kind::Relative, "maps/x.qmap"},
+    };
+    for (const auto& c : cases) {
+        const SaveTarget target = InspectSaveTarget(c.name);
+        EXPECT_EQ(target.kind, c.kind) << c.name;
+        EXPECT_EQ(target.file, c.file) << c.name;
+        EXPECT_EQ(target.Writable(), c.kind == Kind::ExistingFile || c.kind == Kind::NewFile);
+    }
+}

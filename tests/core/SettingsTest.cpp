@@ -8,7 +8,9 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace orvelle;
 using orvelle::test::ReadFileBytes;
@@ -166,9 +168,9 @@ TEST(SettingsFile, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(file.ReadInteger("one", "k", 9), 1);
 }
 
-TEST(SettingsFile, ReadsNamesWithoutCaseAndValuesTrimmed) {
+TEST(SettingsFile, ReadsNamesWithoutCaseAndValuesTrimmedAndWhole) {
     TempDir dir;
-    const std::string longValue(3000, 'v');
+    const std::string longValue(5000, 'v');
     WriteFileBytes(dir / "s.ini", "\xEF\xBB\xBF[Map-View]\r\n"
                                   "; scale=99\r\n"
                                   "  SCALE =  64.5 \t\r\n"
@@ -179,7 +181,7 @@ TEST(SettingsFile, ReadsNamesWithoutCaseAndValuesTrimmed) {
     const IniFile file(dir / "s.ini");
     EXPECT_EQ(file.ReadFloat("map-view", "Scale", 0), 64.5); // the first of two
     EXPECT_EQ(file.ReadString("MAP-VIEW", "note", ""), "a=b ; kept");
-    EXPECT_EQ(file.ReadString("map-view", "long", ""), longValue.substr(0, 2047));
+    EXPECT_EQ(file.ReadString("map-view", "long", ""), longValue);
     EXPECT_EQ(file.ReadString("map-view", "extra", ""), "x"); // a repeated section is searched too
 }
 
@@ -274,6 +276,34 @@ TEST(SettingsFile, CutsValuesAtALineBreak) {
     file.WriteString("map-view", "grid", "1\n[injected]\nx=1");
     file.Save();
     EXPECT_EQ(ReadFileBytes(name), "[interface]\nlastmap=/maps/a.qmap\n\n[map-view]\ngrid=1\n");
+}
+
+// A file name written into the settings must open the same file when read back: any length and
+// any bytes are kept, and what a line cannot hold is known before it is written.
+TEST(SettingsFile, GivesBackEveryValueItKeeps) {
+    TempDir dir;
+    const std::vector<std::string> kept = {
+        "/" + std::string(3000, 'd') + "/map.qmap",
+        "/maps/\xCA\xE0\xF0\xF2\xE0 \xEA\xE0\xF0\xF2\xFB.qmap", // Windows-1251 bytes
+        "a=b ; [c] #\"'",
+        "",
+    };
+    {
+        IniFile file(dir / "s.ini");
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_TRUE(IniFile::KeepsValue(kept[i])) << kept[i];
+            file.WriteString("recent-maps", "map" + std::to_string(i), kept[i]);
+        }
+        file.Save();
+    }
+    const IniFile back(dir / "s.ini");
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(back.ReadString("recent-maps", "map" + std::to_string(i), "none"), kept[i]);
+    }
+    for (const char* lost :
+         {" /lead.qmap", "/trail.qmap ", "/tab.qmap\t", "/two\nlines", "/cr\r"}) {
+        EXPECT_FALSE(IniFile::KeepsValue(lost)) << lost;
+    }
 }
 
 TEST(SettingsFile, SavesThroughALinkAndLeavesNoOtherFile) {

@@ -37,8 +37,9 @@ enum class SaveMode {
 };
 
 // Replaces the content of the map by the content of the file. On any error the map stays as it
-// was; running out of memory is reported as a MapFileError too. The file is inflated on a thread
-// of its own while this one reads the text.
+// was; running out of memory is reported as a MapFileError too. A name that is not a regular file
+// (a directory, a FIFO, a device) is refused without waiting on it. The file is inflated on a
+// thread of its own while this one reads the text.
 void LoadMapFile(const std::filesystem::path& fileName, Map& map,
                  const MapMessageHandler& onMessage = {}, const MapFileLimits& limits = {},
                  const TextPipeShape& shape = {});

@@ -729,19 +729,32 @@ private:
     AutopilotPath* path_ = nullptr;
 };
 
-// An open file, closed when it goes.
+// An open file, closed when it goes. Only a regular file is opened: a FIFO would wait for a writer
+// and a device could give bytes for ever. The name is looked at first, and the file opened without
+// waiting and looked at again, as the name may have changed in between.
 class InputFile {
 public:
-    explicit InputFile(const std::filesystem::path& fileName)
-        : fd_(open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit InputFile(const std::filesystem::path& fileName) {
+        struct stat info {};
+        if (stat(fileName.c_str(), &info) != 0) {
+            ThrowFileError("Cannot open file", fileName, errno);
+        }
+        RefuseUnlessRegular(info, fileName);
+        fd_ = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
             ThrowFileError("Cannot open file", fileName, errno);
         }
-        struct stat info {};
-        if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+        const bool looked = fstat(fd_, &info) == 0;
+        const int error = errno;
+        if (!looked || !S_ISREG(info.st_mode)) {
             close(fd_);
-            ThrowFileError("Cannot open file", fileName, EISDIR);
+            if (!looked) {
+                ThrowFileError("Cannot open file", fileName, error);
+            }
+            RefuseUnlessRegular(info, fileName);
         }
+        // Reads of a regular file never wait anyway; the flag goes so that nothing depends on it.
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
     ~InputFile() { close(fd_); }
     InputFile(const InputFile&) = delete;
@@ -749,7 +762,18 @@ public:
     int Fd() const { return fd_; }
 
 private:
-    int fd_;
+    static void RefuseUnlessRegular(const struct stat& info,
+                                    const std::filesystem::path& fileName) {
+        if (S_ISDIR(info.st_mode)) {
+            ThrowFileError("Cannot open file", fileName, EISDIR);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw MapFileError("Cannot open file \"" + fileName.string() +
+                               "\". Not a regular file");
+        }
+    }
+
+    int fd_ = -1;
 };
 
 // Reads the whole text (the reader's own parts, or an error) and then replaces the map's zones.

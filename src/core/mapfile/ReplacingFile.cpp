@@ -54,8 +54,17 @@ void ReleasePendingName(int slot) {
     }
 }
 
-// Where a symbolic link leads, link after link; the path itself when it is none.
-std::filesystem::path FollowLinks(const std::filesystem::path& target) {
+// A short name of its own, so that it fits wherever the target's name fits.
+std::string TemporaryName() {
+    char name[32];
+    std::snprintf(name, sizeof name, ".orvelle-%08x.tmp",
+                  static_cast<unsigned>(std::random_device()()));
+    return name;
+}
+
+} // namespace
+
+std::filesystem::path ReplacingFile::FileReplaced(const std::filesystem::path& target) {
     std::filesystem::path path = target;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info {};
@@ -72,18 +81,8 @@ std::filesystem::path FollowLinks(const std::filesystem::path& target) {
     return path; // a loop: stat reports it
 }
 
-// A short name of its own, so that it fits wherever the target's name fits.
-std::string TemporaryName() {
-    char name[32];
-    std::snprintf(name, sizeof name, ".orvelle-%08x.tmp",
-                  static_cast<unsigned>(std::random_device()()));
-    return name;
-}
-
-} // namespace
-
 ReplacingFile::ReplacingFile(std::filesystem::path target, Temporary temporary)
-    : ByteSink(256 * 1024), target_(std::move(target)), file_(FollowLinks(target_)) {
+    : ByteSink(256 * 1024), target_(std::move(target)), file_(FileReplaced(target_)) {
     directory_ = file_.parent_path();
     if (directory_.empty()) {
         directory_ = ".";

@@ -31,6 +31,10 @@ public:
     // Writes out what is buffered, flushes it to disk and puts the file in the target's place.
     void Commit();
 
+    // The file a save to the target replaces: the target with its symbolic links followed, link
+    // after link, whether or not the last of them names an existing file.
+    static std::filesystem::path FileReplaced(const std::filesystem::path& target);
+
     // Removes the named temporary files of the saves in progress, for a handler of a signal that
     // ends the program. Async-signal-safe.
     static void RemovePendingTemporaryFiles() noexcept;

@@ -213,9 +213,12 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     if (!place.keyLine) {
         return std::string(defaultValue);
     }
-    const std::string_view value =
-        Trim(std::string_view(lines_[*place.keyLine].text).substr(place.valueStart));
-    return std::string(value.substr(0, kMaxValueLength));
+    return std::string(
+        Trim(std::string_view(lines_[*place.keyLine].text).substr(place.valueStart)));
+}
+
+bool IniFile::KeepsValue(std::string_view value) {
+    return value == Trim(value) && value.find_first_of("\r\n") == std::string_view::npos;
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,

@@ -10,8 +10,8 @@
 
 // The settings file as a document in memory: an INI text of "[section]" lines and "key=value"
 // lines, read once when the object is made. Section and key names match without regard to ASCII
-// letter case; a value is read trimmed of blanks and cut to 2047 characters, and reads give the
-// caller's default for a missing file, section or key. Writes change the lines in memory: the value
+// letter case; a value is read whole, trimmed of blanks, and reads give the caller's default for a
+// missing file, section or key. Writes change the lines in memory: the value
 // is replaced where it stands or added to its section (a new section at the end, after a blank
 // line). Save then replaces the file at once, so that it is never seen half written; every line
 // the program did not write, comments included, keeps its bytes and its line end (CR LF or LF;
@@ -20,8 +20,6 @@ namespace orvelle {
 
 class IniFile {
 public:
-    static constexpr size_t kMaxValueLength = 2047;
-
     // Never blocks and never throws for what the file is: a file that cannot be read as a regular
     // file (a directory, a FIFO, one the user may not read) reads as empty, and LoadError tells
     // why.
@@ -38,6 +36,11 @@ public:
     double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
     Color ReadColor(std::string_view section, std::string_view key,
                     const Color& defaultColor) const;
+
+    // Whether a value reads back exactly as written: a line break would open a new line of the
+    // file and blanks around it are trimmed. A name that must not change (a file's) is written
+    // only when it is kept.
+    static bool KeepsValue(std::string_view value);
 
     // A line break in a value would open a new line of the file, so a value ends at its first CR or
     // LF.

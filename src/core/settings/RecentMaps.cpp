@@ -26,14 +26,6 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return a == b || std::filesystem::equivalent(a, b, error);
 }
 
-// A value of the settings file reads back trimmed of blanks, cut at a line break and to the
-// longest value.
-bool KeepsInSettings(const std::string& text) {
-    return !text.empty() && text.size() <= IniFile::kMaxValueLength &&
-           text.find_first_of("\r\n") == std::string::npos && text.front() != ' ' &&
-           text.front() != '\t' && text.back() != ' ' && text.back() != '\t';
-}
-
 } // namespace
 
 bool RecentMaps::Add(const std::filesystem::path& path) {
@@ -41,7 +33,7 @@ bool RecentMaps::Add(const std::filesystem::path& path) {
         return false;
     }
     std::filesystem::path normal = Normal(path);
-    if (!KeepsInSettings(normal.string())) {
+    if (!IniFile::KeepsValue(normal.native())) {
         return false;
     }
     Remove(normal);
@@ -95,7 +87,7 @@ RecentMaps ReadRecentMaps(const IniFile& file) {
 
 void WriteRecentMaps(IniFile& file, const RecentMaps& maps) {
     for (std::size_t i = 0; i < RecentMaps::kMaxCount; ++i) {
-        file.WriteString(kSection, Key(i), i < maps.Paths().size() ? maps.Paths()[i].string() : "");
+        file.WriteString(kSection, Key(i), i < maps.Paths().size() ? maps.Paths()[i].native() : "");
     }
 }
 

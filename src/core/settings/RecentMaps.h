@@ -22,8 +22,8 @@ public:
     // naming the same file goes, be it the same path or another name of the same file on disk
     // (a link to it, or a link it is). The path kept is the one given, not the link's target, so
     // the menu shows the name the user chose. The oldest entry past kMaxCount goes. A path the
-    // settings file could not give back as it is (empty, holding a line break, ending in a blank,
-    // or longer than a value may be) is not added: false then.
+    // settings file could not give back as it is (empty, holding a line break, beginning or ending
+    // in a blank) is not added: false then.
     bool Add(const std::filesystem::path& path);
     // Removes the entry naming the same file as the path, if any; true when there was one.
     bool Remove(const std::filesystem::path& path);
