@@ -17,10 +17,16 @@
 
 // The map being edited: owns the map and its undo history, and is the one way in which the
 // program changes map content. Every edit below is one undoable step (or part of the open group,
-// or more typing of the step before); equal values change nothing and record nothing. The model
-// raises its events as for any change, so the view and the pages follow edits, undo and redo
-// alike. Whether the map has unsaved changes is decided here alone: it follows the history's
-// clean state, set by a load and by a successful full save.
+// or more typing of the step before); equal values change nothing and record nothing. Whether the
+// map has unsaved changes is decided here alone: it follows the history's clean state, set by a
+// load and by a successful full save.
+//
+// What listeners may rely on: an edit, undo or redo first settles the history (the step is
+// recorded, or the position moved over it), then applies the step through the model's setters, so
+// the model raises its events (locations, paths) as for any change and the view and the pages
+// follow edits, undo and redo alike; then historyChanged is raised once. Whoever hears a model
+// event during the step already reads the state after it from the document: Modified(), State(),
+// the undo and redo labels. Nobody may edit the map then (std::logic_error).
 namespace orvelle {
 
 class Location;
@@ -30,8 +36,9 @@ class Zone;
 
 class MapDocument {
 public:
-    // Raised after every edit, undo and redo, load and change of the clean state: whatever shows
-    // Modified(), the undo and redo labels or their availability follows it.
+    // Raised once after every edit, undo and redo (once the step is applied), load and change of
+    // the clean state: whatever shows Modified(), the undo and redo labels or their availability
+    // follows it.
     Notifier<MapDocument&> historyChanged;
 
     // The history keeps to historyBytes (64 MiB by default), dropping its oldest steps.
@@ -83,6 +90,8 @@ public:
     // when the step removes paths (UndoInView does all of this for a view).
     std::optional<EditTarget> Undo();
     std::optional<EditTarget> Redo();
+    // Undo or Redo, by the direction.
+    std::optional<EditTarget> Travel(EditDirection direction);
 
     // Typing into a name, clan or notes field makes one step per field and location for as long
     // as nothing else comes between; this ends the step at once (the field lost the focus).
@@ -147,19 +156,18 @@ public:
     void AppendRoute(Zone& zone, const AutopilotPath& path, std::span<Location* const> locations);
 
 private:
-    // Runs the change on the location and records the plain fields it changed there, and with
-    // Location::kWithNeighbours in the eight neighbours whose road forms it may recompute.
-    template <typename Change>
-    void EditFields(Location& location, EditKind kind, bool withNeighbours, Change change);
+    // Records and applies the change of the location's plain fields that `change` makes to a
+    // copy of them, with the road forms it recomputes around the location.
+    template <typename Change> void EditFields(Location& location, EditKind kind, Change change);
+    void EditFlag(Location& location, EditKind kind, LocationFields::Flag flag, bool value);
     void EditText(Location& location, EditKind kind, std::string_view value);
     int PathIndex(Zone& zone, const AutopilotPath& path) const;
     // Every edit checks both first: its zone is one of the map's, and no step is being undone or
     // redone (a listener editing then is a fault).
     void CheckZone(const Zone& zone) const;
     void CheckNotApplying() const;
-    // Undoes (back) or redoes the step next to the history's position.
-    std::optional<EditTarget> Travel(bool back);
-    // Records the step: as a new one, into the open group's, or as more typing.
+    // Records the step (as a new one, into the open group's, or as more typing), applies it and
+    // tells historyChanged.
     void Commit(EditStep step);
     void Changed() { historyChanged(*this); }
 

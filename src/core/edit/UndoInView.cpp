@@ -7,22 +7,20 @@ namespace orvelle {
 
 namespace {
 
-enum class Way { Back, Forward };
-
-bool StepInView(MapDocument& document, ZoneView& view, Way way) {
-    const EditHistory& history = document.History();
-    const EditStep* step = way == Way::Back ? history.UndoStep() : history.RedoStep();
+bool StepInView(MapDocument& document, ZoneView& view, EditDirection direction) {
+    const EditStep* step = direction == EditDirection::Undo ? document.History().UndoStep()
+                                                            : document.History().RedoStep();
     if (step == nullptr) {
         return false;
     }
-    const bool paths = IsPathKind(step->Kind());
+    const bool paths = step->ChangesPaths();
     if (paths) {
         view.SetSelectedPath(nullptr);
         view.BeginUpdate();
     }
     std::optional<EditTarget> target;
     try {
-        target = way == Way::Back ? document.Undo() : document.Redo();
+        target = document.Travel(direction);
     } catch (...) {
         if (paths) {
             view.EndUpdate();
@@ -52,11 +50,11 @@ void SelectEditTarget(ZoneView& view, const EditTarget& target) {
 }
 
 bool UndoInView(MapDocument& document, ZoneView& view) {
-    return StepInView(document, view, Way::Back);
+    return StepInView(document, view, EditDirection::Undo);
 }
 
 bool RedoInView(MapDocument& document, ZoneView& view) {
-    return StepInView(document, view, Way::Forward);
+    return StepInView(document, view, EditDirection::Redo);
 }
 
 } // namespace orvelle
