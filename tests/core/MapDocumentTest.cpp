@@ -8,6 +8,7 @@
 #include "model/MapClasses.h"
 #include "settings/IniFile.h"
 #include "support/MapFileSupport.h"
+#include "support/ModelFixtures.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
 
@@ -22,22 +23,6 @@ using namespace orvelle;
 using namespace orvelle::test;
 
 namespace {
-
-Zone& AddZone(Map& map, int id) {
-    Zone& zone = map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
-    zone.SetId(id);
-    return zone;
-}
-
-AutopilotPath& AddPath(Zone& zone, std::string_view name, std::vector<std::pair<int, int>> points) {
-    auto path = std::make_unique<AutopilotPath>(name);
-    for (auto [x, y] : points) {
-        path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
-    }
-    AutopilotPath& added = *path;
-    zone.Paths().Add(std::move(path));
-    return added;
-}
 
 // Makes random user edits through the document: the fields and texts of the locations of a
 // small window of a zone, and the zone's paths. Texts are typed letter by letter, as a field

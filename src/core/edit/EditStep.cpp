@@ -69,11 +69,15 @@ EditStep::EditStep(EditKind kind, Zone& zone) noexcept : zone_(&zone), kind_(kin
     Measure();
 }
 
+EditStep::EditStep(EditKind kind) noexcept : zone_(nullptr), kind_(kind) {
+    Measure();
+}
+
 EditStep::~EditStep() = default;
 
 EditStep::More& EditStep::MoreChanges() {
     if (!more_) {
-        more_ = std::make_unique<More>(More{ZoneChanges(zone_)});
+        more_ = std::make_unique<More>(More{ZoneChanges(zone_), nullptr});
     }
     return *more_;
 }
@@ -84,10 +88,11 @@ const std::vector<EditStep::Record>& EditStep::Records() const noexcept {
 }
 
 std::size_t EditStep::FieldCount() const noexcept {
-    if (!hasFirst_) {
-        return 0;
+    std::size_t count = hasFirst_ ? 1 : 0;
+    if (more_) {
+        count += more_->changes.Fields().size() + (more_->map ? more_->map->FieldCount() : 0);
     }
-    return 1 + (more_ ? more_->changes.Fields().size() : 0);
+    return count;
 }
 
 void EditStep::AddField(const FieldChange& change) {
@@ -101,6 +106,28 @@ void EditStep::AddField(const FieldChange& change) {
 
 void EditStep::AddRecord(Record record) {
     MoreChanges().changes.AppendRecord(std::move(record));
+}
+
+void EditStep::AddChanges(const ZoneChanges& changes) {
+    for (const FieldChange& change : changes.Fields()) {
+        AddField(change);
+    }
+    for (const Record& record : changes.Records()) {
+        AddRecord(record);
+    }
+}
+
+MapChanges& EditStep::MapPart(Map& map) {
+    More& more = MoreChanges();
+    if (!more.map) {
+        more.map = std::make_unique<MapChanges>(map);
+    }
+    return *more.map;
+}
+
+bool EditStep::CanAbsorb(const EditStep& later) const noexcept {
+    return zone_ != nullptr && zone_ == later.zone_ && MapPart() == nullptr &&
+           later.MapPart() == nullptr;
 }
 
 void EditStep::Absorb(const EditStep& later) {
@@ -132,10 +159,14 @@ bool EditStep::ChangesNothing() const noexcept {
     if (hasFirst_ && !(first_.before == first_.after)) {
         return false;
     }
-    return !more_ || more_->changes.ChangesNothing();
+    return !more_ ||
+           (more_->changes.ChangesNothing() && (!more_->map || more_->map->ChangesNothing()));
 }
 
-void EditStep::Apply(EditDirection direction) const {
+// The step's own zone first, then what lies beyond it (a step that adds zones has all its
+// changes there); undo the other way round.
+void EditStep::Apply(EditDirection direction) {
+    MapChanges* map = more_ ? more_->map.get() : nullptr;
     if (direction == EditDirection::Redo) {
         if (hasFirst_) {
             ApplyFieldChange(*zone_, first_, direction);
@@ -143,7 +174,13 @@ void EditStep::Apply(EditDirection direction) const {
         if (more_) {
             more_->changes.Apply(direction);
         }
+        if (map != nullptr) {
+            map->Apply(direction);
+        }
         return;
+    }
+    if (map != nullptr) {
+        map->Apply(direction);
     }
     if (more_) {
         more_->changes.Apply(direction);
@@ -153,8 +190,24 @@ void EditStep::Apply(EditDirection direction) const {
     }
 }
 
+bool EditStep::ChangesPaths() const noexcept {
+    if (IsPathKind(kind_)) {
+        return true;
+    }
+    const MapChanges* map = MapPart();
+    return map != nullptr && map->ChangesPaths();
+}
+
+bool EditStep::TakesOut(const Zone* zone, EditDirection direction) const noexcept {
+    const MapChanges* map = MapPart();
+    return map != nullptr && map->TakesOut(zone, direction);
+}
+
 EditTarget EditStep::Target(EditDirection direction) const {
     EditTarget target;
+    if (zone_ == nullptr) {
+        return target;
+    }
     Zone& zone = *zone_;
     target.zone = &zone;
     if (hasLocation_) {
@@ -192,14 +245,28 @@ void EditStep::Measure() noexcept {
     std::size_t bytes = sizeof(EditStep);
     if (more_) {
         bytes += sizeof(More) + more_->changes.HeapBytes();
+        if (more_->map) {
+            bytes += sizeof(MapChanges) + more_->map->HeapBytes();
+        }
     }
     bytes_ = static_cast<uint32_t>(bytes < UINT32_MAX ? bytes : UINT32_MAX);
 }
 
 std::string EditStep::Label() const {
+    const std::string place = " [" + std::to_string(x_) + "/" + std::to_string(y_) + "]";
+    switch (kind_) {
+    case EditKind::Merge:
+        return "объединение с " + (MapPart() != nullptr ? MapPart()->Subject() : std::string());
+    case EditKind::KeepMine:
+    case EditKind::TakeTheirs: {
+        const std::string side = kind_ == EditKind::KeepMine ? "мои данные" : "их данные";
+        return side + (hasLocation_ ? place : " во всех конфликтах");
+    }
+    default:
+        break;
+    }
     if (!IsPathKind(kind_)) {
-        return std::string(kKindNames[static_cast<std::size_t>(kind_)]) + " [" +
-               std::to_string(x_) + "/" + std::to_string(y_) + "]";
+        return std::string(kKindNames[static_cast<std::size_t>(kind_)]) + place;
     }
     std::string name;
     for (const Record& record : Records()) {

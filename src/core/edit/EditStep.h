@@ -2,6 +2,7 @@
 
 #include "edit/EditDirection.h"
 #include "edit/EditTarget.h"
+#include "edit/MapChanges.h"
 #include "edit/ZoneChanges.h"
 
 #include <cstddef>
@@ -17,9 +18,11 @@
 //
 // A step that changes the plain fields of one location (a flag, the sign, a level) holds that
 // change inline and costs sizeof(EditStep) (72 bytes on 64-bit systems) and nothing on the heap;
-// texts, paths and further locations go into a block of their own.
+// texts, paths and further locations go into a block of their own, and what reaches beyond one
+// zone (a merge: several zones, zones and portal ways added, its report) into a MapChanges.
 namespace orvelle {
 
+class Map;
 class Zone;
 
 enum class EditKind : uint8_t {
@@ -49,6 +52,10 @@ enum class EditKind : uint8_t {
     InsertPoint,
     DeletePoint,
     AppendRoute,
+    // Another map merged into this one, and the conflicts it left settled.
+    Merge,
+    KeepMine,
+    TakeTheirs,
 };
 
 // True for the kinds that change a zone's paths.
@@ -65,12 +72,14 @@ public:
     EditStep(EditKind kind, Zone& zone, int x, int y) noexcept;
     // A step about a whole path, with no location of its own.
     EditStep(EditKind kind, Zone& zone) noexcept;
+    // A step about the whole map (a merge, all conflicts at once), with no zone of its own.
+    explicit EditStep(EditKind kind) noexcept;
     EditStep(EditStep&&) noexcept = default;
     EditStep& operator=(EditStep&&) noexcept = default;
     ~EditStep();
 
     EditKind Kind() const noexcept { return kind_; }
-    // The zone the step is about.
+    // The zone the step is about; none for a step about the whole map.
     Zone* StepZone() const noexcept { return zone_; }
     bool HasLocation() const noexcept { return hasLocation_; }
     int X() const noexcept { return x_; }
@@ -88,24 +97,34 @@ public:
     // Heap and inline bytes the step holds, measured when it was last changed.
     std::size_t Bytes() const noexcept { return bytes_; }
 
-    // Building a step: changes of locations and texts not changed in it yet.
+    // Building a step: changes in its zone of locations and texts not changed in it yet.
     void AddField(const FieldChange& change);
     void AddRecord(Record record);
-    // Takes in the changes of a later step of the same zone: a second change of a location's
-    // fields or of a text is folded into the first, so the step keeps the oldest before and the
-    // newest after.
+    void AddChanges(const ZoneChanges& changes);
+    // The part beyond one zone, made on first use.
+    MapChanges& MapPart(Map& map);
+    const MapChanges* MapPart() const noexcept { return more_ ? more_->map.get() : nullptr; }
+    // Whether a later step may be folded into this one: both lie in the same zone and neither
+    // reaches beyond it.
+    bool CanAbsorb(const EditStep& later) const noexcept;
+    // Takes in the changes of such a later step: a second change of a location's fields or of a
+    // text is folded into the first, so the step keeps the oldest before and the newest after.
     void Absorb(const EditStep& later);
     // True when every change ends where it began: the step does nothing.
     bool ChangesNothing() const noexcept;
 
     // Undoes or redoes everything the step changed, in the model's own setters, so that the model
     // reports each change as for any edit.
-    void Apply(EditDirection direction) const;
+    void Apply(EditDirection direction);
     // What to show once the step has been applied in the direction.
     EditTarget Target(EditDirection direction) const;
-    // Applying the step changes paths of its zone: a view lets go of a path it has selected (it
-    // may be freed) and takes the step as one update.
-    bool ChangesPaths() const noexcept { return IsPathKind(kind_); }
+    // Applying the step changes paths: a view lets go of a path it has selected (it may be freed).
+    bool ChangesPaths() const noexcept;
+    // The step is about paths alone: a view takes it as one update.
+    bool OnlyPaths() const noexcept { return IsPathKind(kind_); }
+    // Applying the step in the direction takes the zone out of the map: a view lets go of it
+    // first.
+    bool TakesOut(const Zone* zone, EditDirection direction) const noexcept;
 
     void SetSerial(uint64_t serial) noexcept { serial_ = serial; }
     // Measures Bytes() again.
@@ -113,8 +132,9 @@ public:
 
 private:
     struct More {
-        // The changes after the first one.
+        // The changes in the step's zone after the first one.
         ZoneChanges changes;
+        std::unique_ptr<MapChanges> map;
     };
 
     More& MoreChanges();

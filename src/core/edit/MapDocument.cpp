@@ -1,11 +1,15 @@
 #include "edit/MapDocument.h"
 
 #include "edit/FieldPlan.h"
+#include "merge/MergePlan.h"
 #include "model/AutopilotPath.h"
+#include "model/BuildingValue.h"
 #include "model/Location.h"
+#include "model/PortalWay.h"
 #include "model/Zone.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,38 @@ std::vector<uint32_t> PointIndices(const AutopilotPath& path) {
         indices.push_back(GridIndex(point.Place()));
     }
     return indices;
+}
+
+// The changes that make the locations of the zone hold what the merges say: their fields with the
+// road forms worked out around them, texts and buildings.
+ZoneChanges ChangesOf(Zone& zone, std::span<const LocationMerge> merges) {
+    ZoneChanges changes(&zone);
+    FieldPlan fields(zone);
+    std::vector<ZoneChanges::Record> records;
+    for (const LocationMerge& merge : merges) {
+        fields.Set(merge.index, merge.fields);
+        const Location& location = zone.Locations()[merge.index];
+        const auto text = [&](ZoneChanges::TextField field, const std::string* value) {
+            const std::string& current = TextOf(location, field);
+            if (value != nullptr && *value != current) {
+                records.emplace_back(ZoneChanges::TextChange{merge.index, field, current, *value});
+            }
+        };
+        text(ZoneChanges::TextField::Name, merge.name);
+        text(ZoneChanges::TextField::Clan, merge.clan);
+        text(ZoneChanges::TextField::Notes, merge.notes);
+        if (merge.buildings && !SameBuildings(location.Buildings(), *merge.buildings)) {
+            records.emplace_back(ZoneChanges::BuildingsChange{
+                merge.index, BuildingValues(location.Buildings()), *merge.buildings});
+        }
+    }
+    for (const ZoneChanges::FieldChange& change : fields.Changes()) {
+        changes.AppendField(change);
+    }
+    for (ZoneChanges::Record& record : records) {
+        changes.AppendRecord(std::move(record));
+    }
+    return changes;
 }
 
 bool IsTextKind(EditKind kind) {
@@ -68,6 +104,7 @@ void MapDocument::Load(const std::filesystem::path& fileName, const MapMessageHa
 
 void MapDocument::ResetHistory() {
     history_.Clear();
+    report_.reset();
     typing_ = false;
     groupStarted_ = false;
     Changed();
@@ -151,9 +188,9 @@ void MapDocument::CheckNotApplying() const {
 void MapDocument::Commit(EditStep step) {
     const EditKind kind = step.Kind();
     EditStep* top = history_.Top();
-    const bool sameZone = top != nullptr && top->StepZone() == step.StepZone();
-    const bool intoGroup = groupDepth_ > 0 && groupStarted_ && sameZone;
-    const bool moreTyping = groupDepth_ == 0 && typing_ && sameZone && top->Kind() == kind &&
+    const bool foldable = top != nullptr && top->CanAbsorb(step);
+    const bool intoGroup = groupDepth_ > 0 && groupStarted_ && foldable;
+    const bool moreTyping = groupDepth_ == 0 && typing_ && foldable && top->Kind() == kind &&
                             top->X() == step.X() && top->Y() == step.Y();
     bool open = true;
     {
@@ -283,6 +320,111 @@ void MapDocument::SetClan(Location& location, std::string_view value) {
 
 void MapDocument::SetNotes(Location& location, std::string_view value) {
     EditText(location, EditKind::Notes, value);
+}
+
+// --- Merging ---
+
+const MergeReport& MapDocument::Merge(const Map& theirs, std::string_view source) {
+    CheckNotApplying();
+    MergePlan plan = PlanMerge(map_, theirs);
+    EditStep step(EditKind::Merge);
+    MapChanges& changes = step.MapPart(map_);
+    changes.SetSubject(std::string(source));
+    for (std::unique_ptr<Zone>& zone : plan.addedZones) {
+        changes.AddZone(std::move(zone));
+    }
+    for (ZoneMerge& merge : plan.zones) {
+        ZoneChanges zoneChanges = ChangesOf(*merge.zone, merge.locations);
+        int index = merge.zone->Paths().Count();
+        for (const AutopilotPath* path : merge.paths) {
+            zoneChanges.AppendRecord(
+                ZoneChanges::PathPresence{index++, true, path->Name(), PointIndices(*path)});
+        }
+        if (!zoneChanges.Empty()) {
+            changes.AddZoneChanges(std::move(zoneChanges));
+        }
+        for (std::unique_ptr<PortalWay>& way : merge.ways) {
+            changes.AddWay(*merge.zone, std::move(way));
+        }
+    }
+    changes.SetMergedReport(plan.report);
+    report_ = plan.report;
+    if (step.ChangesNothing()) {
+        // Nothing to undo; the report still tells what the merge found.
+        Changed();
+    } else {
+        Commit(std::move(step));
+    }
+    return *report_;
+}
+
+const MergeEntry& MapDocument::OpenConflict(std::size_t entry) const {
+    if (!report_ || !report_->InEffect()) {
+        throw std::logic_error("No merge in effect to settle a conflict of");
+    }
+    const MergeEntry& found = report_->Entries().at(entry);
+    if (!found.IsOpenConflict()) {
+        throw std::logic_error("The merge report's entry is no open conflict");
+    }
+    CheckZone(*found.zone);
+    return found;
+}
+
+void MapDocument::ResolveConflict(std::size_t entry, MergeChoice choice) {
+    CheckNotApplying();
+    const MergeEntry& conflict = OpenConflict(entry);
+    const bool theirs = choice == MergeChoice::Theirs;
+    if (!theirs && choice != MergeChoice::Mine) {
+        throw std::invalid_argument("A conflict is settled by taking mine or theirs");
+    }
+    Zone& zone = *conflict.zone;
+    EditStep step(theirs ? EditKind::TakeTheirs : EditKind::KeepMine, zone, conflict.x, conflict.y);
+    if (theirs) {
+        const LocationMerge merge =
+            TakeTheirObservedData(*zone.LocationAt(conflict.x, conflict.y), *conflict.theirs);
+        step.AddChanges(ChangesOf(zone, {&merge, 1}));
+    }
+    step.MapPart(map_).AddChoice(report_, entry, MergeChoice::Open, choice);
+    Commit(std::move(step));
+}
+
+void MapDocument::ResolveAllConflicts(MergeChoice choice) {
+    CheckNotApplying();
+    if (!report_ || !report_->InEffect()) {
+        throw std::logic_error("No merge in effect to settle conflicts of");
+    }
+    const bool theirs = choice == MergeChoice::Theirs;
+    if (!theirs && choice != MergeChoice::Mine) {
+        throw std::invalid_argument("Conflicts are settled by taking mine or theirs");
+    }
+    EditStep step(theirs ? EditKind::TakeTheirs : EditKind::KeepMine);
+    MapChanges& changes = step.MapPart(map_);
+    // Their sides by zone, in the order the zones come up.
+    std::vector<std::pair<Zone*, std::vector<LocationMerge>>> byZone;
+    std::unordered_map<Zone*, std::size_t> zoneSlots;
+    const std::vector<MergeEntry>& entries = report_->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].IsOpenConflict()) {
+            continue;
+        }
+        changes.AddChoice(report_, i, MergeChoice::Open, choice);
+        if (theirs) {
+            const MergeEntry& conflict = OpenConflict(i);
+            const auto [slot, added] = zoneSlots.try_emplace(conflict.zone, byZone.size());
+            if (added) {
+                byZone.emplace_back(conflict.zone, std::vector<LocationMerge>());
+            }
+            byZone[slot->second].second.push_back(TakeTheirObservedData(
+                *conflict.zone->LocationAt(conflict.x, conflict.y), *conflict.theirs));
+        }
+    }
+    if (changes.ChangesNothing()) {
+        return;
+    }
+    for (const auto& [zone, merges] : byZone) {
+        changes.AddZoneChanges(ChangesOf(*zone, merges));
+    }
+    Commit(std::move(step));
 }
 
 // --- Path edits ---

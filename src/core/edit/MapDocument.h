@@ -3,6 +3,7 @@
 #include "edit/EditHistory.h"
 #include "edit/EditTarget.h"
 #include "mapfile/MapFile.h"
+#include "merge/MergeEntry.h"
 #include "model/Map.h"
 #include "model/Notifier.h"
 
@@ -31,6 +32,7 @@ namespace orvelle {
 
 class Location;
 class AutopilotPath;
+class MergeReport;
 class PathPoint;
 class Zone;
 
@@ -139,6 +141,28 @@ public:
     void SetClan(Location& location, std::string_view value);
     void SetNotes(Location& location, std::string_view value);
 
+    // --- Merging another map ---
+
+    // Merges their map (read elsewhere; it is not changed) into this one by the merge rules
+    // (merge/MergeRules.h) as one step labelled "объединение с <source>", and returns the report,
+    // which the document keeps as LastMerge(). A merge that changes nothing records no step.
+    // The step holds everything it changed, the zones it added whole, and the report; it counts
+    // against the history's bound.
+    const MergeReport& Merge(const Map& theirs, std::string_view source);
+    // The report of the last merge; none before one and after Load or ResetHistory, which free
+    // it (re-read it on historyChanged). Its entries name my zones and places; InEffect() is false
+    // while the merge is undone. Steps of this document change it (the choices), nothing else.
+    const MergeReport* LastMerge() const noexcept { return report_.get(); }
+    // Settles the open conflict at the entry of LastMerge() as one step: Mine keeps the location
+    // as it is ("мои данные [X/Y]"), Theirs takes their whole observed data for it, my
+    // annotations staying ("их данные [X/Y]"), with the road forms around it worked out again.
+    // Undo reopens the conflict. std::logic_error when no merge is in effect or the entry is no
+    // open conflict, std::out_of_range for no entry, std::invalid_argument for MergeChoice::Open.
+    void ResolveConflict(std::size_t entry, MergeChoice choice);
+    // Every conflict still open, one way, as one step ("... во всех конфликтах"); nothing when
+    // none is open.
+    void ResolveAllConflicts(MergeChoice choice);
+
     // --- Edits of the autopilot paths of a zone of this map ---
     // A path passed must be one of the zone's; indices must be in range (std::out_of_range).
 
@@ -166,6 +190,8 @@ private:
     // redone (a listener editing then is a fault).
     void CheckZone(const Zone& zone) const;
     void CheckNotApplying() const;
+    // The entry of the last merge, an open conflict in a zone of this map; throws otherwise.
+    const MergeEntry& OpenConflict(std::size_t entry) const;
     // Records the step (as a new one, into the open group's, or as more typing), applies it and
     // tells historyChanged.
     void Commit(EditStep step);
@@ -173,6 +199,7 @@ private:
 
     Map map_;
     EditHistory history_;
+    std::shared_ptr<MergeReport> report_;
     // The newest step takes in more typing of its kind on its location.
     bool typing_ = false;
     bool applying_ = false;

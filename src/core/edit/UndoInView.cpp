@@ -1,6 +1,7 @@
 #include "edit/UndoInView.h"
 
 #include "edit/MapDocument.h"
+#include "model/ZoneList.h"
 #include "view/ZoneView.h"
 
 namespace orvelle {
@@ -13,21 +14,28 @@ bool StepInView(MapDocument& document, ZoneView& view, EditDirection direction) 
     if (step == nullptr) {
         return false;
     }
-    const bool paths = step->ChangesPaths();
-    if (paths) {
+    if (step->TakesOut(view.CurrentZone(), direction)) {
+        // The first zone of the map is one the step keeps: it adds zones at the end.
+        const ZoneList& zones = document.EditedMap().Zones();
+        view.SetZone(zones.Empty() || step->TakesOut(&zones[0], direction) ? nullptr : &zones[0]);
+    }
+    if (step->ChangesPaths()) {
         view.SetSelectedPath(nullptr);
+    }
+    const bool update = step->OnlyPaths();
+    if (update) {
         view.BeginUpdate();
     }
     std::optional<EditTarget> target;
     try {
         target = document.Travel(direction);
     } catch (...) {
-        if (paths) {
+        if (update) {
             view.EndUpdate();
         }
         throw;
     }
-    if (paths) {
+    if (update) {
         view.EndUpdate();
     }
     SelectEditTarget(view, *target);
@@ -37,7 +45,7 @@ bool StepInView(MapDocument& document, ZoneView& view, EditDirection direction) 
 } // namespace
 
 void SelectEditTarget(ZoneView& view, const EditTarget& target) {
-    if (view.CurrentZone() != target.zone) {
+    if (target.zone != nullptr && view.CurrentZone() != target.zone) {
         view.SetZone(target.zone);
     }
     if (target.location != nullptr) {

@@ -1,6 +1,7 @@
 #include "edit/ZoneChanges.h"
 
 #include "model/AutopilotPath.h"
+#include "model/HeapBytes.h"
 #include "model/Location.h"
 #include "model/Zone.h"
 
@@ -57,19 +58,13 @@ void ApplyRecord(const Zone& zone, const ZoneChanges::Record& record, EditDirect
         }
     } else if (const auto* rename = std::get_if<ZoneChanges::PathRename>(&record)) {
         zone.Paths()[rename->path].SetName(redo ? rename->after : rename->before);
+    } else if (const auto* buildings = std::get_if<ZoneChanges::BuildingsChange>(&record)) {
+        ReplaceBuildings(GridLocation(zone, buildings->index),
+                         redo ? buildings->after : buildings->before);
     }
 }
 
-std::size_t HeapBytesOf(const std::string& text) noexcept {
-    // Short texts live inside the string itself.
-    return text.capacity() > 15 ? text.capacity() + 1 : 0;
-}
-
-template <typename T> std::size_t HeapBytesOf(const std::vector<T>& items) noexcept {
-    return items.capacity() * sizeof(T);
-}
-
-std::size_t HeapBytesOf(const ZoneChanges::Record& record) noexcept {
+std::size_t RecordHeapBytes(const ZoneChanges::Record& record) noexcept {
     struct Measure {
         std::size_t operator()(const ZoneChanges::TextChange& c) const noexcept {
             return HeapBytesOf(c.before) + HeapBytesOf(c.after);
@@ -82,6 +77,15 @@ std::size_t HeapBytesOf(const ZoneChanges::Record& record) noexcept {
         }
         std::size_t operator()(const ZoneChanges::PathRename& c) const noexcept {
             return HeapBytesOf(c.before) + HeapBytesOf(c.after);
+        }
+        std::size_t operator()(const ZoneChanges::BuildingsChange& c) const noexcept {
+            std::size_t bytes = HeapBytesOf(c.before) + HeapBytesOf(c.after);
+            for (const auto* side : {&c.before, &c.after}) {
+                for (const BuildingValue& building : *side) {
+                    bytes += HeapBytesOf(building.name);
+                }
+            }
+            return bytes;
         }
     };
     return std::visit(Measure{}, record);
@@ -203,7 +207,7 @@ void ZoneChanges::Apply(EditDirection direction) const {
 std::size_t ZoneChanges::HeapBytes() const noexcept {
     std::size_t bytes = HeapBytesOf(fields_) + HeapBytesOf(records_);
     for (const Record& record : records_) {
-        bytes += HeapBytesOf(record);
+        bytes += RecordHeapBytes(record);
     }
     return bytes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edit/EditDirection.h"
+#include "model/BuildingValue.h"
 #include "model/LocationFields.h"
 
 #include <cstddef>
@@ -11,10 +12,10 @@
 #include <vector>
 
 // What a step changes in one zone, each change with what was there before and what came after:
-// the plain fields of locations, their texts, and the zone's paths. Locations and points are held
-// as indices into the zone's grid and paths as indices into its path list: undo and redo bring the
-// zone back to exactly the state the step found, so the indices stay right even though deleted
-// paths come back as new objects. The changes apply themselves either way.
+// the plain fields of locations, their texts and buildings, and the zone's paths. Locations and
+// points are held as indices into the zone's grid and paths as indices into its path list: undo and
+// redo bring the zone back to exactly the state the step found, so the indices stay right even
+// though deleted paths come back as new objects. The changes apply themselves either way.
 namespace orvelle {
 
 class Location;
@@ -62,7 +63,14 @@ public:
         std::string after;
     };
 
-    using Record = std::variant<TextChange, PointSplice, PathPresence, PathRename>;
+    // The buildings of a location, as a whole.
+    struct BuildingsChange {
+        uint32_t index = 0;
+        std::vector<BuildingValue> before;
+        std::vector<BuildingValue> after;
+    };
+
+    using Record = std::variant<TextChange, PointSplice, PathPresence, PathRename, BuildingsChange>;
 
     explicit ZoneChanges(Zone* zone = nullptr) noexcept : zone_(zone) {}
 
