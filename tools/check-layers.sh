@@ -12,10 +12,11 @@ declare -A allowed=(
   [src/core/picture]="model mapfile autopilot settings"
   [src/core/settings]="model mapfile autopilot"
   [src/core/view]="model mapfile autopilot settings"
-  [src/core/edit]="model mapfile autopilot settings view"
+  [src/core/merge]="model"
+  [src/core/edit]="model mapfile autopilot settings view merge"
   [src/display]="display model mapfile autopilot settings view picture"
   [src/picturetool]="display model mapfile autopilot settings view picture"
-  [src/cli]="cli model mapfile autopilot search settings view edit picture"
+  [src/cli]="cli model mapfile autopilot search settings view merge edit picture"
 )
 
 status=0

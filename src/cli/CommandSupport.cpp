@@ -6,6 +6,7 @@
 #include <charconv>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace orvelle::cli {
 
@@ -47,18 +48,28 @@ int ParseZonePosition(std::string_view value) {
 
 namespace {
 
-// The map of the command, left to the end of the process. Held in static storage, so that leak
-// checkers still find it.
-const Map* commandMap = nullptr;
+// What the command leaves to the end of the process. Held in static storage, so that leak checkers
+// still find it.
+std::vector<const void*>* keptObjects = nullptr;
 
 } // namespace
 
+void KeepPointerToExit(const void* object) {
+    if (keptObjects == nullptr) {
+        keptObjects = new std::vector<const void*>();
+    }
+    keptObjects->push_back(object);
+}
+
 const Map& LoadMapForCommand(std::string_view fileName, std::ostream& err) {
-    auto map = std::make_unique<Map>();
-    LoadMapFile(std::filesystem::path(fileName), *map,
+    Map& map = KeepToExit(std::make_unique<Map>());
+    LoadMapForCommand(fileName, map, err);
+    return map;
+}
+
+void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err) {
+    LoadMapFile(std::filesystem::path(fileName), map,
                 [&err](std::string_view message) { err << message << std::endl; });
-    commandMap = map.release();
-    return *commandMap;
 }
 
 } // namespace orvelle::cli

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,15 +52,27 @@ int ParseZonePosition(std::string_view value);
 // on to it, so that it does not go on writing alone.
 extern std::atomic<pid_t> runningChild;
 
-// Reads a map file; the reader's messages go to err, one line each, and reading goes on. The map
-// is never freed: the process ends right after its command, and the system takes its memory back
-// at once, where freeing the map would first visit each of its texts and buildings. Only this
-// program, which runs one command and exits, may keep maps that way.
+// Keeps the object to the end of the process, reachable for leak checkers but never freed: the
+// process ends right after its command, and the system takes its memory back at once, where
+// freeing a map would first visit each of its texts and buildings. Only this program, which runs
+// one command and exits, may keep objects that way.
+void KeepPointerToExit(const void* object);
+template <typename T> T& KeepToExit(std::unique_ptr<T> object) {
+    T* kept = object.release();
+    KeepPointerToExit(kept);
+    return *kept;
+}
+
+// Reads a map file into a map kept to the end of the process (see KeepToExit); the reader's
+// messages go to err, one line each, and reading goes on.
 const Map& LoadMapForCommand(std::string_view fileName, std::ostream& err);
+// The same into the given map, replacing what it held.
+void LoadMapForCommand(std::string_view fileName, Map& map, std::ostream& err);
 
 int ConvertCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int ExportCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int InfoCommand(Arguments arguments, std::ostream& out, std::ostream& err);
+int MergeCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int PictureCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 int RouteCommand(Arguments arguments, std::ostream& out, std::ostream& err);
 

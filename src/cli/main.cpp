@@ -20,6 +20,10 @@ const Command kCommands[] = {
     {"export", "IN OUT", "write the locations marked for export into an export file",
      ExportCommand},
     {"info", "IN", "print the creator, the date and one line per zone", InfoCommand},
+    {"merge", "MINE THEIRS... -o OUT [--report FILE]",
+     "\n                    merge each of their maps into mine by update time and write OUT; the "
+     "report\n                    goes to FILE or stderr (exit 3: conflicts kept as mine)",
+     MergeCommand},
     {"picture", "MAP --zone N OUT.png [--scale S] [--settings INI] [--minimap]",
      "\n                    write a PNG picture of the zone at position N as the map shows it at "
      "scale S\n                    (--minimap: one pixel per location in the minimap's colours, "

@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 
@@ -6,33 +7,10 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 using namespace orvelle::test;
 
 namespace {
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-// Runs orvelle-cli with the arguments (already quoted for the shell) inside the directory, its
-// standard output going to the file named, after the shell commands of `before`.
-Outcome RunCli(const TempDir& dir, const std::string& arguments,
-               const std::string& output = "out.txt", const std::string& before = "") {
-    const std::string command = "cd '" + dir.Path().string() + "' && " + before +
-                                "'" ORVELLE_CLI_PATH "' " + arguments + " >" + output +
-                                " 2>err.txt";
-    const int status = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                    output == "out.txt" ? ReadFileBytes(dir / "out.txt") : "",
-                    ReadFileBytes(dir / "err.txt")};
-    std::filesystem::remove(dir / "out.txt");
-    std::filesystem::remove(dir / "err.txt");
-    return outcome;
-}
 
 // Every file and folder under the directory, by its path inside it.
 std::set<std::string> Entries(const TempDir& dir) {
@@ -65,7 +43,7 @@ TEST(Cli, ConvertsExportsAndDescribesMaps) {
     TempDir dir;
     WriteMapText(dir / "in.qmap", kMap);
 
-    Outcome info = RunCli(dir, "info in.qmap");
+    CliOutcome info = RunCli(dir, "info in.qmap");
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_EQ(info.out, "creator: Кто\ncreated: 05.03.2010\n"
                         "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n"
@@ -73,7 +51,7 @@ TEST(Cli, ConvertsExportsAndDescribesMaps) {
                         "2\t8\tBeta\t0\t0\t0\t0\n");
     EXPECT_EQ(info.err, "Fuck!\n");
 
-    Outcome convert = RunCli(dir, "convert in.qmap full.qmap");
+    CliOutcome convert = RunCli(dir, "convert in.qmap full.qmap");
     EXPECT_EQ(convert.exitCode, 0);
     EXPECT_EQ(convert.err, "Fuck!\n");
     const std::string full = ReadMapFileText(dir / "full.qmap");
@@ -81,7 +59,7 @@ TEST(Cli, ConvertsExportsAndDescribesMaps) {
                                  "creator=\"Haldenmoor\" created=\"05.03.2010\">"));
     EXPECT_NE(full.find("<PATH txt=\"Route\"><P X=\"3\"Y=\"-2\"/>"), std::string::npos);
 
-    Outcome exported = RunCli(dir, "export full.qmap marked.xmap");
+    CliOutcome exported = RunCli(dir, "export full.qmap marked.xmap");
     EXPECT_EQ(exported.exitCode, 0);
     EXPECT_EQ(exported.err, "");
     EXPECT_EQ(ReadMapFileText(dir / "marked.xmap"),
@@ -120,7 +98,7 @@ TEST(Cli, FailuresExitWithTheirMessageAndWriteNothing) {
     const std::set<std::string> before = Entries(dir);
     for (const auto& c : cases) {
         // A read that waits ends with the timeout's own exit code.
-        const Outcome outcome = RunCli(dir, c.arguments, "out.txt", "timeout 60 ");
+        const CliOutcome outcome = RunCli(dir, c.arguments, "out.txt", "timeout 60 ");
         EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
         EXPECT_NE(LastLine(outcome.err).find(c.message), std::string::npos) << outcome.err;
         // Neither the output named, nor a folder for it, nor a temporary file is left.
@@ -150,7 +128,7 @@ TEST(Cli, SavesThroughLinksAndRefusesWhatItMayNotReplace) {
         {"export in.qmap pipe.qmap", "Cannot write file \"pipe.qmap\". Not a regular file"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = RunCli(dir, c.arguments);
+        const CliOutcome outcome = RunCli(dir, c.arguments);
         EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
         EXPECT_EQ(LastLine(outcome.err), std::string("orvelle-cli: ") + c.message);
     }
@@ -163,7 +141,7 @@ TEST(Cli, AnOutputThatCannotBeWrittenFails) {
     WriteMapText(dir / "in.qmap", kMap);
     for (const char* arguments :
          {"info in.qmap", "route in.qmap --zone 1 --from 3,-2 --to 3,-2", "--help"}) {
-        const Outcome outcome = RunCli(dir, arguments, "/dev/full");
+        const CliOutcome outcome = RunCli(dir, arguments, "/dev/full");
         EXPECT_EQ(outcome.exitCode, 1) << arguments;
         EXPECT_EQ(LastLine(outcome.err),
                   "orvelle-cli: cannot write to standard output: No space left on device")
@@ -183,7 +161,7 @@ TEST(Cli, SaysWhenAMapNeedsMoreMemoryThanThereIs) {
     WriteMapText(dir / "many.qmap", text + "</MAP>");
     // Two hundred zones take about 520 MB, and their grids 800 MiB of address space; the command
     // gets 300 MB of address space.
-    const Outcome outcome = RunCli(dir, "info many.qmap", "out.txt", "ulimit -v 300000 && ");
+    const CliOutcome outcome = RunCli(dir, "info many.qmap", "out.txt", "ulimit -v 300000 && ");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(LastLine(outcome.err), "orvelle-cli: Not enough memory to read file \"many.qmap\"");
 }
@@ -191,12 +169,12 @@ TEST(Cli, SaysWhenAMapNeedsMoreMemoryThanThereIs) {
 TEST(Cli, ExplainsItsUsage) {
     TempDir dir;
     for (const char* arguments : {"", "frobnicate x", "convert only-one", "info a b"}) {
-        const Outcome outcome = RunCli(dir, arguments);
+        const CliOutcome outcome = RunCli(dir, arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments;
         EXPECT_NE(outcome.err.find("usage: orvelle-cli"), std::string::npos) << arguments;
     }
     for (const char* arguments : {"--help", "-h"}) {
-        const Outcome outcome = RunCli(dir, arguments);
+        const CliOutcome outcome = RunCli(dir, arguments);
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_NE(outcome.out.find("convert IN OUT"), std::string::npos);
         EXPECT_NE(outcome.out.find("info IN"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "model/MapClasses.h"
 #include "settings/IniFile.h"
 #include "support/MapFileSupport.h"
+#include "support/ModelFixtures.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
 
@@ -22,22 +23,6 @@ using namespace orvelle;
 using namespace orvelle::test;
 
 namespace {
-
-Zone& AddZone(Map& map, int id) {
-    Zone& zone = map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
-    zone.SetId(id);
-    return zone;
-}
-
-AutopilotPath& AddPath(Zone& zone, std::string_view name, std::vector<std::pair<int, int>> points) {
-    auto path = std::make_unique<AutopilotPath>(name);
-    for (auto [x, y] : points) {
-        path->Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(x, y)));
-    }
-    AutopilotPath& added = *path;
-    zone.Paths().Add(std::move(path));
-    return added;
-}
 
 // Makes random user edits through the document: the fields and texts of the locations of a
 // small window of a zone, and the zone's paths. Texts are typed letter by letter, as a field
@@ -688,6 +673,60 @@ TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
     EXPECT_FALSE(document_.CanUndo());
     document_.MarkUnsaved(); // a recovered copy
     EXPECT_TRUE(document_.Modified());
+}
+
+// Whoever hears the model during an edit, undo or redo (the caption follows the selected
+// location's changes) already reads the state after the step from the document; historyChanged
+// comes once, after the model's events.
+TEST_F(DocumentTest, ListenersReadTheStateAfterTheStepFromTheFirstEventOn) {
+    std::vector<std::string> heard;
+    const auto state = [this](const char* event) {
+        return std::string(event) + (document_.Modified() ? " *" : "") + " " +
+               document_.UndoLabel();
+    };
+    zone_.onLocationChange = [&heard, &state](Location&) { heard.push_back(state("location")); };
+    zone_.onPathsChange = [&heard, &state](AutopilotPathList&) { heard.push_back(state("paths")); };
+    const Connection history = document_.historyChanged.Connect(
+        [&heard, &state](MapDocument&) { heard.push_back(state("history")); });
+    At(1, 0).SetRoadType(kRoadTypePath);
+    document_.ResetHistory();
+    heard.clear();
+
+    const struct {
+        const char* what;
+        void (*action)(MapDocument&, Zone&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a flag",
+         [](MapDocument& d, Zone& z) { d.SetDome(*z.LocationAt(3, 4), true); },
+         {"location * купол [3/4]", "history * купол [3/4]"}},
+        {"undone to the saved state",
+         [](MapDocument& d, Zone&) { d.Undo(); },
+         {"location ", "history "}},
+        {"redone",
+         [](MapDocument& d, Zone&) { d.Redo(); },
+         {"location * купол [3/4]", "history * купол [3/4]"}},
+        {"a road with a neighbour's form",
+         [](MapDocument& d, Zone& z) { d.SetRoadType(*z.LocationAt(0, 0), kRoadTypeHighway); },
+         {"location * дорога [0/0]", "location * дорога [0/0]", "history * дорога [0/0]"}},
+        {"a path",
+         [](MapDocument& d, Zone& z) { d.AddPath(z, 0, "A"); },
+         {"paths * маршрут «A»", "history * маршрут «A»"}},
+        {"saved, then typed",
+         [](MapDocument& d, Zone& z) {
+             d.MarkSaved();
+             d.SetNotes(*z.LocationAt(5, 5), "n");
+         },
+         {"history маршрут «A»", "location * примечания [5/5]", "history * примечания [5/5]"}},
+        {"typed back to the saved text",
+         [](MapDocument& d, Zone& z) { d.SetNotes(*z.LocationAt(5, 5), ""); },
+         {"location маршрут «A»", "history маршрут «A»"}},
+    };
+    for (const auto& c : cases) {
+        c.action(document_, zone_);
+        EXPECT_EQ(heard, c.expected) << c.what;
+        heard.clear();
+    }
 }
 
 TEST_F(DocumentTest, LoadingStartsAfreshAndAFailedLoadChangesNothing) {

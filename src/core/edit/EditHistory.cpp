@@ -14,11 +14,18 @@ const EditStep* EditHistory::RedoStep() const noexcept {
     return applied_ < steps_.size() ? &steps_[applied_] : nullptr;
 }
 
+EditStep* EditHistory::NextStep(EditDirection direction) noexcept {
+    if (direction == EditDirection::Undo) {
+        return applied_ > 0 ? &steps_[applied_ - 1] : nullptr;
+    }
+    return applied_ < steps_.size() ? &steps_[applied_] : nullptr;
+}
+
 uint64_t EditHistory::State() const noexcept {
     return applied_ > 0 ? steps_[applied_ - 1].Serial() : base_;
 }
 
-void EditHistory::Push(EditStep step) {
+EditStep& EditHistory::Push(EditStep step) {
     while (steps_.size() > applied_) {
         bytes_ -= steps_.back().Bytes();
         steps_.pop_back();
@@ -29,6 +36,7 @@ void EditHistory::Push(EditStep step) {
     steps_.push_back(std::move(step));
     ++applied_;
     KeepBound();
+    return steps_.back();
 }
 
 EditStep* EditHistory::Top() noexcept {
@@ -51,14 +59,10 @@ bool EditHistory::TopChanged() {
     return true;
 }
 
-void EditHistory::MoveBack() noexcept {
-    if (applied_ > 0) {
+void EditHistory::Move(EditDirection direction) noexcept {
+    if (direction == EditDirection::Undo && applied_ > 0) {
         --applied_;
-    }
-}
-
-void EditHistory::MoveForward() noexcept {
-    if (applied_ < steps_.size()) {
+    } else if (direction == EditDirection::Redo && applied_ < steps_.size()) {
         ++applied_;
     }
 }

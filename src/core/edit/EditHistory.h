@@ -32,6 +32,8 @@ public:
     // None when there is nothing to undo or redo.
     const EditStep* UndoStep() const noexcept;
     const EditStep* RedoStep() const noexcept;
+    // The step that undo (or redo) would apply; none when there is none.
+    EditStep* NextStep(EditDirection direction) noexcept;
 
     // Names the state the document is in now.
     uint64_t State() const noexcept;
@@ -42,17 +44,18 @@ public:
     // No state of the history is what the map file holds.
     void ForgetCleanState() noexcept { clean_ = kNoState; }
 
-    // Drops the redo branch, adds the step as the newest applied one and keeps the bound.
-    void Push(EditStep step);
+    // Drops the redo branch, adds the step as the newest applied one and keeps the bound; returns
+    // the step as held.
+    EditStep& Push(EditStep step);
     // The newest step when it is applied and nothing waits for redo; none otherwise.
     EditStep* Top() noexcept;
     // After Top() took in more changes: it gets a new serial and is measured again; a step that
     // now changes nothing is dropped (false).
     bool TopChanged();
 
-    // Move over the step that UndoStep() or RedoStep() gave, once it has been undone or redone.
-    void MoveBack() noexcept;
-    void MoveForward() noexcept;
+    // Moves over the step that NextStep gave: the history then names the state the step leads to
+    // in that direction.
+    void Move(EditDirection direction) noexcept;
 
     // Forgets every step; the current state becomes the clean one.
     void Clear() noexcept;

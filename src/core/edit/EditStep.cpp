@@ -1,7 +1,10 @@
 #include "edit/EditStep.h"
 
+#include "model/AutopilotPath.h"
 #include "model/Cp1251.h"
+#include "model/Zone.h"
 
+#include <string_view>
 #include <utility>
 
 namespace orvelle {
@@ -33,45 +36,25 @@ constexpr std::string_view kKindNames[] = {
 };
 static_assert(std::size(kKindNames) == static_cast<std::size_t>(EditKind::AddPath));
 
-std::size_t HeapBytes(const std::string& text) noexcept {
-    // Short texts live inside the string itself.
-    return text.capacity() > 15 ? text.capacity() + 1 : 0;
-}
-
-template <typename T> std::size_t HeapBytes(const std::vector<T>& items) noexcept {
-    return items.capacity() * sizeof(T);
-}
-
-std::size_t HeapBytes(const EditStep::Record& record) noexcept {
-    struct Measure {
-        std::size_t operator()(const EditStep::TextChange& c) const noexcept {
-            return HeapBytes(c.before) + HeapBytes(c.after);
+// The point to select once a splice was applied: the last point it put in; after a pure removal
+// the point that took the place of the removed ones (or the new last one). Undoing a removal of
+// several points selects none of them.
+PathPoint* PointAfter(const AutopilotPath& path, const ZoneChanges::PointSplice& splice,
+                      EditDirection direction) {
+    const bool redo = direction == EditDirection::Redo;
+    const std::vector<uint32_t>& came = redo ? splice.inserted : splice.removed;
+    PathPointList& points = path.Points();
+    int index = -1;
+    if (!came.empty()) {
+        if (redo || came.size() == 1) {
+            index = splice.at + static_cast<int>(came.size()) - 1;
         }
-        std::size_t operator()(const EditStep::PointSplice& c) const noexcept {
-            return HeapBytes(c.removed) + HeapBytes(c.inserted) + HeapBytes(c.pathName);
-        }
-        std::size_t operator()(const EditStep::PathPresence& c) const noexcept {
-            return HeapBytes(c.name) + HeapBytes(c.points);
-        }
-        std::size_t operator()(const EditStep::PathRename& c) const noexcept {
-            return HeapBytes(c.before) + HeapBytes(c.after);
-        }
-    };
-    return std::visit(Measure{}, record);
-}
-
-// The name of the path a record touches, in Windows-1251.
-const std::string* PathNameOf(const EditStep::Record& record) noexcept {
-    if (const auto* splice = std::get_if<EditStep::PointSplice>(&record)) {
-        return &splice->pathName;
+    } else if (redo) {
+        index = splice.at < points.Count() ? splice.at : points.Count() - 1;
+    } else {
+        index = splice.at - 1;
     }
-    if (const auto* presence = std::get_if<EditStep::PathPresence>(&record)) {
-        return &presence->name;
-    }
-    if (const auto* rename = std::get_if<EditStep::PathRename>(&record)) {
-        return &rename->after;
-    }
-    return nullptr;
+    return index >= 0 && index < points.Count() ? &points[index] : nullptr;
 }
 
 } // namespace
@@ -86,29 +69,30 @@ EditStep::EditStep(EditKind kind, Zone& zone) noexcept : zone_(&zone), kind_(kin
     Measure();
 }
 
+EditStep::EditStep(EditKind kind) noexcept : zone_(nullptr), kind_(kind) {
+    Measure();
+}
+
 EditStep::~EditStep() = default;
 
 EditStep::More& EditStep::MoreChanges() {
     if (!more_) {
-        more_ = std::make_unique<More>();
+        more_ = std::make_unique<More>(More{ZoneChanges(zone_), nullptr});
     }
     return *more_;
 }
 
-std::size_t EditStep::FieldCount() const noexcept {
-    if (!hasFirst_) {
-        return 0;
-    }
-    return 1 + (more_ ? more_->fields.size() : 0);
-}
-
-const EditStep::FieldChange& EditStep::Field(std::size_t i) const noexcept {
-    return i == 0 ? first_ : more_->fields[i - 1];
-}
-
 const std::vector<EditStep::Record>& EditStep::Records() const noexcept {
     static const std::vector<Record> kNone;
-    return more_ ? more_->records : kNone;
+    return more_ ? more_->changes.Records() : kNone;
+}
+
+std::size_t EditStep::FieldCount() const noexcept {
+    std::size_t count = hasFirst_ ? 1 : 0;
+    if (more_) {
+        count += more_->changes.Fields().size() + (more_->map ? more_->map->FieldCount() : 0);
+    }
+    return count;
 }
 
 void EditStep::AddField(const FieldChange& change) {
@@ -117,84 +101,172 @@ void EditStep::AddField(const FieldChange& change) {
         hasFirst_ = true;
         return;
     }
-    if (first_.index == change.index) {
-        first_.after = change.after;
-        return;
-    }
-    if (more_) {
-        for (FieldChange& held : more_->fields) {
-            if (held.index == change.index) {
-                held.after = change.after;
-                return;
-            }
-        }
-    }
-    MoreChanges().fields.push_back(change);
-}
-
-void EditStep::AddText(TextChange change) {
-    if (more_) {
-        for (Record& record : more_->records) {
-            auto* held = std::get_if<TextChange>(&record);
-            if (held != nullptr && held->index == change.index && held->field == change.field) {
-                held->after = std::move(change.after);
-                return;
-            }
-        }
-    }
-    MoreChanges().records.emplace_back(std::move(change));
+    MoreChanges().changes.AppendField(change);
 }
 
 void EditStep::AddRecord(Record record) {
-    if (auto* text = std::get_if<TextChange>(&record)) {
-        AddText(std::move(*text));
-        return;
-    }
-    MoreChanges().records.push_back(std::move(record));
+    MoreChanges().changes.AppendRecord(std::move(record));
 }
 
-void EditStep::Absorb(EditStep&& other) {
-    for (std::size_t i = 0; i < other.FieldCount(); ++i) {
-        AddField(other.Field(i));
+void EditStep::AddChanges(const ZoneChanges& changes) {
+    for (const FieldChange& change : changes.Fields()) {
+        AddField(change);
     }
-    if (other.more_) {
-        for (Record& record : other.more_->records) {
-            AddRecord(std::move(record));
+    for (const Record& record : changes.Records()) {
+        AddRecord(record);
+    }
+}
+
+MapChanges& EditStep::MapPart(Map& map) {
+    More& more = MoreChanges();
+    if (!more.map) {
+        more.map = std::make_unique<MapChanges>(map);
+    }
+    return *more.map;
+}
+
+bool EditStep::CanAbsorb(const EditStep& later) const noexcept {
+    return zone_ != nullptr && zone_ == later.zone_ && MapPart() == nullptr &&
+           later.MapPart() == nullptr;
+}
+
+void EditStep::Absorb(const EditStep& later) {
+    if (later.hasFirst_) {
+        if (!hasFirst_) {
+            AddField(later.first_);
+        } else if (first_.index == later.first_.index) {
+            first_.after = later.first_.after;
+        } else {
+            MoreChanges().changes.FoldField(later.first_);
+        }
+    }
+    if (later.more_) {
+        for (const FieldChange& change : later.more_->changes.Fields()) {
+            if (hasFirst_ && first_.index == change.index) {
+                first_.after = change.after;
+            } else {
+                MoreChanges().changes.FoldField(change);
+            }
+        }
+        for (const Record& record : later.more_->changes.Records()) {
+            MoreChanges().changes.FoldRecord(record);
         }
     }
     Measure();
 }
 
 bool EditStep::ChangesNothing() const noexcept {
-    for (std::size_t i = 0; i < FieldCount(); ++i) {
-        if (!(Field(i).before == Field(i).after)) {
-            return false;
-        }
+    if (hasFirst_ && !(first_.before == first_.after)) {
+        return false;
     }
+    return !more_ ||
+           (more_->changes.ChangesNothing() && (!more_->map || more_->map->ChangesNothing()));
+}
+
+// The step's own zone first, then what lies beyond it (a step that adds zones has all its
+// changes there); undo the other way round.
+void EditStep::Apply(EditDirection direction) {
+    MapChanges* map = more_ ? more_->map.get() : nullptr;
+    if (direction == EditDirection::Redo) {
+        if (hasFirst_) {
+            ApplyFieldChange(*zone_, first_, direction);
+        }
+        if (more_) {
+            more_->changes.Apply(direction);
+        }
+        if (map != nullptr) {
+            map->Apply(direction);
+        }
+        return;
+    }
+    if (map != nullptr) {
+        map->Apply(direction);
+    }
+    if (more_) {
+        more_->changes.Apply(direction);
+    }
+    if (hasFirst_) {
+        ApplyFieldChange(*zone_, first_, direction);
+    }
+}
+
+bool EditStep::ChangesPaths() const noexcept {
+    if (IsPathKind(kind_)) {
+        return true;
+    }
+    const MapChanges* map = MapPart();
+    return map != nullptr && map->ChangesPaths();
+}
+
+bool EditStep::TakesOut(const Zone* zone, EditDirection direction) const noexcept {
+    const MapChanges* map = MapPart();
+    return map != nullptr && map->TakesOut(zone, direction);
+}
+
+EditTarget EditStep::Target(EditDirection direction) const {
+    EditTarget target;
+    if (zone_ == nullptr) {
+        return target;
+    }
+    Zone& zone = *zone_;
+    target.zone = &zone;
+    if (hasLocation_) {
+        target.location = zone.LocationAt(x_, y_);
+    }
+    if (!ChangesPaths()) {
+        return target;
+    }
+    target.selectsPath = true;
+    // The path record applied last decides.
+    const Record* decisive = nullptr;
     for (const Record& record : Records()) {
-        const auto* text = std::get_if<TextChange>(&record);
-        if (text == nullptr || text->before != text->after) {
-            return false;
+        if (PathNameOf(record) != nullptr &&
+            (direction == EditDirection::Redo || decisive == nullptr)) {
+            decisive = &record;
         }
     }
-    return true;
+    if (decisive == nullptr) {
+        return target;
+    }
+    if (const auto* splice = std::get_if<ZoneChanges::PointSplice>(decisive)) {
+        target.path = &zone.Paths()[splice->path];
+        target.point = PointAfter(*target.path, *splice, direction);
+    } else if (const auto* presence = std::get_if<ZoneChanges::PathPresence>(decisive)) {
+        if (presence->added == (direction == EditDirection::Redo)) {
+            target.path = &zone.Paths()[presence->path];
+        }
+    } else if (const auto* rename = std::get_if<ZoneChanges::PathRename>(decisive)) {
+        target.path = &zone.Paths()[rename->path];
+    }
+    return target;
 }
 
 void EditStep::Measure() noexcept {
     std::size_t bytes = sizeof(EditStep);
     if (more_) {
-        bytes += sizeof(More) + HeapBytes(more_->fields) + HeapBytes(more_->records);
-        for (const Record& record : more_->records) {
-            bytes += HeapBytes(record);
+        bytes += sizeof(More) + more_->changes.HeapBytes();
+        if (more_->map) {
+            bytes += sizeof(MapChanges) + more_->map->HeapBytes();
         }
     }
     bytes_ = static_cast<uint32_t>(bytes < UINT32_MAX ? bytes : UINT32_MAX);
 }
 
 std::string EditStep::Label() const {
+    const std::string place = " [" + std::to_string(x_) + "/" + std::to_string(y_) + "]";
+    switch (kind_) {
+    case EditKind::Merge:
+        return "объединение с " + (MapPart() != nullptr ? MapPart()->Subject() : std::string());
+    case EditKind::KeepMine:
+    case EditKind::TakeTheirs: {
+        const std::string side = kind_ == EditKind::KeepMine ? "мои данные" : "их данные";
+        return side + (hasLocation_ ? place : " во всех конфликтах");
+    }
+    default:
+        break;
+    }
     if (!IsPathKind(kind_)) {
-        return std::string(kKindNames[static_cast<std::size_t>(kind_)]) + " [" +
-               std::to_string(x_) + "/" + std::to_string(y_) + "]";
+        return std::string(kKindNames[static_cast<std::size_t>(kind_)]) + place;
     }
     std::string name;
     for (const Record& record : Records()) {

@@ -1,25 +1,28 @@
 #pragma once
 
-#include "model/LocationFields.h"
+#include "edit/EditDirection.h"
+#include "edit/EditTarget.h"
+#include "edit/MapChanges.h"
+#include "edit/ZoneChanges.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
-#include <vector>
 
-// One undoable step of a map document: what it did (its kind, for the label), the zone it did it
-// in, the location it is about, and the changes themselves, each with what was there before and
-// what came after. Locations and points are held as indices into the zone's grid and paths as
-// indices into its path list: undo and redo bring the zone back to exactly the state the step
-// found, so the indices stay right even though deleted paths come back as new objects.
+// One undoable step of a map document, as a command that knows how to undo and redo itself, what
+// the view should select afterwards and what the menu calls it, and that can take in a later edit
+// (more typing, the rest of a group). It holds what it did (its kind, for the label), the zone and
+// location it is about, and the changes themselves, each with what was there before and what came
+// after (see ZoneChanges).
 //
 // A step that changes the plain fields of one location (a flag, the sign, a level) holds that
 // change inline and costs sizeof(EditStep) (72 bytes on 64-bit systems) and nothing on the heap;
-// texts, paths and further locations go into a block of their own.
+// texts, paths and further locations go into a block of their own, and what reaches beyond one
+// zone (a merge: several zones, zones and portal ways added, its report) into a MapChanges.
 namespace orvelle {
 
+class Map;
 class Zone;
 
 enum class EditKind : uint8_t {
@@ -49,76 +52,43 @@ enum class EditKind : uint8_t {
     InsertPoint,
     DeletePoint,
     AppendRoute,
+    // Another map merged into this one, and the conflicts it left settled.
+    Merge,
+    KeepMine,
+    TakeTheirs,
 };
 
 // True for the kinds that change a zone's paths.
 constexpr bool IsPathKind(EditKind kind) noexcept {
-    return kind >= EditKind::AddPath;
+    return kind >= EditKind::AddPath && kind <= EditKind::AppendRoute;
 }
 
 class EditStep {
 public:
-    // A location's plain fields before and after the step; index is its place in the grid.
-    struct FieldChange {
-        uint32_t index = 0;
-        LocationFields before;
-        LocationFields after;
-    };
-
-    enum class TextField : uint8_t { Name, Clan, Notes };
-
-    struct TextChange {
-        uint32_t index = 0;
-        TextField field = TextField::Name;
-        std::string before;
-        std::string after;
-    };
-
-    // The points [at, at + removed.size()) of the path at index path gave way to the inserted
-    // ones; points are grid indices. The path's name is kept for the label.
-    struct PointSplice {
-        int32_t path = 0;
-        int32_t at = 0;
-        std::vector<uint32_t> removed;
-        std::vector<uint32_t> inserted;
-        std::string pathName;
-    };
-
-    // A whole path put in at index path (added) or taken out from there, with its points.
-    struct PathPresence {
-        int32_t path = 0;
-        bool added = false;
-        std::string name;
-        std::vector<uint32_t> points;
-    };
-
-    struct PathRename {
-        int32_t path = 0;
-        std::string before;
-        std::string after;
-    };
-
-    using Record = std::variant<TextChange, PointSplice, PathPresence, PathRename>;
+    using FieldChange = ZoneChanges::FieldChange;
+    using Record = ZoneChanges::Record;
 
     // A step about the location at (x, y) of the zone.
     EditStep(EditKind kind, Zone& zone, int x, int y) noexcept;
     // A step about a whole path, with no location of its own.
     EditStep(EditKind kind, Zone& zone) noexcept;
+    // A step about the whole map (a merge, all conflicts at once), with no zone of its own.
+    explicit EditStep(EditKind kind) noexcept;
     EditStep(EditStep&&) noexcept = default;
     EditStep& operator=(EditStep&&) noexcept = default;
     ~EditStep();
 
     EditKind Kind() const noexcept { return kind_; }
-    Zone& StepZone() const noexcept { return *zone_; }
+    // The zone the step is about; none for a step about the whole map.
+    Zone* StepZone() const noexcept { return zone_; }
     bool HasLocation() const noexcept { return hasLocation_; }
     int X() const noexcept { return x_; }
     int Y() const noexcept { return y_; }
     // Identifies the state the step leads to; a step that takes in more typing gets a new one.
     uint64_t Serial() const noexcept { return serial_; }
 
+    // How many locations' plain fields the step changes.
     std::size_t FieldCount() const noexcept;
-    const FieldChange& Field(std::size_t i) const noexcept;
-    const std::vector<Record>& Records() const noexcept;
 
     // The text that names the step in the menu, in UTF-8: "купол [12/-40]" for a location,
     // "маршрут «Патруль»" for a path.
@@ -127,15 +97,34 @@ public:
     // Heap and inline bytes the step holds, measured when it was last changed.
     std::size_t Bytes() const noexcept { return bytes_; }
 
-    // Building a step. A second change of the same location's fields, or of the same text, is
-    // folded into the first: the step keeps the oldest before and the newest after.
+    // Building a step: changes in its zone of locations and texts not changed in it yet.
     void AddField(const FieldChange& change);
-    void AddText(TextChange change);
     void AddRecord(Record record);
-    // Folds all of the other step's changes into this one.
-    void Absorb(EditStep&& other);
+    void AddChanges(const ZoneChanges& changes);
+    // The part beyond one zone, made on first use.
+    MapChanges& MapPart(Map& map);
+    const MapChanges* MapPart() const noexcept { return more_ ? more_->map.get() : nullptr; }
+    // Whether a later step may be folded into this one: both lie in the same zone and neither
+    // reaches beyond it.
+    bool CanAbsorb(const EditStep& later) const noexcept;
+    // Takes in the changes of such a later step: a second change of a location's fields or of a
+    // text is folded into the first, so the step keeps the oldest before and the newest after.
+    void Absorb(const EditStep& later);
     // True when every change ends where it began: the step does nothing.
     bool ChangesNothing() const noexcept;
+
+    // Undoes or redoes everything the step changed, in the model's own setters, so that the model
+    // reports each change as for any edit.
+    void Apply(EditDirection direction);
+    // What to show once the step has been applied in the direction.
+    EditTarget Target(EditDirection direction) const;
+    // Applying the step changes paths: a view lets go of a path it has selected (it may be freed).
+    bool ChangesPaths() const noexcept;
+    // The step is about paths alone: a view takes it as one update.
+    bool OnlyPaths() const noexcept { return IsPathKind(kind_); }
+    // Applying the step in the direction takes the zone out of the map: a view lets go of it
+    // first.
+    bool TakesOut(const Zone* zone, EditDirection direction) const noexcept;
 
     void SetSerial(uint64_t serial) noexcept { serial_ = serial; }
     // Measures Bytes() again.
@@ -143,11 +132,13 @@ public:
 
 private:
     struct More {
-        std::vector<FieldChange> fields;
-        std::vector<Record> records;
+        // The changes in the step's zone after the first one.
+        ZoneChanges changes;
+        std::unique_ptr<MapChanges> map;
     };
 
     More& MoreChanges();
+    const std::vector<Record>& Records() const noexcept;
 
     Zone* zone_;
     std::unique_ptr<More> more_;

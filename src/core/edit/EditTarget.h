@@ -11,6 +11,7 @@ class PathPoint;
 class Zone;
 
 struct EditTarget {
+    // None for a step about the whole map (a merge): the view keeps its zone.
     Zone* zone = nullptr;
     // The location the step was about; none for a step on a whole path.
     Location* location = nullptr;

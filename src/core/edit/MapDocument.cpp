@@ -1,11 +1,15 @@
 #include "edit/MapDocument.h"
 
+#include "edit/FieldPlan.h"
+#include "merge/MergePlan.h"
 #include "model/AutopilotPath.h"
+#include "model/BuildingValue.h"
 #include "model/Location.h"
+#include "model/PortalWay.h"
 #include "model/Zone.h"
 
-#include <array>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,49 +17,18 @@ namespace orvelle {
 
 namespace {
 
-enum class Direction { Undo, Redo };
-
 uint32_t GridIndex(const Location& location) {
     return static_cast<uint32_t>(Zone::LocationIndex(location.X(), location.Y()));
 }
 
-Location& GridLocation(const Zone& zone, uint32_t index) {
-    return zone.Locations()[index];
-}
-
-void SetText(Location& location, EditStep::TextField field, std::string_view value) {
-    switch (field) {
-    case EditStep::TextField::Name:
-        location.SetName(value);
-        break;
-    case EditStep::TextField::Clan:
-        location.SetClan(value);
-        break;
-    case EditStep::TextField::Notes:
-        location.SetNotes(value);
-        break;
-    }
-}
-
-EditStep::TextField TextFieldOf(EditKind kind) {
+ZoneChanges::TextField TextFieldOf(EditKind kind) {
     switch (kind) {
     case EditKind::Clan:
-        return EditStep::TextField::Clan;
+        return ZoneChanges::TextField::Clan;
     case EditKind::Notes:
-        return EditStep::TextField::Notes;
+        return ZoneChanges::TextField::Notes;
     default:
-        return EditStep::TextField::Name;
-    }
-}
-
-const std::string& TextOf(const Location& location, EditStep::TextField field) {
-    switch (field) {
-    case EditStep::TextField::Clan:
-        return location.Clan();
-    case EditStep::TextField::Notes:
-        return location.Notes();
-    default:
-        return location.Name();
+        return ZoneChanges::TextField::Name;
     }
 }
 
@@ -68,138 +41,43 @@ std::vector<uint32_t> PointIndices(const AutopilotPath& path) {
     return indices;
 }
 
-// Replaces count points from at on by points for the grid indices; the removals go from the
-// last point backwards, as clearing a list does.
-void Splice(const Zone& zone, int path, int at, std::size_t count,
-            const std::vector<uint32_t>& insert) {
-    PathPointList& points = zone.Paths()[path].Points();
-    for (int k = at + static_cast<int>(count) - 1; k >= at; --k) {
-        points.Delete(k);
+// The changes that make the locations of the zone hold what the merges say: their fields with the
+// road forms worked out around them, texts and buildings.
+ZoneChanges ChangesOf(Zone& zone, std::span<const LocationMerge> merges) {
+    ZoneChanges changes(&zone);
+    FieldPlan fields(zone);
+    std::vector<ZoneChanges::Record> records;
+    for (const LocationMerge& merge : merges) {
+        fields.Set(merge.index, merge.fields);
+        const Location& location = zone.Locations()[merge.index];
+        const auto text = [&](ZoneChanges::TextField field, const std::string* value) {
+            const std::string& current = TextOf(location, field);
+            if (value != nullptr && *value != current) {
+                records.emplace_back(ZoneChanges::TextChange{merge.index, field, current, *value});
+            }
+        };
+        text(ZoneChanges::TextField::Name, merge.name);
+        text(ZoneChanges::TextField::Clan, merge.clan);
+        text(ZoneChanges::TextField::Notes, merge.notes);
+        if (merge.buildings && !SameBuildings(location.Buildings(), *merge.buildings)) {
+            records.emplace_back(ZoneChanges::BuildingsChange{
+                merge.index, BuildingValues(location.Buildings()), *merge.buildings});
+        }
     }
-    for (std::size_t i = 0; i < insert.size(); ++i) {
-        points.Insert(at + static_cast<int>(i),
-                      std::make_unique<PathPoint>(GridLocation(zone, insert[i])));
+    for (const ZoneChanges::FieldChange& change : fields.Changes()) {
+        changes.AppendField(change);
     }
+    for (ZoneChanges::Record& record : records) {
+        changes.AppendRecord(std::move(record));
+    }
+    return changes;
 }
-
-// Points are added before the path joins the list, as the reader does, so the list reports the
-// path once.
-void PutPath(const Zone& zone, const EditStep::PathPresence& presence) {
-    auto path = std::make_unique<AutopilotPath>(presence.name);
-    for (const uint32_t index : presence.points) {
-        path->Points().Add(std::make_unique<PathPoint>(GridLocation(zone, index)));
-    }
-    zone.Paths().Insert(presence.path, std::move(path));
-}
-
-void ApplyRecord(const Zone& zone, const EditStep::Record& record, Direction direction) {
-    const bool redo = direction == Direction::Redo;
-    if (const auto* text = std::get_if<EditStep::TextChange>(&record)) {
-        SetText(GridLocation(zone, text->index), text->field, redo ? text->after : text->before);
-    } else if (const auto* splice = std::get_if<EditStep::PointSplice>(&record)) {
-        if (redo) {
-            Splice(zone, splice->path, splice->at, splice->removed.size(), splice->inserted);
-        } else {
-            Splice(zone, splice->path, splice->at, splice->inserted.size(), splice->removed);
-        }
-    } else if (const auto* presence = std::get_if<EditStep::PathPresence>(&record)) {
-        if (presence->added == redo) {
-            PutPath(zone, *presence);
-        } else {
-            zone.Paths().Delete(presence->path);
-        }
-    } else if (const auto* rename = std::get_if<EditStep::PathRename>(&record)) {
-        zone.Paths()[rename->path].SetName(redo ? rename->after : rename->before);
-    }
-}
-
-void Apply(const EditStep& step, Direction direction) {
-    const Zone& zone = step.StepZone();
-    const auto& records = step.Records();
-    if (direction == Direction::Redo) {
-        for (std::size_t i = 0; i < step.FieldCount(); ++i) {
-            const EditStep::FieldChange& change = step.Field(i);
-            GridLocation(zone, change.index).RestoreFields(change.after);
-        }
-        for (const EditStep::Record& record : records) {
-            ApplyRecord(zone, record, direction);
-        }
-        return;
-    }
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        ApplyRecord(zone, *record, direction);
-    }
-    for (std::size_t i = step.FieldCount(); i-- > 0;) {
-        const EditStep::FieldChange& change = step.Field(i);
-        GridLocation(zone, change.index).RestoreFields(change.before);
-    }
-}
-
-// The point to select once a splice was applied: the last point it put in; after a pure removal
-// the point that took the place of the removed ones (or the new last one). Undoing a removal of
-// several points selects none of them.
-PathPoint* PointAfter(const AutopilotPath& path, const EditStep::PointSplice& splice,
-                      Direction direction) {
-    const bool redo = direction == Direction::Redo;
-    const std::vector<uint32_t>& came = redo ? splice.inserted : splice.removed;
-    PathPointList& points = path.Points();
-    int index = -1;
-    if (!came.empty()) {
-        if (redo || came.size() == 1) {
-            index = splice.at + static_cast<int>(came.size()) - 1;
-        }
-    } else if (redo) {
-        index = splice.at < points.Count() ? splice.at : points.Count() - 1;
-    } else {
-        index = splice.at - 1;
-    }
-    return index >= 0 && index < points.Count() ? &points[index] : nullptr;
-}
-
-EditTarget TargetAfter(const EditStep& step, Direction direction) {
-    EditTarget target;
-    Zone& zone = step.StepZone();
-    target.zone = &zone;
-    if (step.HasLocation()) {
-        target.location = zone.LocationAt(step.X(), step.Y());
-    }
-    if (!IsPathKind(step.Kind())) {
-        return target;
-    }
-    target.selectsPath = true;
-    // The path record applied last decides.
-    const EditStep::Record* decisive = nullptr;
-    for (const EditStep::Record& record : step.Records()) {
-        if (!std::holds_alternative<EditStep::TextChange>(record) &&
-            (direction == Direction::Redo || decisive == nullptr)) {
-            decisive = &record;
-        }
-    }
-    if (decisive == nullptr) {
-        return target;
-    }
-    if (const auto* splice = std::get_if<EditStep::PointSplice>(decisive)) {
-        target.path = &zone.Paths()[splice->path];
-        target.point = PointAfter(*target.path, *splice, direction);
-    } else if (const auto* presence = std::get_if<EditStep::PathPresence>(decisive)) {
-        if (presence->added == (direction == Direction::Redo)) {
-            target.path = &zone.Paths()[presence->path];
-        }
-    } else if (const auto* rename = std::get_if<EditStep::PathRename>(decisive)) {
-        target.path = &zone.Paths()[rename->path];
-    }
-    return target;
-}
-
-// The eight neighbours whose automatic road forms a road change may recompute.
-constexpr int kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int kNeighbourDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 bool IsTextKind(EditKind kind) {
     return kind == EditKind::Name || kind == EditKind::Clan || kind == EditKind::Notes;
 }
 
-// Marks the document as busy undoing or redoing, however that ends.
+// Marks the document as busy applying a step, however that ends.
 class ApplyGuard {
 public:
     explicit ApplyGuard(bool& flag) noexcept : flag_(flag) { flag_ = true; }
@@ -226,6 +104,7 @@ void MapDocument::Load(const std::filesystem::path& fileName, const MapMessageHa
 
 void MapDocument::ResetHistory() {
     history_.Clear();
+    report_.reset();
     typing_ = false;
     groupStarted_ = false;
     Changed();
@@ -260,30 +139,31 @@ std::string MapDocument::RedoLabel() const {
 }
 
 std::optional<EditTarget> MapDocument::Undo() {
-    return Travel(true);
+    return Travel(EditDirection::Undo);
 }
 
 std::optional<EditTarget> MapDocument::Redo() {
-    return Travel(false);
+    return Travel(EditDirection::Redo);
 }
 
-std::optional<EditTarget> MapDocument::Travel(bool back) {
-    const EditStep* step = back ? history_.UndoStep() : history_.RedoStep();
+std::optional<EditTarget> MapDocument::Travel(EditDirection direction) {
+    EditStep* step = history_.NextStep(direction);
     if (step == nullptr) {
         return std::nullopt;
     }
-    const Direction direction = back ? Direction::Undo : Direction::Redo;
     typing_ = false;
     groupStarted_ = false;
-    const ApplyGuard guard(applying_);
-    Apply(*step, direction);
-    if (back) {
-        history_.MoveBack();
-    } else {
-        history_.MoveForward();
+    // The history names the state the map is going to be in before the model reports anything.
+    history_.Move(direction);
+    try {
+        const ApplyGuard guard(applying_);
+        step->Apply(direction);
+    } catch (...) {
+        history_.Move(direction == EditDirection::Undo ? EditDirection::Redo : EditDirection::Undo);
+        throw;
     }
     Changed();
-    return TargetAfter(*step, direction);
+    return step->Target(direction);
 }
 
 void MapDocument::BeginGroup() noexcept {
@@ -301,25 +181,30 @@ void MapDocument::EndGroup() noexcept {
 
 void MapDocument::CheckNotApplying() const {
     if (applying_) {
-        throw std::logic_error("A map edit while a step is undone or redone");
+        throw std::logic_error("A map edit while a step is being applied");
     }
 }
 
 void MapDocument::Commit(EditStep step) {
     const EditKind kind = step.Kind();
     EditStep* top = history_.Top();
-    const bool intoGroup =
-        groupDepth_ > 0 && groupStarted_ && top != nullptr && &top->StepZone() == &step.StepZone();
-    const bool moreTyping = groupDepth_ == 0 && typing_ && top != nullptr && top->Kind() == kind &&
-                            &top->StepZone() == &step.StepZone() && top->X() == step.X() &&
-                            top->Y() == step.Y();
+    const bool foldable = top != nullptr && top->CanAbsorb(step);
+    const bool intoGroup = groupDepth_ > 0 && groupStarted_ && foldable;
+    const bool moreTyping = groupDepth_ == 0 && typing_ && foldable && top->Kind() == kind &&
+                            top->X() == step.X() && top->Y() == step.Y();
     bool open = true;
-    if (intoGroup || moreTyping) {
-        top->Absorb(std::move(step));
-        // A step typed or grouped back to nothing is gone; the one below it is closed.
-        open = history_.TopChanged();
-    } else {
-        history_.Push(std::move(step));
+    {
+        // The history holds the step before the model reports its changes, so whatever a
+        // listener reads of the document (Modified, the undo label) is already the new state.
+        const ApplyGuard guard(applying_);
+        if (intoGroup || moreTyping) {
+            top->Absorb(step);
+            // A step typed or grouped back to nothing is gone; the one below it is closed.
+            open = history_.TopChanged();
+            step.Apply(EditDirection::Redo);
+        } else {
+            history_.Push(std::move(step)).Apply(EditDirection::Redo);
+        }
     }
     groupStarted_ = groupDepth_ > 0 && open;
     typing_ = groupDepth_ == 0 && open && IsTextKind(kind);
@@ -329,117 +214,99 @@ void MapDocument::Commit(EditStep step) {
 // --- Location edits ---
 
 template <typename Change>
-void MapDocument::EditFields(Location& location, EditKind kind, bool withNeighbours,
-                             Change change) {
+void MapDocument::EditFields(Location& location, EditKind kind, Change change) {
     CheckZone(location.ParentZone());
-    const Zone& zone = location.ParentZone();
-    std::array<Location*, 9> touched{&location};
-    std::size_t count = 1;
-    if (withNeighbours) {
-        for (int d = 0; d < 8; ++d) {
-            if (Location* n = zone.LocationAt(location.X() + kNeighbourDx[d],
-                                              location.Y() + kNeighbourDy[d])) {
-                touched[count++] = n;
-            }
-        }
-    }
-    std::array<LocationFields, 9> before;
-    for (std::size_t i = 0; i < count; ++i) {
-        before[i] = touched[i]->Fields();
-    }
-    change(location);
-    EditStep step(kind, location.ParentZone(), location.X(), location.Y());
-    for (std::size_t i = 0; i < count; ++i) {
-        const LocationFields after = touched[i]->Fields();
-        if (!(after == before[i])) {
-            step.AddField({GridIndex(*touched[i]), before[i], after});
-        }
+    Zone& zone = location.ParentZone();
+    LocationFields fields = location.Fields();
+    change(fields);
+    FieldPlan plan(zone);
+    plan.Set(GridIndex(location), fields);
+    EditStep step(kind, zone, location.X(), location.Y());
+    for (const ZoneChanges::FieldChange& planned : plan.Changes()) {
+        step.AddField(planned);
     }
     if (step.FieldCount() > 0) {
         Commit(std::move(step));
     }
 }
 
+void MapDocument::EditFlag(Location& location, EditKind kind, LocationFields::Flag flag,
+                           bool value) {
+    EditFields(location, kind, [flag, value](LocationFields& f) { f.Set(flag, value); });
+}
+
 void MapDocument::SetUnique(Location& location, bool value) {
-    EditFields(location, EditKind::Unique, Location::kSelfOnly,
-               [value](Location& l) { l.SetUnique(value); });
+    EditFlag(location, EditKind::Unique, LocationFields::kUnique, value);
 }
 
 void MapDocument::SetLocked(Location& location, bool value) {
-    EditFields(location, EditKind::Locked, Location::kSelfOnly,
-               [value](Location& l) { l.SetLocked(value); });
+    EditFlag(location, EditKind::Locked, LocationFields::kLocked, value);
 }
 
 void MapDocument::SetDome(Location& location, bool value) {
-    EditFields(location, EditKind::Dome, Location::kSelfOnly,
-               [value](Location& l) { l.SetDome(value); });
+    EditFlag(location, EditKind::Dome, LocationFields::kDome, value);
 }
 
 void MapDocument::SetQuest(Location& location, bool value) {
-    EditFields(location, EditKind::Quest, Location::kSelfOnly,
-               [value](Location& l) { l.SetQuest(value); });
+    EditFlag(location, EditKind::Quest, LocationFields::kQuest, value);
 }
 
 void MapDocument::SetProtected(Location& location, bool value) {
-    EditFields(location, EditKind::Protected, Location::kSelfOnly,
-               [value](Location& l) { l.SetProtected(value); });
+    EditFlag(location, EditKind::Protected, LocationFields::kProtected, value);
 }
 
 void MapDocument::SetHasTpk(Location& location, bool value) {
-    EditFields(location, EditKind::HasTpk, Location::kSelfOnly,
-               [value](Location& l) { l.SetHasTpk(value); });
+    EditFlag(location, EditKind::HasTpk, LocationFields::kHasTpk, value);
 }
 
 void MapDocument::SetExportMark(Location& location, bool value) {
-    EditFields(location, EditKind::ExportMark, Location::kSelfOnly,
-               [value](Location& l) { l.SetExportMark(value); });
+    EditFlag(location, EditKind::ExportMark, LocationFields::kExportMark, value);
 }
 
 void MapDocument::SetRadiation(Location& location, int16_t value) {
-    EditFields(location, EditKind::Radiation, Location::kSelfOnly,
-               [value](Location& l) { l.SetRadiation(value); });
+    EditFields(location, EditKind::Radiation, [value](LocationFields& f) { f.radiation = value; });
 }
 
 void MapDocument::SetMonsterLevel(Location& location, int16_t value) {
-    EditFields(location, EditKind::MonsterLevel, Location::kSelfOnly,
-               [value](Location& l) { l.SetMonsterLevel(value); });
+    EditFields(location, EditKind::MonsterLevel,
+               [value](LocationFields& f) { f.monsterLevel = value; });
 }
 
 void MapDocument::SetMonsters(Location& location, uint16_t value) {
-    EditFields(location, EditKind::Monsters, Location::kSelfOnly,
-               [value](Location& l) { l.SetMonsters(value); });
+    EditFields(location, EditKind::Monsters, [value](LocationFields& f) { f.monsters = value; });
 }
 
 void MapDocument::SetSign(Location& location, uint8_t value) {
-    EditFields(location, EditKind::Sign, Location::kSelfOnly,
-               [value](Location& l) { l.SetSign(value); });
+    EditFields(location, EditKind::Sign, [value](LocationFields& f) { f.sign = value; });
 }
 
 void MapDocument::SetRoadType(Location& location, uint8_t value) {
-    EditFields(location, EditKind::RoadType, Location::kWithNeighbours,
-               [value](Location& l) { l.SetRoadType(value); });
+    EditFields(location, EditKind::RoadType, [value](LocationFields& f) { f.roadType = value; });
 }
 
 void MapDocument::SetRoadForm(Location& location, uint8_t value) {
-    EditFields(location, EditKind::RoadForm, Location::kWithNeighbours,
-               [value](Location& l) { l.SetRoadForm(value); });
+    EditFields(location, EditKind::RoadForm, [value](LocationFields& f) {
+        // As the model's setter, which ignores a form while the form is automatic.
+        if (!f.Has(LocationFields::kAutoRoadForm)) {
+            f.roadForm = value;
+        }
+    });
 }
 
 void MapDocument::SetAutoRoadForm(Location& location, bool value) {
-    EditFields(location, EditKind::AutoRoadForm, Location::kWithNeighbours,
-               [value](Location& l) { l.SetAutoRoadForm(value); });
+    EditFlag(location, EditKind::AutoRoadForm, LocationFields::kAutoRoadForm, value);
 }
 
 void MapDocument::EditText(Location& location, EditKind kind, std::string_view value) {
     CheckZone(location.ParentZone());
-    const EditStep::TextField field = TextFieldOf(kind);
+    const ZoneChanges::TextField field = TextFieldOf(kind);
     const std::string& current = TextOf(location, field);
     if (current == value) {
         return;
     }
     EditStep step(kind, location.ParentZone(), location.X(), location.Y());
-    step.AddText({GridIndex(location), field, current, std::string(value)});
-    SetText(location, field, value);
+    step.AddRecord(
+        ZoneChanges::TextChange{GridIndex(location), field, current, std::string(value)});
     Commit(std::move(step));
 }
 
@@ -453,6 +320,111 @@ void MapDocument::SetClan(Location& location, std::string_view value) {
 
 void MapDocument::SetNotes(Location& location, std::string_view value) {
     EditText(location, EditKind::Notes, value);
+}
+
+// --- Merging ---
+
+const MergeReport& MapDocument::Merge(const Map& theirs, std::string_view source) {
+    CheckNotApplying();
+    MergePlan plan = PlanMerge(map_, theirs);
+    EditStep step(EditKind::Merge);
+    MapChanges& changes = step.MapPart(map_);
+    changes.SetSubject(std::string(source));
+    for (std::unique_ptr<Zone>& zone : plan.addedZones) {
+        changes.AddZone(std::move(zone));
+    }
+    for (ZoneMerge& merge : plan.zones) {
+        ZoneChanges zoneChanges = ChangesOf(*merge.zone, merge.locations);
+        int index = merge.zone->Paths().Count();
+        for (const AutopilotPath* path : merge.paths) {
+            zoneChanges.AppendRecord(
+                ZoneChanges::PathPresence{index++, true, path->Name(), PointIndices(*path)});
+        }
+        if (!zoneChanges.Empty()) {
+            changes.AddZoneChanges(std::move(zoneChanges));
+        }
+        for (std::unique_ptr<PortalWay>& way : merge.ways) {
+            changes.AddWay(*merge.zone, std::move(way));
+        }
+    }
+    changes.SetMergedReport(plan.report);
+    report_ = plan.report;
+    if (step.ChangesNothing()) {
+        // Nothing to undo; the report still tells what the merge found.
+        Changed();
+    } else {
+        Commit(std::move(step));
+    }
+    return *report_;
+}
+
+const MergeEntry& MapDocument::OpenConflict(std::size_t entry) const {
+    if (!report_ || !report_->InEffect()) {
+        throw std::logic_error("No merge in effect to settle a conflict of");
+    }
+    const MergeEntry& found = report_->Entries().at(entry);
+    if (!found.IsOpenConflict()) {
+        throw std::logic_error("The merge report's entry is no open conflict");
+    }
+    CheckZone(*found.zone);
+    return found;
+}
+
+void MapDocument::ResolveConflict(std::size_t entry, MergeChoice choice) {
+    CheckNotApplying();
+    const MergeEntry& conflict = OpenConflict(entry);
+    const bool theirs = choice == MergeChoice::Theirs;
+    if (!theirs && choice != MergeChoice::Mine) {
+        throw std::invalid_argument("A conflict is settled by taking mine or theirs");
+    }
+    Zone& zone = *conflict.zone;
+    EditStep step(theirs ? EditKind::TakeTheirs : EditKind::KeepMine, zone, conflict.x, conflict.y);
+    if (theirs) {
+        const LocationMerge merge =
+            TakeTheirObservedData(*zone.LocationAt(conflict.x, conflict.y), *conflict.theirs);
+        step.AddChanges(ChangesOf(zone, {&merge, 1}));
+    }
+    step.MapPart(map_).AddChoice(report_, entry, MergeChoice::Open, choice);
+    Commit(std::move(step));
+}
+
+void MapDocument::ResolveAllConflicts(MergeChoice choice) {
+    CheckNotApplying();
+    if (!report_ || !report_->InEffect()) {
+        throw std::logic_error("No merge in effect to settle conflicts of");
+    }
+    const bool theirs = choice == MergeChoice::Theirs;
+    if (!theirs && choice != MergeChoice::Mine) {
+        throw std::invalid_argument("Conflicts are settled by taking mine or theirs");
+    }
+    EditStep step(theirs ? EditKind::TakeTheirs : EditKind::KeepMine);
+    MapChanges& changes = step.MapPart(map_);
+    // Their sides by zone, in the order the zones come up.
+    std::vector<std::pair<Zone*, std::vector<LocationMerge>>> byZone;
+    std::unordered_map<Zone*, std::size_t> zoneSlots;
+    const std::vector<MergeEntry>& entries = report_->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].IsOpenConflict()) {
+            continue;
+        }
+        changes.AddChoice(report_, i, MergeChoice::Open, choice);
+        if (theirs) {
+            const MergeEntry& conflict = OpenConflict(i);
+            const auto [slot, added] = zoneSlots.try_emplace(conflict.zone, byZone.size());
+            if (added) {
+                byZone.emplace_back(conflict.zone, std::vector<LocationMerge>());
+            }
+            byZone[slot->second].second.push_back(TakeTheirObservedData(
+                *conflict.zone->LocationAt(conflict.x, conflict.y), *conflict.theirs));
+        }
+    }
+    if (changes.ChangesNothing()) {
+        return;
+    }
+    for (const auto& [zone, merges] : byZone) {
+        changes.AddZoneChanges(ChangesOf(*zone, merges));
+    }
+    Commit(std::move(step));
 }
 
 // --- Path edits ---
@@ -479,9 +451,7 @@ AutopilotPath& MapDocument::AddPath(Zone& zone, int index, std::string_view name
         throw std::out_of_range("Path index out of range (" + std::to_string(index) + ")");
     }
     EditStep step(EditKind::AddPath, zone);
-    EditStep::PathPresence presence{index, true, std::string(name), {}};
-    PutPath(zone, presence);
-    step.AddRecord(std::move(presence));
+    step.AddRecord(ZoneChanges::PathPresence{index, true, std::string(name), {}});
     Commit(std::move(step));
     return zone.Paths()[index];
 }
@@ -489,8 +459,7 @@ AutopilotPath& MapDocument::AddPath(Zone& zone, int index, std::string_view name
 void MapDocument::DeletePath(Zone& zone, const AutopilotPath& path) {
     const int index = PathIndex(zone, path);
     EditStep step(EditKind::DeletePath, zone);
-    step.AddRecord(EditStep::PathPresence{index, false, path.Name(), PointIndices(path)});
-    zone.Paths().Delete(index);
+    step.AddRecord(ZoneChanges::PathPresence{index, false, path.Name(), PointIndices(path)});
     Commit(std::move(step));
 }
 
@@ -500,8 +469,7 @@ void MapDocument::RenamePath(Zone& zone, const AutopilotPath& path, std::string_
         return;
     }
     EditStep step(EditKind::RenamePath, zone);
-    step.AddRecord(EditStep::PathRename{index, path.Name(), std::string(name)});
-    zone.Paths()[index].SetName(name);
+    step.AddRecord(ZoneChanges::PathRename{index, path.Name(), std::string(name)});
     Commit(std::move(step));
 }
 
@@ -511,9 +479,7 @@ void MapDocument::ClearPath(Zone& zone, const AutopilotPath& path) {
         return;
     }
     EditStep step(EditKind::ClearPath, zone);
-    EditStep::PointSplice splice{index, 0, PointIndices(path), {}, path.Name()};
-    Splice(zone, index, 0, splice.removed.size(), {});
-    step.AddRecord(std::move(splice));
+    step.AddRecord(ZoneChanges::PointSplice{index, 0, PointIndices(path), {}, path.Name()});
     Commit(std::move(step));
 }
 
@@ -527,9 +493,8 @@ PathPoint& MapDocument::InsertPathPoint(Zone& zone, const AutopilotPath& path, i
         throw std::invalid_argument("The location is not one of the zone's");
     }
     EditStep step(EditKind::InsertPoint, zone, location.X(), location.Y());
-    EditStep::PointSplice splice{pathIndex, index, {}, {GridIndex(location)}, path.Name()};
-    Splice(zone, pathIndex, index, 0, splice.inserted);
-    step.AddRecord(std::move(splice));
+    step.AddRecord(
+        ZoneChanges::PointSplice{pathIndex, index, {}, {GridIndex(location)}, path.Name()});
     Commit(std::move(step));
     return path.Points()[index];
 }
@@ -538,9 +503,8 @@ void MapDocument::DeletePathPoint(Zone& zone, const AutopilotPath& path, int ind
     const int pathIndex = PathIndex(zone, path);
     const Location& location = path.Points()[index].Place(); // checks the index
     EditStep step(EditKind::DeletePoint, zone, location.X(), location.Y());
-    EditStep::PointSplice splice{pathIndex, index, {GridIndex(location)}, {}, path.Name()};
-    Splice(zone, pathIndex, index, 1, {});
-    step.AddRecord(std::move(splice));
+    step.AddRecord(
+        ZoneChanges::PointSplice{pathIndex, index, {GridIndex(location)}, {}, path.Name()});
     Commit(std::move(step));
 }
 
@@ -560,10 +524,8 @@ void MapDocument::AppendRoute(Zone& zone, const AutopilotPath& path,
     }
     const Location& target = *locations.back();
     EditStep step(EditKind::AppendRoute, zone, target.X(), target.Y());
-    EditStep::PointSplice splice{
-        pathIndex, path.Points().Count(), {}, std::move(inserted), path.Name()};
-    Splice(zone, pathIndex, splice.at, 0, splice.inserted);
-    step.AddRecord(std::move(splice));
+    step.AddRecord(ZoneChanges::PointSplice{
+        pathIndex, path.Points().Count(), {}, std::move(inserted), path.Name()});
     Commit(std::move(step));
 }
 

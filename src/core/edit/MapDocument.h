@@ -3,6 +3,7 @@
 #include "edit/EditHistory.h"
 #include "edit/EditTarget.h"
 #include "mapfile/MapFile.h"
+#include "merge/MergeEntry.h"
 #include "model/Map.h"
 #include "model/Notifier.h"
 
@@ -17,21 +18,29 @@
 
 // The map being edited: owns the map and its undo history, and is the one way in which the
 // program changes map content. Every edit below is one undoable step (or part of the open group,
-// or more typing of the step before); equal values change nothing and record nothing. The model
-// raises its events as for any change, so the view and the pages follow edits, undo and redo
-// alike. Whether the map has unsaved changes is decided here alone: it follows the history's
-// clean state, set by a load and by a successful full save.
+// or more typing of the step before); equal values change nothing and record nothing. Whether the
+// map has unsaved changes is decided here alone: it follows the history's clean state, set by a
+// load and by a successful full save.
+//
+// What listeners may rely on: an edit, undo or redo first settles the history (the step is
+// recorded, or the position moved over it), then applies the step through the model's setters, so
+// the model raises its events (locations, paths) as for any change and the view and the pages
+// follow edits, undo and redo alike; then historyChanged is raised once. Whoever hears a model
+// event during the step already reads the state after it from the document: Modified(), State(),
+// the undo and redo labels. Nobody may edit the map then (std::logic_error).
 namespace orvelle {
 
 class Location;
 class AutopilotPath;
+class MergeReport;
 class PathPoint;
 class Zone;
 
 class MapDocument {
 public:
-    // Raised after every edit, undo and redo, load and change of the clean state: whatever shows
-    // Modified(), the undo and redo labels or their availability follows it.
+    // Raised once after every edit, undo and redo (once the step is applied), load and change of
+    // the clean state: whatever shows Modified(), the undo and redo labels or their availability
+    // follows it.
     Notifier<MapDocument&> historyChanged;
 
     // The history keeps to historyBytes (64 MiB by default), dropping its oldest steps.
@@ -83,6 +92,8 @@ public:
     // when the step removes paths (UndoInView does all of this for a view).
     std::optional<EditTarget> Undo();
     std::optional<EditTarget> Redo();
+    // Undo or Redo, by the direction.
+    std::optional<EditTarget> Travel(EditDirection direction);
 
     // Typing into a name, clan or notes field makes one step per field and location for as long
     // as nothing else comes between; this ends the step at once (the field lost the focus).
@@ -130,6 +141,28 @@ public:
     void SetClan(Location& location, std::string_view value);
     void SetNotes(Location& location, std::string_view value);
 
+    // --- Merging another map ---
+
+    // Merges their map (read elsewhere; it is not changed) into this one by the merge rules
+    // (merge/MergeRules.h) as one step labelled "объединение с <source>", and returns the report,
+    // which the document keeps as LastMerge(). A merge that changes nothing records no step.
+    // The step holds everything it changed, the zones it added whole, and the report; it counts
+    // against the history's bound.
+    const MergeReport& Merge(const Map& theirs, std::string_view source);
+    // The report of the last merge; none before one and after Load or ResetHistory, which free
+    // it (re-read it on historyChanged). Its entries name my zones and places; InEffect() is false
+    // while the merge is undone. Steps of this document change it (the choices), nothing else.
+    const MergeReport* LastMerge() const noexcept { return report_.get(); }
+    // Settles the open conflict at the entry of LastMerge() as one step: Mine keeps the location
+    // as it is ("мои данные [X/Y]"), Theirs takes their whole observed data for it, my
+    // annotations staying ("их данные [X/Y]"), with the road forms around it worked out again.
+    // Undo reopens the conflict. std::logic_error when no merge is in effect or the entry is no
+    // open conflict, std::out_of_range for no entry, std::invalid_argument for MergeChoice::Open.
+    void ResolveConflict(std::size_t entry, MergeChoice choice);
+    // Every conflict still open, one way, as one step ("... во всех конфликтах"); nothing when
+    // none is open.
+    void ResolveAllConflicts(MergeChoice choice);
+
     // --- Edits of the autopilot paths of a zone of this map ---
     // A path passed must be one of the zone's; indices must be in range (std::out_of_range).
 
@@ -147,24 +180,26 @@ public:
     void AppendRoute(Zone& zone, const AutopilotPath& path, std::span<Location* const> locations);
 
 private:
-    // Runs the change on the location and records the plain fields it changed there, and with
-    // Location::kWithNeighbours in the eight neighbours whose road forms it may recompute.
-    template <typename Change>
-    void EditFields(Location& location, EditKind kind, bool withNeighbours, Change change);
+    // Records and applies the change of the location's plain fields that `change` makes to a
+    // copy of them, with the road forms it recomputes around the location.
+    template <typename Change> void EditFields(Location& location, EditKind kind, Change change);
+    void EditFlag(Location& location, EditKind kind, LocationFields::Flag flag, bool value);
     void EditText(Location& location, EditKind kind, std::string_view value);
     int PathIndex(Zone& zone, const AutopilotPath& path) const;
     // Every edit checks both first: its zone is one of the map's, and no step is being undone or
     // redone (a listener editing then is a fault).
     void CheckZone(const Zone& zone) const;
     void CheckNotApplying() const;
-    // Undoes (back) or redoes the step next to the history's position.
-    std::optional<EditTarget> Travel(bool back);
-    // Records the step: as a new one, into the open group's, or as more typing.
+    // The entry of the last merge, an open conflict in a zone of this map; throws otherwise.
+    const MergeEntry& OpenConflict(std::size_t entry) const;
+    // Records the step (as a new one, into the open group's, or as more typing), applies it and
+    // tells historyChanged.
     void Commit(EditStep step);
     void Changed() { historyChanged(*this); }
 
     Map map_;
     EditHistory history_;
+    std::shared_ptr<MergeReport> report_;
     // The newest step takes in more typing of its kind on its location.
     bool typing_ = false;
     bool applying_ = false;

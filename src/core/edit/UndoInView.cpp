@@ -1,35 +1,41 @@
 #include "edit/UndoInView.h"
 
 #include "edit/MapDocument.h"
+#include "model/ZoneList.h"
 #include "view/ZoneView.h"
 
 namespace orvelle {
 
 namespace {
 
-enum class Way { Back, Forward };
-
-bool StepInView(MapDocument& document, ZoneView& view, Way way) {
-    const EditHistory& history = document.History();
-    const EditStep* step = way == Way::Back ? history.UndoStep() : history.RedoStep();
+bool StepInView(MapDocument& document, ZoneView& view, EditDirection direction) {
+    const EditStep* step = direction == EditDirection::Undo ? document.History().UndoStep()
+                                                            : document.History().RedoStep();
     if (step == nullptr) {
         return false;
     }
-    const bool paths = IsPathKind(step->Kind());
-    if (paths) {
+    if (step->TakesOut(view.CurrentZone(), direction)) {
+        // The first zone of the map is one the step keeps: it adds zones at the end.
+        const ZoneList& zones = document.EditedMap().Zones();
+        view.SetZone(zones.Empty() || step->TakesOut(&zones[0], direction) ? nullptr : &zones[0]);
+    }
+    if (step->ChangesPaths()) {
         view.SetSelectedPath(nullptr);
+    }
+    const bool update = step->OnlyPaths();
+    if (update) {
         view.BeginUpdate();
     }
     std::optional<EditTarget> target;
     try {
-        target = way == Way::Back ? document.Undo() : document.Redo();
+        target = document.Travel(direction);
     } catch (...) {
-        if (paths) {
+        if (update) {
             view.EndUpdate();
         }
         throw;
     }
-    if (paths) {
+    if (update) {
         view.EndUpdate();
     }
     SelectEditTarget(view, *target);
@@ -39,7 +45,7 @@ bool StepInView(MapDocument& document, ZoneView& view, Way way) {
 } // namespace
 
 void SelectEditTarget(ZoneView& view, const EditTarget& target) {
-    if (view.CurrentZone() != target.zone) {
+    if (target.zone != nullptr && view.CurrentZone() != target.zone) {
         view.SetZone(target.zone);
     }
     if (target.location != nullptr) {
@@ -52,11 +58,11 @@ void SelectEditTarget(ZoneView& view, const EditTarget& target) {
 }
 
 bool UndoInView(MapDocument& document, ZoneView& view) {
-    return StepInView(document, view, Way::Back);
+    return StepInView(document, view, EditDirection::Undo);
 }
 
 bool RedoInView(MapDocument& document, ZoneView& view) {
-    return StepInView(document, view, Way::Forward);
+    return StepInView(document, view, EditDirection::Redo);
 }
 
 } // namespace orvelle

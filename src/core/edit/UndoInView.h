@@ -8,14 +8,15 @@ class MapDocument;
 class ZoneView;
 struct EditTarget;
 
-// Makes the target's zone current (when it is not), selects its location when it names one, and
-// the path and point when it speaks for the path selection. Centring the map on the location is
-// left to the caller, who knows what is visible.
+// Makes the target's zone current (when it names one and it is not), selects its location when it
+// names one, and the path and point when it speaks for the path selection. Centring the map on the
+// location is left to the caller, who knows what is visible.
 void SelectEditTarget(ZoneView& view, const EditTarget& target);
 
 // Undoes or redoes one step and selects its target; false when there was nothing to do. A step on
-// paths runs as one update of the view (one path change, however many points come and go), and
-// the view lets go of its selected path first, since the step may free it.
+// paths runs as one update of the view (one path change, however many points come and go). The
+// view first lets go of its selected path when the step changes paths (it may free it) and of its
+// zone when the step takes that zone out of the map (undoing a merge that added it).
 bool UndoInView(MapDocument& document, ZoneView& view);
 bool RedoInView(MapDocument& document, ZoneView& view);
 

@@ -1,22 +1,11 @@
 #include "model/Location.h"
 
 #include "model/Date.h"
+#include "model/RoadForm.h"
 #include "model/Vocabulary.h"
 #include "model/Zone.h"
 
 namespace orvelle {
-
-namespace {
-
-// The neighbour each road-form bit points at, bit d having the value 1 << d.
-constexpr int kNeighbourDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-constexpr int kNeighbourDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-
-// The order in which the neighbours follow a change: row by row, top to bottom.
-constexpr int kFollowDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int kFollowDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-
-} // namespace
 
 // --- LocationChangeSlot ---
 
@@ -137,7 +126,7 @@ template <typename T> bool Store(T& field, T value) {
 } // namespace
 
 void Location::SetUnique(bool value) {
-    if (StoreFlag(FlagUnique, value)) {
+    if (StoreFlag(kUnique, value)) {
         onChange(*this);
     }
 }
@@ -149,7 +138,7 @@ void Location::SetRadiation(int16_t value) {
 }
 
 void Location::SetLocked(bool value) {
-    if (StoreFlag(FlagLocked, value)) {
+    if (StoreFlag(kLocked, value)) {
         onChange(*this);
     }
 }
@@ -194,7 +183,7 @@ void Location::SetRoadForm(uint8_t value) {
 }
 
 void Location::SetAutoRoadForm(bool value) {
-    if (StoreFlag(FlagAutoRoadForm, value)) {
+    if (StoreFlag(kAutoRoadForm, value)) {
         UpdateRoadForm(kWithNeighbours);
         onChange(*this);
     }
@@ -207,19 +196,19 @@ void Location::SetSign(uint8_t value) {
 }
 
 void Location::SetDome(bool value) {
-    if (StoreFlag(FlagDome, value)) {
+    if (StoreFlag(kDome, value)) {
         onChange(*this);
     }
 }
 
 void Location::SetQuest(bool value) {
-    if (StoreFlag(FlagQuest, value)) {
+    if (StoreFlag(kQuest, value)) {
         onChange(*this);
     }
 }
 
 void Location::SetProtected(bool value) {
-    if (StoreFlag(FlagProtected, value)) {
+    if (StoreFlag(kProtected, value)) {
         onChange(*this);
     }
 }
@@ -233,13 +222,13 @@ void Location::SetClan(std::string_view value) {
 }
 
 void Location::SetHasTpk(bool value) {
-    if (StoreFlag(FlagHasTpk, value)) {
+    if (StoreFlag(kHasTpk, value)) {
         onChange(*this);
     }
 }
 
 void Location::SetExportMark(bool value) {
-    if (StoreFlag(FlagExportMark, value)) {
+    if (StoreFlag(kExportMark, value)) {
         onChange(*this);
     }
 }
@@ -251,29 +240,15 @@ void Location::SetUpdated(int32_t value) {
 }
 
 void Location::UpdateOwnRoadForm() noexcept {
-    if (!AutoRoadForm()) {
-        return;
-    }
-    if (roadType_ == kRoadTypeNone) {
-        roadForm_ = 0;
-        return;
-    }
     const Zone& zone = ParentZone();
     const int x = X();
     const int y = Y();
-    unsigned form = roadForm_;
-    for (int d = 0; d < 8; ++d) {
-        const Location* n = zone.LocationAt(x + kNeighbourDx[d], y + kNeighbourDy[d]);
-        if (n == nullptr) {
-            continue; // off the grid: no neighbour decides this bit
+    roadForm_ = RecomputedRoadForm(Fields(), [&](int dx, int dy) -> std::optional<LocationFields> {
+        if (const Location* n = zone.LocationAt(x + dx, y + dy)) {
+            return n->Fields();
         }
-        const unsigned bit = 1u << d;
-        const unsigned opposite = 1u << ((d + 4) % 8);
-        const bool connected =
-            n->roadType_ != kRoadTypeNone && (n->AutoRoadForm() || (n->roadForm_ & opposite) != 0);
-        form = connected ? form | bit : form & ~bit;
-    }
-    roadForm_ = static_cast<uint8_t>(form);
+        return std::nullopt;
+    });
 }
 
 void Location::UpdateRoadForm(bool withNeighbours) {

@@ -62,9 +62,9 @@ public:
     // Trivial: the zone frees the texts and buildings it keeps for its locations.
     ~Location() = default;
 
-    bool Unique() const noexcept { return Flag(FlagUnique); }
+    bool Unique() const noexcept { return Flag(kUnique); }
     int16_t Radiation() const noexcept { return radiation_; }
-    bool Locked() const noexcept { return Flag(FlagLocked); }
+    bool Locked() const noexcept { return Flag(kLocked); }
     // Bit n stands for monster kind n (1..10).
     uint16_t Monsters() const noexcept { return monsters_; }
     int16_t MonsterLevel() const noexcept { return monsterLevel_; }
@@ -85,15 +85,15 @@ public:
     int32_t X() const noexcept { return Index() / LocationGrid::kSide + LocationGrid::kMinCoord; }
     int32_t Y() const noexcept { return Index() % LocationGrid::kSide + LocationGrid::kMinCoord; }
     uint8_t RoadForm() const noexcept { return roadForm_; }
-    bool AutoRoadForm() const noexcept { return Flag(FlagAutoRoadForm); }
+    bool AutoRoadForm() const noexcept { return Flag(kAutoRoadForm); }
     uint8_t Sign() const noexcept { return sign_; }
-    bool Dome() const noexcept { return Flag(FlagDome); }
-    bool Quest() const noexcept { return Flag(FlagQuest); }
-    bool Protected() const noexcept { return Flag(FlagProtected); }
+    bool Dome() const noexcept { return Flag(kDome); }
+    bool Quest() const noexcept { return Flag(kQuest); }
+    bool Protected() const noexcept { return Flag(kProtected); }
     const std::string& Name() const noexcept { return extras_ != 0 ? HeldExtras().name : NoText(); }
     const std::string& Clan() const noexcept { return extras_ != 0 ? HeldExtras().clan : NoText(); }
-    bool HasTpk() const noexcept { return Flag(FlagHasTpk); }
-    bool ExportMark() const noexcept { return Flag(FlagExportMark); }
+    bool HasTpk() const noexcept { return Flag(kHasTpk); }
+    bool ExportMark() const noexcept { return Flag(kExportMark); }
     // Unix time in seconds; -1 when unknown.
     int32_t Updated() const noexcept { return updated_; }
 
@@ -154,16 +154,7 @@ private:
         int index; // of the location in its grid
     };
 
-    enum : uint8_t {
-        FlagUnique = 0x01,
-        FlagLocked = 0x02,
-        FlagAutoRoadForm = 0x04,
-        FlagDome = 0x08,
-        FlagQuest = 0x10,
-        FlagProtected = 0x20,
-        FlagHasTpk = 0x40,
-        FlagExportMark = 0x80,
-    };
+    using enum LocationFields::Flag;
 
     Location() noexcept = default;
     // Takes the source's plain fields and the number of its extras, which the zone copies into
@@ -218,7 +209,7 @@ private:
     uint8_t roadType_ = 0;
     uint8_t roadForm_ = 0;
     uint8_t sign_ = 0;
-    uint8_t flags_ = FlagAutoRoadForm;
+    uint8_t flags_ = kAutoRoadForm;
 
 public:
     // Raised after every change made through a setter or to the building list. Declared last, so

@@ -35,6 +35,10 @@ void CopyPortalWays(const Map& original, Map& copy) {
 
 } // namespace
 
+std::unique_ptr<Zone> Map::CopyZone(const Zone& source) {
+    return std::make_unique<Zone>(Zone::CopyKey(), this, source);
+}
+
 std::unique_ptr<Map> Map::Copy() const {
     auto copy = std::make_unique<Map>();
     copy->creator_ = creator_;

@@ -28,6 +28,10 @@ public:
     void SetCreator(std::string_view text) { creator_ = text; }
     void SetCreated(Date date) noexcept { created_ = date; }
 
+    // A copy of a zone of another map (its name, id, grid and paths, not its portal ways), made
+    // for this map but not added to it.
+    std::unique_ptr<Zone> CopyZone(const Zone& source);
+
     // A deep copy sharing nothing with this map, so that another thread may write it while this
     // one goes on changing the original. A portal way whose end lies outside the map's zones
     // loses that end.

@@ -118,6 +118,15 @@ protected:
         Notify();
     }
 
+    // Takes the item at the index out of the list without freeing it; reported as a removal.
+    std::unique_ptr<Item> Take(int index) {
+        const size_t i = CheckedIndex(index);
+        std::unique_ptr<Item> item = std::move(items_[i]);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        Notify();
+        return item;
+    }
+
     void CheckInsertIndex(int index) const {
         if (index < 0 || index > Count()) {
             throw std::out_of_range(IndexError(index));

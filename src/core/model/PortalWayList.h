@@ -12,6 +12,7 @@ public:
     ~PortalWayList() { Clear(); }
 
     using OwnedList::Add;
+    using OwnedList::Take;
 };
 
 } // namespace orvelle

@@ -1,5 +1,7 @@
 #include "model/Zone.h"
 
+#include "model/HeapBytes.h"
+
 #include <new>
 
 namespace orvelle {
@@ -99,6 +101,27 @@ Zone::~Zone() {
     DropExtras();
     customLocationListeners_.clear();
     portalWays_.reset();
+}
+
+std::size_t Zone::HeldBytes() const noexcept {
+    std::size_t bytes = GridBytes() + locationExtras_.capacity() * sizeof(void*);
+    for (const std::unique_ptr<Location::Extras>& extras : locationExtras_) {
+        bytes += sizeof(Location::Extras) + HeapBytesOf(extras->name) + HeapBytesOf(extras->clan) +
+                 HeapBytesOf(extras->notes);
+        for (const Building& building : extras->buildings) {
+            bytes += sizeof(void*) + sizeof(Building) + HeapBytesOf(building.Name());
+        }
+    }
+    for (const AutopilotPath& path : *paths_) {
+        bytes +=
+            sizeof(void*) + sizeof(AutopilotPath) + HeapBytesOf(path.Name()) +
+            static_cast<std::size_t>(path.Points().Count()) * (sizeof(void*) + sizeof(PathPoint));
+    }
+    for (const PortalWay& way : *portalWays_) {
+        bytes += sizeof(void*) + sizeof(PortalWay) + HeapBytesOf(way.Text()) +
+                 HeapBytesOf(way.ShareName());
+    }
+    return bytes;
 }
 
 void Zone::SetName(std::string_view value) {

@@ -48,6 +48,9 @@ public:
     std::span<Location> Locations() const noexcept { return {locations_, kLocationCount}; }
     // The memory the grid takes from the system, the locations' texts and buildings not counted.
     std::size_t GridBytes() const noexcept { return grid_.Bytes(); }
+    // About all the memory the zone holds: the grid, the texts and buildings of its locations, its
+    // paths and portal ways.
+    std::size_t HeldBytes() const noexcept;
     const std::string& Name() const noexcept { return name_; }
     AutopilotPathList& Paths() const noexcept { return *paths_; }
     int32_t Id() const noexcept { return id_; }

@@ -13,6 +13,7 @@ public:
 
     using OwnedList::Add;
     using OwnedList::Insert;
+    using OwnedList::Take;
 };
 
 } // namespace orvelle
