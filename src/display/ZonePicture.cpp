@@ -1,5 +1,6 @@
 #include "display/ZonePicture.h"
 
+#include "display/DisplayMessages.h"
 #include "display/GLSurface.h"
 #include "display/GLUtils.h"
 #include "display/MapGeometry.h"
@@ -150,6 +151,9 @@ bool ZonePicture::RenderTiles(const Zone& zone, const Options& options, uint32_t
 
     SetUpDrawingState();
     const SkinTextures textures(skin_);
+    if (!textures.Problems().empty()) {
+        ShowMessageOnce(textures.Problems());
+    }
     ZoneRenderer renderer(skin_, textures);
     const ZoneOverlays overlays(skin_, textures.Font());
     const float markerSize = MarkerSize(options.scale, skin_.locationSize);

@@ -94,6 +94,10 @@ void SavePicture(const Request& request) {
                                  " zones, there is no zone " + std::to_string(request.zone));
     }
     const Skin skin(settings);
+    // A picture without the skin's images would be plain colours, not the map as it is drawn.
+    if (const std::string missing = skin.MissingImagesMessage(); !missing.empty()) {
+        throw std::runtime_error(missing + "; no picture is drawn without them");
+    }
     const ZoneView view(settings);
     ZonePicture::Options options = ZonePicture::OptionsOf(view, LocalWallClockSeconds());
     if (request.scale) {

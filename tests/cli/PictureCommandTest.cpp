@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace orvelle;
 using namespace orvelle::test;
@@ -121,15 +122,21 @@ TEST(CliPicture, FailsWithAMessageAndLeavesTheTargetAsItWas) {
 
 #ifdef ORVELLE_PICTURE_PROGRAM
 // The picture at a scale is drawn by orvelle-picture, which needs an X server (the whole test run
-// has one).
+// has one). It runs in a directory of its own, where there is no skin: the skin beside the
+// programs is found.
 TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
     TempDir dir;
     WriteMap(dir / "map.qmap");
     const Outcome drawn = RunPicture(dir, "map.qmap --zone 1 zone.png --scale 16");
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.err.find("skin"), std::string::npos) << drawn.err;
     const DecodedPng png = DecodePng(ReadFileBytes(dir / "zone.png"));
     EXPECT_EQ(png.width, 361u * 16);
     EXPECT_EQ(png.height, 361u * 16);
+    // Water is drawn with its texture, not in the plain white of a missing one.
+    const uint8_t* water = png.Pixel(8, 8);
+    EXPECT_LT(water[0], 128);
+    EXPECT_GT(water[2], water[0]);
     // The dome's tint shows in the middle of location (0, 0) and nowhere near it.
     const uint8_t* dome = png.Pixel(180 * 16 + 8, 180 * 16 + 8);
     const uint8_t* plain = png.Pixel(182 * 16 + 8, 180 * 16 + 8);
@@ -147,5 +154,30 @@ TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
     EXPECT_NE(noDisplay.err.find("No OpenGL context can be made"), std::string::npos)
         << noDisplay.err;
     EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
+}
+
+TEST(CliPicture, FailsWithoutTheSkinImagesInsteadOfDrawingAPlainPicture) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    WriteFileBytes(dir / "zone.png", "old picture");
+    std::filesystem::create_directory(dir / "empty");
+    const struct {
+        const char* skinDir;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"no-such-skin", {"\"no-such-skin\"", (dir / "no-such-skin").string(), "looked in"}},
+        {"empty", {(dir / "empty").string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skinDir);
+        WriteFileBytes(dir / "my.ini", std::string("[global]\nskindir=") + c.skinDir + "\n");
+        const Outcome outcome = RunPicture(dir, "map.qmap --zone 1 zone.png --settings my.ini");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find("No skin images found"), std::string::npos) << outcome.err;
+        for (const std::string& name : c.named) {
+            EXPECT_NE(outcome.err.find(name), std::string::npos) << name << "\n" << outcome.err;
+        }
+        EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
+    }
 }
 #endif
