@@ -114,11 +114,19 @@ bool ZonePicture::Save(const Zone& zone, const Options& options,
     const uint32_t side = Side(options.scale);
     ReplacingFile file(target);
     PngWriter png(file, side, side, PngWriter::Channels::Rgb);
+    int tiles = 0;
+    const Progress counted = [&](int done, int total) {
+        tiles = total;
+        return !progress || progress(done, total);
+    };
     if (!Render(
-            zone, options, [&png](const uint8_t* row) { png.WriteRow(row); }, progress)) {
+            zone, options, [&png](const uint8_t* row) { png.WriteRow(row); }, counted)) {
         return false;
     }
     png.Finish();
+    if (progress && !progress(tiles, tiles)) {
+        return false;
+    }
     file.Commit();
     return true;
 }
