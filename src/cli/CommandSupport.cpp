@@ -47,9 +47,10 @@ int ParseZonePosition(std::string_view value) {
 
 namespace {
 
-// The map of the command, left to the end of the process. Held in static storage, so that leak
-// checkers still find it.
-const Map* commandMap = nullptr;
+// The map of the command, left to the end of the process on purpose. Leak checkers find it
+// through this pointer in static storage; as nothing reads it, the compiler would drop the store
+// and with it the map's last reference, so the store is made one it must keep.
+const Map* volatile commandMap = nullptr;
 
 } // namespace
 
@@ -57,8 +58,9 @@ const Map& LoadMapForCommand(std::string_view fileName, std::ostream& err) {
     auto map = std::make_unique<Map>();
     LoadMapFile(std::filesystem::path(fileName), *map,
                 [&err](std::string_view message) { err << message << std::endl; });
-    commandMap = map.release();
-    return *commandMap;
+    const Map* loaded = map.release();
+    commandMap = loaded;
+    return *loaded;
 }
 
 } // namespace orvelle::cli
