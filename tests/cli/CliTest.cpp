@@ -1,3 +1,4 @@
+#include "settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 
@@ -191,4 +192,7 @@ TEST(Cli, ExplainsItsUsage) {
         EXPECT_NE(outcome.out.find("convert IN OUT"), std::string::npos);
         EXPECT_NE(outcome.out.find("info IN"), std::string::npos);
     }
+    const Outcome version = RunCli(dir, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("orvelle-cli ") + orvelle::build::kVersion + "\n");
 }
