@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/SettingsPlace.h"
+#include "app/StartCheck.h"
 #include "display/GLSurface.h"
 #include "settings/ProgramBuild.h"
 #include "settings/ProgramPlaces.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -143,10 +145,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<orvelle::StartCheck> startCheck;
+    if (orvelle::StartCheck::Requested()) {
+        startCheck.emplace();
+    }
     orvelle::MainWindow mainWindow(std::move(options));
     orvelle::ProgressWindow progressWindow(&mainWindow);
     orvelle::AboutBox aboutBox(mainWindow.MakersAddress(), &mainWindow);
     mainWindow.SetAboutBox(&aboutBox);
+    if (startCheck) {
+        startCheck->Watch(mainWindow);
+    }
     mainWindow.show();
     return QApplication::exec();
 }
