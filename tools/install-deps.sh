@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth xdg-utils fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

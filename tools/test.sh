@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything with warnings as errors and runs every test:
-# the whole suite under a virtual X server (GL and GUI tests need one), then the core tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the whole suite under a virtual X server (GL and GUI tests need one), the Debian package's
+# check, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,10 @@ ORVELLE_BUILD_DIR=build bash tools/build.sh -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 # Without -noreset the server resets when its last client leaves, and a test starting then cannot
 # connect.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j 2
+
+# --- The Debian package of that build: its files, its dependencies, lintian's verdict. ---
+bash tools/check-package.sh build
+# --- end of the package check ---
 
 ORVELLE_BUILD_DIR=build-sanitize bash tools/build.sh -DCMAKE_BUILD_TYPE=Debug -DORVELLE_WERROR=ON \
   -DORVELLE_GUI=OFF -DORVELLE_BENCH=OFF -DORVELLE_SANITIZE=ON

@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/ProgramIcon.h"
+#include "settings/ProgramBuild.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -36,7 +37,7 @@ AboutBox::AboutBox(const QString& makersAddress, QWidget* parent)
 
     auto* productName = new QLabel("Orvelle - карта Sarvent", frame);
     productName->setObjectName("productName");
-    auto* version = new QLabel("Версия 2.х.з.beta", frame);
+    auto* version = new QLabel(QString("Версия ") + build::kVersion, frame);
     version->setObjectName("version");
     auto* copyright = new QLabel("Сделано небольшой командой любителей карт.\n"
                                  "Программа бесплатна и даётся как есть.",

@@ -9,8 +9,8 @@
 
 namespace orvelle {
 
-void OpenShortHelp(const QString& appDir) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(appDir + "readme.txt"));
+void OpenShortHelp(const QString& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 void OpenLocationPhoto(const Map& map, const ZoneView& view, const QString& photoRoot) {

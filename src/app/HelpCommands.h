@@ -9,9 +9,9 @@ namespace orvelle {
 class Map;
 class ZoneView;
 
-// Opens "readme.txt" of the program directory `appDir` (ending with a separator). MainWindow runs
-// it from "Краткая справка" and on the first start.
-void OpenShortHelp(const QString& appDir);
+// Opens the short help "readme.txt", given with its directory. MainWindow runs it from "Краткая
+// справка" and on the first start.
+void OpenShortHelp(const QString& file);
 
 // Opens the photo page of the view's selected location: `photoRoot` + "?x=X&y=Y&zone=N", N being
 // the current zone's position in the map counting from 1. Does nothing without a selection.

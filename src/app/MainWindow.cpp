@@ -100,7 +100,8 @@ QString DroppedMap(const QMimeData* data) {
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
-    : appDir_(options.appDir), startMapFile_(options.startMapFile),
+    : appDir_(options.appDir), iniFileName_(options.settingsFile),
+      shortHelpFile_(options.shortHelpFile), startMapFile_(options.startMapFile),
       recoveryDir_(options.recoveryDir), dialogs_(std::move(options.dialogs)) {
     setObjectName("mainWindow");
     setAcceptDrops(true);
@@ -118,7 +119,12 @@ MainWindow::MainWindow(MainWindowOptions options)
     if (!appDir_.endsWith('/')) {
         appDir_ += '/';
     }
-    iniFileName_ = appDir_ + "orvelle.ini";
+    if (iniFileName_.isEmpty()) {
+        iniFileName_ = appDir_ + "orvelle.ini";
+    }
+    if (shortHelpFile_.isEmpty()) {
+        shortHelpFile_ = appDir_ + "readme.txt";
+    }
     if (recoveryDir_.isEmpty()) {
         recoveryDir_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
@@ -140,7 +146,7 @@ MainWindow::MainWindow(MainWindowOptions options)
         });
     }
     if (!QFileInfo::exists(iniFileName_)) {
-        OpenShortHelp(appDir_);
+        OpenShortHelp(shortHelpFile_);
     }
 }
 
@@ -327,7 +333,7 @@ void MainWindow::CreateMenus() {
     QAction* shortHelp = addItem(helpMenu, "shortHelpAction", "Краткая справка");
     helpMenu->addSeparator();
     QAction* about = addItem(helpMenu, "aboutAction", "О программе...");
-    connect(shortHelp, &QAction::triggered, this, [this] { OpenShortHelp(appDir_); });
+    connect(shortHelp, &QAction::triggered, this, [this] { OpenShortHelp(shortHelpFile_); });
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
     minimapMenu_ = new QMenu(this);
     minimapMenu_->setObjectName("minimapMenu");

@@ -46,6 +46,10 @@ class ZoneViewport;
 struct MainWindowOptions {
     // Directory of the settings file and the short help, ending with a separator.
     QString appDir;
+    // The settings file and the short help where they are not in `appDir` (an installed program);
+    // empty for "orvelle.ini" and "readme.txt" there.
+    QString settingsFile;
+    QString shortHelpFile;
     // Opened when the window is first shown, in place of the last map; empty for the last map.
     std::filesystem::path startMapFile;
     // Replaces the standard dialogs (tests answer them); none means the standard ones.
@@ -126,6 +130,7 @@ private:
 
     QString appDir_;
     QString iniFileName_;
+    QString shortHelpFile_;
     std::filesystem::path startMapFile_;
     QString recoveryDir_;
     QString appTitle_;

@@ -48,9 +48,10 @@ int ParseZonePosition(std::string_view value) {
 
 namespace {
 
-// What the command leaves to the end of the process. Held in static storage, so that leak checkers
-// still find it.
-std::vector<const void*>* keptObjects = nullptr;
+// What the command leaves to the end of the process on purpose. Leak checkers find it through
+// this pointer in static storage; the pointer is volatile so that no optimisation may drop the
+// stores that keep the last reference to it.
+std::vector<const void*>* volatile keptObjects = nullptr;
 
 } // namespace
 

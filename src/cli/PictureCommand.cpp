@@ -4,21 +4,22 @@
 #include "picture/MiniMapPicture.h"
 #include "settings/IniFile.h"
 #include "settings/MiniMapPalette.h"
+#include "settings/ProgramPlaces.h"
 #include "view/ZoneView.h"
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace orvelle::cli {
 namespace {
@@ -106,21 +107,66 @@ int WriteMiniMap(const PictureOptions& options, std::ostream& err) {
     return kExitSuccess;
 }
 
-// The picture program beside this one's own executable; never looked up on the PATH.
+// The picture program beside this one's own executable, as in a build tree, or in the helpers'
+// directory of the installation this one belongs to; never looked up on the PATH.
 std::filesystem::path PictureProgram() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        throw std::runtime_error(std::string("cannot find the directory of orvelle-cli: ") +
-                                 error.message());
+    const ProgramPlaces places = ProgramPlaces::OfThisProcess();
+    if (places.ExeDir().empty()) {
+        throw std::runtime_error("cannot find the directory of orvelle-cli");
     }
-    const std::filesystem::path program = self.parent_path() / kPictureProgram;
-    if (!std::filesystem::is_regular_file(program) || access(program.c_str(), X_OK) != 0) {
-        throw std::runtime_error(
-            "cannot draw the picture: " + program.string() +
-            " is missing (it comes with the desktop program; --minimap needs no display)");
+    std::filesystem::path program = places.ExeDir() / kPictureProgram;
+    for (const std::filesystem::path& candidate :
+         {program, places.HelpersDir() / kPictureProgram}) {
+        if (std::filesystem::is_regular_file(candidate) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
     }
-    return program;
+    throw std::runtime_error(
+        "cannot draw the picture: " + program.string() +
+        " is missing (it comes with the desktop program; --minimap needs no display)");
+}
+
+// Starts the picture program so that it dies with this one: killed, even by SIGKILL, the tool
+// must not leave it writing OUT on its own later. Reports a failed start with its reason.
+pid_t StartPictureProgram(const std::filesystem::path& program, std::vector<char*>& argv) {
+    // The child reports a failed exec through this pipe; a successful one closes it unread.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("cannot start ") + kPictureProgram + ": " +
+                                 std::strerror(errno));
+    }
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only async-signal-safe calls until exec. Had the parent died before the death signal was
+        // set, the child would now belong to another process and must not go on.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+            _exit(127);
+        }
+        execv(program.c_str(), argv.data());
+        const int error = errno;
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    const int forkError = errno;
+    close(report[1]);
+    if (child < 0) {
+        close(report[0]);
+        throw std::runtime_error("cannot start " + program.string() + ": " +
+                                 std::strerror(forkError));
+    }
+    int execError = 0;
+    ssize_t got = 0;
+    while ((got = read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (got > 0) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        throw std::runtime_error("cannot start " + program.string() + ": " +
+                                 std::strerror(execError));
+    }
+    return child;
 }
 
 int DrawPicture(const PictureOptions& options) {
@@ -139,13 +185,7 @@ int DrawPicture(const PictureOptions& options) {
     }
     argv.push_back(nullptr);
 
-    pid_t child = 0;
-    const int spawnError =
-        posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (spawnError != 0) {
-        throw std::runtime_error("cannot start " + program.string() + ": " +
-                                 std::strerror(spawnError));
-    }
+    const pid_t child = StartPictureProgram(program, argv);
     runningChild = child;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
@@ -165,13 +205,26 @@ int DrawPicture(const PictureOptions& options) {
                              ")");
 }
 
+// A picture written over its own map would destroy the map; links lead to the same file too.
+void RefuseOutputThatIsTheMap(const PictureOptions& options) {
+    std::error_code error;
+    if (std::filesystem::equivalent(std::filesystem::path(*options.map),
+                                    std::filesystem::path(*options.out), error)) {
+        throw std::runtime_error("the picture " + std::string(*options.out) +
+                                 " would replace the map " + std::string(*options.map) +
+                                 "; choose another file");
+    }
+}
+
 } // namespace
 
 // picture MAP --zone N OUT.png [--scale S] [--settings INI] [--minimap]: the zone at position N
 // as a PNG picture. --minimap writes the minimap, one pixel per location, here and without any
-// display; otherwise orvelle-picture, beside this program, draws the map surface's picture.
+// display; otherwise orvelle-picture, beside this program or among the installed helpers, draws
+// the map surface's picture.
 int PictureCommand(Arguments arguments, std::ostream&, std::ostream& err) {
     const PictureOptions options = ParsePictureOptions(arguments);
+    RefuseOutputThatIsTheMap(options);
     return options.minimap ? WriteMiniMap(options, err) : DrawPicture(options);
 }
 

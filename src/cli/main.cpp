@@ -1,6 +1,7 @@
 // orvelle-cli: reads, writes and inspects map files from the console.
 #include "cli/Commands.h"
 #include "mapfile/ReplacingFile.h"
+#include "settings/ProgramBuild.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,12 +65,17 @@ void PrintUsage(std::ostream& out) {
         head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
         out << head << command.summary << '\n';
     }
-    out << "  -h, --help        show this text\n";
+    out << "  -h, --help        show this text\n"
+        << "  --version         print the version\n";
 }
 
 int Run(const std::vector<std::string_view>& arguments) {
     if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
         PrintUsage(std::cout);
+        return OutputWritten() ? kExitSuccess : kExitFailure;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") {
+        std::cout << "orvelle-cli " << build::kVersion << '\n';
         return OutputWritten() ? kExitSuccess : kExitFailure;
     }
     const Command* chosen = nullptr;

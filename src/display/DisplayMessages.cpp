@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <set>
 
 namespace orvelle {
 
@@ -28,6 +29,13 @@ void ShowMessage(const std::string& message) {
     }
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
                              QString::fromStdString(message), QMessageBox::Ok);
+}
+
+void ShowMessageOnce(const std::string& message) {
+    static std::set<std::string> shown;
+    if (shown.insert(message).second) {
+        ShowMessage(message);
+    }
 }
 
 } // namespace orvelle

@@ -6,9 +6,10 @@
 
 namespace orvelle {
 
-GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight) {
+GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight,
+                 std::string* problem) {
     GLFont font;
-    font.texture = LoadTexture(fileName);
+    font.texture = LoadTexture(fileName, problem);
     font.listBase = glGenLists(256);
     font.glyphWidth = glyphWidth;
     font.glyphHeight = glyphHeight;

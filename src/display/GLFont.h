@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // A bitmap font compiled into 256 display lists, and the text mode that prints with it over a
@@ -16,8 +17,10 @@ struct GLFont {
     float glyphHeight = 0;
 };
 
-// A missing font image still gives 256 lists; they then draw untextured quads.
-GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight);
+// A missing font image still gives 256 lists; they then draw untextured quads. Why an image that
+// is there gives no texture goes to `problem`, when given (LoadTexture).
+GLFont BuildFont(const std::filesystem::path& fileName, float glyphWidth, float glyphHeight,
+                 std::string* problem = nullptr);
 // Deletes the texture and the lists (in the context they were built in) and empties the font.
 void DeleteFont(GLFont& font);
 

@@ -2,9 +2,12 @@
 
 #include <GL/glu.h>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 namespace orvelle {
 
@@ -31,12 +34,53 @@ uint32_t ColorToRGB(const Color& color) {
     return byte(color.red) + byte(color.green) * 256u + byte(color.blue) * 65536u;
 }
 
-GLuint LoadTexture(const std::filesystem::path& fileName) {
+namespace {
+
+// The image of a texture file, or a null image, with the reason in `problem` when the file is
+// there but refused: its size is checked before any pixel is decoded.
+QImage ReadTextureImage(const std::filesystem::path& fileName, std::string* problem) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error)) {
-        return 0;
+        return {};
     }
-    QImage image(QString::fromStdString(fileName.string()));
+    const auto refuse = [&](const std::string& why) {
+        if (problem != nullptr) {
+            *problem = "The skin image " + fileName.string() + " " + why + "; it is left out";
+        }
+        return QImage();
+    };
+    const auto tooLarge = [&](QSize size) {
+        return refuse("is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                      " pixels, more than the " + std::to_string(kMaxTextureSide) + " x " +
+                      std::to_string(kMaxTextureSide) + " a skin image may have");
+    };
+    const auto fits = [](QSize size) {
+        return size.width() <= kMaxTextureSide && size.height() <= kMaxTextureSide;
+    };
+    QImageReader reader(QString::fromStdString(fileName.string()));
+    if (const QSize size = reader.size(); size.isValid() && !fits(size)) {
+        return tooLarge(size);
+    }
+    // A format that cannot tell its size beforehand may still decode no more than a few times
+    // what the largest image allowed takes as RGBA (the reader's limit is in megabytes).
+    const int allocationLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(kMaxTextureSide * kMaxTextureSide * 4 * 4 / (1024 * 1024));
+    QImage image;
+    const bool read = reader.read(&image);
+    QImageReader::setAllocationLimit(allocationLimit);
+    if (!read) {
+        return refuse("cannot be read (" + reader.errorString().toStdString() + ")");
+    }
+    if (!fits(image.size())) {
+        return tooLarge(image.size());
+    }
+    return image;
+}
+
+} // namespace
+
+GLuint LoadTexture(const std::filesystem::path& fileName, std::string* problem) {
+    QImage image = ReadTextureImage(fileName, problem);
     if (image.isNull()) {
         return 0;
     }
@@ -58,11 +102,7 @@ GLuint LoadTexture(const std::filesystem::path& fileName) {
 }
 
 bool ImageIsOpaque(const std::filesystem::path& fileName) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error)) {
-        return true;
-    }
-    QImage image(QString::fromStdString(fileName.string()));
+    QImage image = ReadTextureImage(fileName, nullptr);
     if (image.isNull() || !image.hasAlphaChannel()) {
         return true;
     }

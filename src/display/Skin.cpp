@@ -2,8 +2,10 @@
 
 #include "display/GLUtils.h"
 #include "settings/MiniMapPalette.h"
+#include "settings/ProgramPlaces.h"
 
 #include <iterator>
+#include <system_error>
 
 namespace orvelle {
 
@@ -65,9 +67,55 @@ void Skin::SaveSettings(IniFile& settings) const {
     settings.WriteFloat(kInterface, "location-size", locationSize);
 }
 
+std::filesystem::path Skin::ImageDir() const {
+    return ProgramPlaces::OfThisProcess().FindSkinDir(skinDir);
+}
+
+std::string Skin::MissingImagesMessage() const {
+    for (const std::filesystem::path& image : AllImages()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(image, error)) {
+            return {};
+        }
+    }
+    const std::vector<std::filesystem::path> places =
+        ProgramPlaces::OfThisProcess().SkinDirCandidates(skinDir);
+    std::string message = "No skin images found in " + places.front().string();
+    if (places.size() > 1) {
+        message = "No skin images found in the skin directory \"" + skinDir + "\" (looked in ";
+        for (size_t i = 0; i < places.size(); ++i) {
+            message += (i == 0 ? "" : ", ") + places[i].string();
+        }
+        message += ")";
+    }
+    return message;
+}
+
 std::filesystem::path Skin::Image(const char* fileName) const {
-    return fileName == nullptr ? std::filesystem::path()
-                               : std::filesystem::path(skinDir) / fileName;
+    return fileName == nullptr ? std::filesystem::path() : ImageDir() / fileName;
+}
+
+std::vector<std::filesystem::path> Skin::AllImages() const {
+    std::vector<std::filesystem::path> images;
+    const auto add = [&images](std::filesystem::path image) {
+        if (!image.empty()) {
+            images.push_back(std::move(image));
+        }
+    };
+    for (uint8_t code = 0; code < 9; ++code) {
+        add(GroundImage(code));
+        add(SignImage(code));
+    }
+    for (int kind = -2; kind <= 5; ++kind) {
+        add(BuildingImage(kind));
+    }
+    for (uint8_t road = 0; road < 3; ++road) {
+        add(RoadImage(road));
+    }
+    add(TpkSignImage());
+    add(UniqueSignImage());
+    add(FontImage());
+    return images;
 }
 
 std::filesystem::path Skin::GroundImage(uint8_t ground) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Everything about the look of the map that is not the map itself: colours, line widths, the
 // reference location size and the skin directory, from the settings file, and which image of that
@@ -24,8 +25,15 @@ public:
     // settings document; the caller saves it.
     void SaveSettings(IniFile& settings) const;
 
-    // The image files in the skin directory (a relative directory is taken from the current
-    // directory); an empty path for a kind that has none.
+    // The directory the images are read from: `skinDir` when absolute; a relative one is looked
+    // for in the current directory, beside the programs and in the installation's data directory,
+    // in that order (ProgramPlaces), and taken from the current directory when found nowhere.
+    std::filesystem::path ImageDir() const;
+    // Empty when ImageDir() holds any of the skin's images; otherwise the message for the user,
+    // naming the directories looked in.
+    std::string MissingImagesMessage() const;
+
+    // The image files in ImageDir(); an empty path for a kind that has none.
     std::filesystem::path GroundImage(uint8_t ground) const;
     // Building kinds -2..5.
     std::filesystem::path BuildingImage(int kind) const;
@@ -62,6 +70,8 @@ public:
 
 private:
     std::filesystem::path Image(const char* fileName) const;
+    // Every image file name the skin reads, for kinds that have one.
+    std::vector<std::filesystem::path> AllImages() const;
 };
 
 } // namespace orvelle

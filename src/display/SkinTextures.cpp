@@ -7,10 +7,6 @@ namespace orvelle {
 
 namespace {
 
-GLuint LoadImage(const std::filesystem::path& file) {
-    return file.empty() ? 0 : LoadTexture(file);
-}
-
 template <size_t N> GLuint Slot(const std::array<GLuint, N>& slots, size_t index) {
     return index < N ? slots[index] : 0;
 }
@@ -24,26 +20,49 @@ template <size_t N> void Delete(std::array<GLuint, N>& textures) {
     }
 }
 
+void AddLine(std::string& text, const std::string& line) {
+    if (!line.empty()) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+}
+
 } // namespace
 
 SkinTextures::SkinTextures(const Skin& skin) {
+    int loaded = 0;
+    const auto load = [&](const std::filesystem::path& file) -> GLuint {
+        if (file.empty()) {
+            return 0;
+        }
+        std::string problem;
+        const GLuint texture = LoadTexture(file, &problem);
+        AddLine(problems_, problem);
+        loaded += texture != 0 ? 1 : 0;
+        return texture;
+    };
     for (uint8_t ground = 0; ground < ground_.size(); ++ground) {
         const std::filesystem::path file = skin.GroundImage(ground);
-        ground_[ground] = LoadImage(file);
+        ground_[ground] = load(file);
         groundOpaque_ = groundOpaque_ && (file.empty() || ImageIsOpaque(file));
     }
     for (int kind = -2; kind <= 5; ++kind) {
-        buildings_[static_cast<size_t>(kind + 2)] = LoadImage(skin.BuildingImage(kind));
+        buildings_[static_cast<size_t>(kind + 2)] = load(skin.BuildingImage(kind));
     }
     for (uint8_t road = 0; road < roads_.size(); ++road) {
-        roads_[road] = LoadImage(skin.RoadImage(road));
+        roads_[road] = load(skin.RoadImage(road));
     }
     for (uint8_t sign = 0; sign < signs_.size(); ++sign) {
-        signs_[sign] = LoadImage(skin.SignImage(sign));
+        signs_[sign] = load(skin.SignImage(sign));
     }
-    tpkSign_ = LoadImage(skin.TpkSignImage());
-    uniqueSign_ = LoadImage(skin.UniqueSignImage());
-    font_ = BuildFont(skin.FontImage(), 8, 16);
+    tpkSign_ = load(skin.TpkSignImage());
+    uniqueSign_ = load(skin.UniqueSignImage());
+    std::string fontProblem;
+    font_ = BuildFont(skin.FontImage(), 8, 16, &fontProblem);
+    AddLine(problems_, fontProblem);
+    loaded += font_.texture != 0 ? 1 : 0;
+    if (loaded == 0 && problems_.empty()) {
+        problems_ = skin.MissingImagesMessage() + "; the map is drawn without textures";
+    }
 }
 
 SkinTextures::~SkinTextures() {

@@ -5,11 +5,13 @@
 #include <GL/gl.h>
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The skin's images as textures and its bitmap font, made in the GL context current when this
 // object is created. It is their one owner: it deletes them when destroyed, which must happen
-// while that context is current. A missing or undecodable image leaves its texture at 0, which
-// draws untextured.
+// while that context is current. A missing, undecodable or oversized image leaves its texture at
+// 0, which draws untextured; Problems() tells the user about the last two and about a skin of
+// which no image could be loaded at all.
 namespace orvelle {
 
 class Skin;
@@ -33,6 +35,8 @@ public:
     // Whether the ground covers what lies below it wherever it is drawn: no ground image has a
     // pixel that is not opaque.
     bool GroundOpaque() const { return groundOpaque_; }
+    // The message for the user, one line per problem; empty when there is nothing to say.
+    const std::string& Problems() const { return problems_; }
 
 private:
     std::array<GLuint, 9> ground_{};    // by ground code 0..8
@@ -43,6 +47,7 @@ private:
     GLuint uniqueSign_ = 0;
     GLFont font_;
     bool groundOpaque_ = true;
+    std::string problems_;
 };
 
 } // namespace orvelle

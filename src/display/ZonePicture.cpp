@@ -1,5 +1,6 @@
 #include "display/ZonePicture.h"
 
+#include "display/DisplayMessages.h"
 #include "display/GLSurface.h"
 #include "display/GLUtils.h"
 #include "display/MapGeometry.h"
@@ -113,11 +114,19 @@ bool ZonePicture::Save(const Zone& zone, const Options& options,
     const uint32_t side = Side(options.scale);
     ReplacingFile file(target);
     PngWriter png(file, side, side, PngWriter::Channels::Rgb);
+    int tiles = 0;
+    const Progress counted = [&](int done, int total) {
+        tiles = total;
+        return !progress || progress(done, total);
+    };
     if (!Render(
-            zone, options, [&png](const uint8_t* row) { png.WriteRow(row); }, progress)) {
+            zone, options, [&png](const uint8_t* row) { png.WriteRow(row); }, counted)) {
         return false;
     }
     png.Finish();
+    if (progress && !progress(tiles, tiles)) {
+        return false;
+    }
     file.Commit();
     return true;
 }
@@ -150,6 +159,9 @@ bool ZonePicture::RenderTiles(const Zone& zone, const Options& options, uint32_t
 
     SetUpDrawingState();
     const SkinTextures textures(skin_);
+    if (!textures.Problems().empty()) {
+        ShowMessageOnce(textures.Problems());
+    }
     ZoneRenderer renderer(skin_, textures);
     const ZoneOverlays overlays(skin_, textures.Font());
     const float markerSize = MarkerSize(options.scale, skin_.locationSize);

@@ -58,7 +58,8 @@ public:
                 const Progress& progress = {});
 
     // Renders the picture into a PNG file that takes the target's place only when complete; false,
-    // with the target untouched, when progress stopped it.
+    // with the target untouched, when progress stopped it. Progress is asked once more, with all
+    // tiles done, right before the file takes the target's place.
     bool Save(const Zone& zone, const Options& options, const std::filesystem::path& target,
               const Progress& progress = {});
 

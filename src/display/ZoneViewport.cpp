@@ -1,5 +1,6 @@
 #include "display/ZoneViewport.h"
 
+#include "display/DisplayMessages.h"
 #include "display/GLSurface.h"
 #include "display/GLUtils.h"
 #include "display/LocationLayers.h"
@@ -188,6 +189,11 @@ void ZoneViewport::UpdateMap() {
 void ZoneViewport::MapInitialize() {
     SetUpDrawingState();
     textures_ = std::make_unique<SkinTextures>(skin_);
+    if (!textures_->Problems().empty()) {
+        // Told once the surface is set up: a message box shown now would paint it half made.
+        QTimer::singleShot(0, aheadTimer_.get(),
+                           [message = textures_->Problems()] { ShowMessageOnce(message); });
+    }
     renderer_ = std::make_unique<ZoneRenderer>(skin_, *textures_);
     overlays_ = std::make_unique<ZoneOverlays>(skin_, textures_->Font());
     tiles_ = std::make_unique<ZoneTileCache>(*renderer_, OutlineReach(skin_));

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,6 +95,10 @@ void SavePicture(const Request& request) {
                                  " zones, there is no zone " + std::to_string(request.zone));
     }
     const Skin skin(settings);
+    // A picture without the skin's images would be plain colours, not the map as it is drawn.
+    if (const std::string missing = skin.MissingImagesMessage(); !missing.empty()) {
+        throw std::runtime_error(missing + "; no picture is drawn without them");
+    }
     const ZoneView view(settings);
     ZonePicture::Options options = ZonePicture::OptionsOf(view, LocalWallClockSeconds());
     if (request.scale) {
@@ -102,7 +107,14 @@ void SavePicture(const Request& request) {
     // A picture too large is refused before any GL is set up.
     ZonePicture::Side(options.scale);
     ZonePicture picture(skin);
-    picture.Save(map.Zones()[request.zone - 1], options, request.out);
+    // Started by orvelle-cli, this program dies with it (see there); should it outlive the tool
+    // all the same, the picture it was asked for is no longer wanted.
+    const pid_t parent = getppid();
+    if (!picture.Save(map.Zones()[request.zone - 1], options, request.out,
+                      [parent](int, int) { return getppid() == parent; })) {
+        throw std::runtime_error("the program that asked for the picture has ended; " +
+                                 request.out + " is left as it was");
+    }
 }
 
 } // namespace

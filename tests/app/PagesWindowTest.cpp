@@ -6,6 +6,7 @@
 #include "display/ZoneViewport.h"
 #include "edit/MapDocument.h"
 #include "model/MapClasses.h"
+#include "settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
 #include "view/ZoneView.h"
 
@@ -289,7 +290,9 @@ TEST_F(PagesWindowTest, HelpOpensTheReadmeAndTheAboutBoxIsModal) {
     AnswerModal<AboutBox>([&](AboutBox& box) {
         EXPECT_EQ(box.windowTitle(), "О программе...");
         EXPECT_EQ(box.findChild<QLabel*>("productName")->text(), "Orvelle - карта Sarvent");
-        EXPECT_EQ(box.findChild<QLabel*>("version")->text(), "Версия 2.х.з.beta");
+        // The version the build was made with, as "orvelle --version" prints it.
+        EXPECT_EQ(box.findChild<QLabel*>("version")->text(),
+                  QString("Версия ") + orvelle::build::kVersion);
         emit box.findChild<QLabel*>("makersLink")->linkActivated(QString());
         QTest::keyClick(&box, Qt::Key_Return);
         checked = true;

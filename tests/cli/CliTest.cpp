@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 
@@ -179,4 +180,7 @@ TEST(Cli, ExplainsItsUsage) {
         EXPECT_NE(outcome.out.find("convert IN OUT"), std::string::npos);
         EXPECT_NE(outcome.out.find("info IN"), std::string::npos);
     }
+    const CliOutcome version = RunCli(dir, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("orvelle-cli ") + orvelle::build::kVersion + "\n");
 }

@@ -5,12 +5,19 @@
 #include "support/PngReader.h"
 #include "support/TestSupport.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using namespace orvelle;
 using namespace orvelle::test;
@@ -119,17 +126,43 @@ TEST(CliPicture, FailsWithAMessageAndLeavesTheTargetAsItWas) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.png"));
 }
 
+TEST(CliPicture, RefusesToWriteThePictureOverItsOwnMap) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    const std::string map = ReadFileBytes(dir / "map.qmap");
+    std::filesystem::create_symlink("map.qmap", dir / "link.qmap");
+    std::filesystem::create_hard_link(dir / "map.qmap", dir / "hard.qmap");
+    std::filesystem::create_directory(dir / "sub");
+    // Refused before anything is drawn, with or without the picture program.
+    for (const char* arguments :
+         {"map.qmap --zone 1 map.qmap --minimap", "map.qmap --zone 1 map.qmap --scale 16",
+          "map.qmap --zone 1 link.qmap", "link.qmap --zone 1 hard.qmap --minimap",
+          "map.qmap --zone 1 ./sub/../map.qmap --minimap"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome outcome = RunPicture(dir, arguments);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find("would replace the map"), std::string::npos) << outcome.err;
+        EXPECT_EQ(ReadFileBytes(dir / "map.qmap"), map);
+    }
+}
+
 #ifdef ORVELLE_PICTURE_PROGRAM
 // The picture at a scale is drawn by orvelle-picture, which needs an X server (the whole test run
-// has one).
+// has one). It runs in a directory of its own, where there is no skin: the skin beside the
+// programs is found.
 TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
     TempDir dir;
     WriteMap(dir / "map.qmap");
     const Outcome drawn = RunPicture(dir, "map.qmap --zone 1 zone.png --scale 16");
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.err.find("skin"), std::string::npos) << drawn.err;
     const DecodedPng png = DecodePng(ReadFileBytes(dir / "zone.png"));
     EXPECT_EQ(png.width, 361u * 16);
     EXPECT_EQ(png.height, 361u * 16);
+    // Water is drawn with its texture, not in the plain white of a missing one.
+    const uint8_t* water = png.Pixel(8, 8);
+    EXPECT_LT(water[0], 128);
+    EXPECT_GT(water[2], water[0]);
     // The dome's tint shows in the middle of location (0, 0) and nowhere near it.
     const uint8_t* dome = png.Pixel(180 * 16 + 8, 180 * 16 + 8);
     const uint8_t* plain = png.Pixel(182 * 16 + 8, 180 * 16 + 8);
@@ -146,6 +179,114 @@ TEST(CliPicture, DrawsTheZoneAtAScaleThroughThePictureProgram) {
     EXPECT_EQ(noDisplay.exitCode, 1);
     EXPECT_NE(noDisplay.err.find("No OpenGL context can be made"), std::string::npos)
         << noDisplay.err;
+    EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
+}
+
+TEST(CliPicture, FailsWithoutTheSkinImagesInsteadOfDrawingAPlainPicture) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    WriteFileBytes(dir / "zone.png", "old picture");
+    std::filesystem::create_directory(dir / "empty");
+    const struct {
+        const char* skinDir;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"no-such-skin", {"\"no-such-skin\"", (dir / "no-such-skin").string(), "looked in"}},
+        {"empty", {(dir / "empty").string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skinDir);
+        WriteFileBytes(dir / "my.ini", std::string("[global]\nskindir=") + c.skinDir + "\n");
+        const Outcome outcome = RunPicture(dir, "map.qmap --zone 1 zone.png --settings my.ini");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.err.find("No skin images found"), std::string::npos) << outcome.err;
+        for (const std::string& name : c.named) {
+            EXPECT_NE(outcome.err.find(name), std::string::npos) << name << "\n" << outcome.err;
+        }
+        EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
+    }
+}
+
+namespace {
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the command may hold blanks and parentheses.
+        const size_t end = line.rfind(')');
+        if (end == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(end + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    return children;
+}
+
+// Running, not a zombie waiting for its new parent to reap it.
+bool Alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        return false;
+    }
+    return line[line.rfind(')') + 2] != 'Z';
+}
+
+} // namespace
+
+TEST(CliPicture, APictureProgramDiesWithTheToolThatStartedIt) {
+    TempDir dir;
+    WriteMap(dir / "map.qmap");
+    WriteFileBytes(dir / "zone.png", "old picture");
+    const pid_t tool = fork();
+    if (tool == 0) {
+        // A large picture: the tool is killed long before it could be drawn.
+        if (chdir(dir.Path().c_str()) == 0) {
+            execl(ORVELLE_CLI_PATH, "orvelle-cli", "picture", "map.qmap", "--zone", "1", "zone.png",
+                  "--scale", "64", static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    ASSERT_GT(tool, 0);
+    // Wait until the picture program runs, past its exec.
+    pid_t picture = 0;
+    for (int i = 0; i < 200 && picture == 0; ++i) {
+        for (const pid_t child : ChildrenOf(tool)) {
+            std::error_code error;
+            const auto exe =
+                std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+            if (exe.filename() == "orvelle-picture") {
+                picture = child;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(tool, SIGKILL);
+    waitpid(tool, nullptr, 0);
+    ASSERT_NE(picture, 0) << "orvelle-picture never started";
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !Alive(picture);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!gone) {
+        kill(picture, SIGKILL);
+    }
+    EXPECT_TRUE(gone) << "orvelle-picture outlived the tool";
     EXPECT_EQ(ReadFileBytes(dir / "zone.png"), "old picture");
 }
 #endif

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -158,6 +159,8 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotLeavesMissingOnesAtZeroAndDeletesThem
             EXPECT_NE(textures.Font().listBase, 0u);
             EXPECT_FLOAT_EQ(textures.Font().glyphWidth, 8);
             EXPECT_FLOAT_EQ(textures.Font().glyphHeight, 16);
+            // Missing files are no problem: a skin may leave images out.
+            EXPECT_EQ(textures.Problems(), "");
             portal = textures.Building(5);
             fontLists = textures.Font().listBase;
             EXPECT_EQ(glIsTexture(portal), GL_TRUE);
@@ -166,4 +169,52 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotLeavesMissingOnesAtZeroAndDeletesThem
         EXPECT_EQ(glIsTexture(portal), GL_FALSE);
         EXPECT_EQ(glIsList(fontLists), GL_FALSE);
     });
+}
+
+TEST(SkinTextures, LeavesOutOversizedAndBrokenImagesNamingEachFile) {
+    test::TempDir dir;
+    const auto skinDir = dir / "skin";
+    std::filesystem::create_directory(skinDir);
+    WriteImage(skinDir / "a.jpg");
+    // 5600 x 5600 one-bit pixels: a few kilobytes of file, gigabytes decoded and mipmapped.
+    QImage huge(5600, 5600, QImage::Format_Mono);
+    huge.fill(0);
+    ASSERT_TRUE(huge.save(QString::fromStdString((skinDir / "b_portal.png").string())));
+    ASSERT_LT(std::filesystem::file_size(skinDir / "b_portal.png"), 100'000u);
+    test::WriteFileBytes(skinDir / "font.png", "not an image");
+    test::WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() + "\n");
+    const Skin skin{IniFile(dir / "orvelle.ini")};
+    test::DrawingSurface surface(8, 8);
+    std::string problems;
+    surface.Draw([&] {
+        const SkinTextures textures(skin);
+        EXPECT_NE(textures.Ground(1), 0u);
+        EXPECT_EQ(textures.Building(5), 0u);
+        EXPECT_EQ(textures.Font().texture, 0u);
+        EXPECT_NE(textures.Font().listBase, 0u);
+        problems = textures.Problems();
+    });
+    // One line per file; the reason an image cannot be read is the toolkit's.
+    const std::string oversized = "The skin image " + (skinDir / "b_portal.png").string() +
+                                  " is 5600 x 5600 pixels, more than the 2048 x 2048 a skin "
+                                  "image may have; it is left out\n";
+    const std::string unreadable =
+        "The skin image " + (skinDir / "font.png").string() + " cannot be read (";
+    EXPECT_TRUE(problems.starts_with(oversized + unreadable)) << problems;
+    EXPECT_TRUE(problems.ends_with("); it is left out")) << problems;
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 1) << problems;
+}
+
+TEST(SkinTextures, ASkinWithoutAnyImageIsToldInOneMessageNamingItsDirectory) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "empty");
+    for (const auto& skinDir : {dir / "missing", dir / "empty"}) {
+        test::WriteFileBytes(dir / "orvelle.ini", "[global]\nskindir=" + skinDir.string() + "\n");
+        const Skin skin{IniFile(dir / "orvelle.ini")};
+        EXPECT_EQ(skin.MissingImagesMessage(), "No skin images found in " + skinDir.string());
+        test::DrawingSurface surface(8, 8);
+        std::string problems;
+        surface.Draw([&] { problems = SkinTextures(skin).Problems(); });
+        EXPECT_EQ(problems, skin.MissingImagesMessage() + "; the map is drawn without textures");
+    }
 }
