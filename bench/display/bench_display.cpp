@@ -2,9 +2,11 @@
 // on, each as a ratio to the floor of the same surface: clearing it, one full-screen quad with the
 // ground texture at the frame's scale, and the buffer swap. Floor frames are timed in turn with
 // the frames of each case, so a machine that gets busier or quieter halfway through changes both
-// alike. Goals under Mesa's software renderer: a full redraw after a zoom or zone change at most 3
-// floors, a frame after panning a few pixels 1.5, after a hover, selection or path preview change
-// 1.2, after a one-location edit 1.5. Then the minimap's frame, rebuild and one-location refresh.
+// alike. Goals under Mesa's software renderer: a full redraw after a zone change, or after a zoom
+// with nothing kept, at most 3 floors; the first frame after a zoom, which stretches the tiles of
+// the old scale, 1.5, and then the time until the idle work has made the frame sharp again; a
+// frame after panning a few pixels 1.5, after a hover, selection or path preview change 1.2, after
+// a one-location edit 1.5. Then the minimap's frame, rebuild and one-location refresh.
 // Needs an X server:
 //   xvfb-run -a -s "-screen 0 1920x1280x24 -noreset" build/bin/orvelle-bench-display [frames]
 #include "display/GLSurface.h"
@@ -58,10 +60,18 @@ double MedianMs(int runs, const std::function<void()>& action) {
 }
 
 // Lets the viewport finish what it does between frames; nothing is timed meanwhile.
-void Settle() {
-    for (int i = 0; i < 500; ++i) {
+void Settle(const ZoneViewport& port, GLSurface& map) {
+    int64_t drawn = -1;
+    for (int quiet = 0; quiet < 200; ++quiet) {
         QApplication::processEvents();
+        if (port.DrawnTilePixels() != drawn || port.MapBlurred()) {
+            drawn = port.DrawnTilePixels();
+            quiet = 0;
+        }
     }
+    // Idle work still under way in the GL would be timed with the next frame.
+    map.makeCurrent();
+    glFinish();
 }
 
 // The floor drawn instead of a map frame: a clear and one quad of the ground texture repeated
@@ -122,6 +132,8 @@ struct Case {
     // Brings the view to where the change starts (not timed), then makes the change.
     std::function<void()> prepare;
     std::function<void()> change;
+    // Also times how long the idle work takes until the frame is sharp again.
+    bool sharpens = false;
 };
 
 } // namespace
@@ -182,7 +194,7 @@ int main(int argc, char** argv) {
         map->makeCurrent();
     };
     map->repaint(); // warm up: textures resident, code paths hot
-    Settle();
+    Settle(port, *map);
 
     bool toggle = false;
     float panned = 0;
@@ -192,8 +204,16 @@ int main(int argc, char** argv) {
          [&] {
              view.SetScale(kScale * 1.25f);
              frame();
+             port.ForgetMapTiles();
          },
          [&] { view.SetScale(kScale); }},
+        {"first frame after a zoom (stretched)", 1.5,
+         [&] {
+             view.SetScale(kScale * 1.25f);
+             frame();
+             Settle(port, *map);
+         },
+         [&] { view.SetScale(kScale); }, true},
         {"full redraw after a zone change", 3,
          [&] {
              view.SetZone(&otherZone);
@@ -228,18 +248,25 @@ int main(int argc, char** argv) {
          [&] {
              view.SetScale(kScale * 1.25f);
              frame();
+             port.ForgetMapTiles();
          },
          [&] { view.SetScale(kScale); }},
     };
 
     std::vector<double> allFloors;
-    std::vector<std::pair<double, double>> results; // case ms, its floor ms
+    struct Result {
+        double ms;
+        double floor;
+        double sharpMs; // until sharp again, where timed
+    };
+    std::vector<Result> results;
     for (const Case& c : cases) {
         view.SetSimple(&c == &cases[std::size(cases) - 1]);
         frame();
-        Settle();
+        Settle(port, *map);
         std::vector<double> floors;
         std::vector<double> times;
+        std::vector<double> sharpTimes;
         for (int i = 0; i < frames; ++i) {
             map->onPaint = floorPaint;
             floors.push_back(TimeMs(frame));
@@ -249,22 +276,37 @@ int main(int argc, char** argv) {
                 c.change();
                 frame();
             }));
+            if (c.sharpens) {
+                if (!port.MapBlurred()) {
+                    std::printf("%s: the frame was not stretched\n", c.name);
+                    return 1;
+                }
+                sharpTimes.push_back(TimeMs([&] {
+                    while (port.MapBlurred()) {
+                        QApplication::processEvents();
+                    }
+                }));
+            }
         }
         allFloors.insert(allFloors.end(), floors.begin(), floors.end());
-        results.emplace_back(Median(times), Median(floors));
+        results.push_back({Median(times), Median(floors), c.sharpens ? Median(sharpTimes) : 0});
     }
     view.SetSimple(false);
 
     std::printf("%-36s %8.2f ms\n", "floor (clear, ground quad, swap)", Median(allFloors));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const auto [ms, floor] = results[i];
-        const double ratio = ms / floor;
-        std::printf("%-36s %8.2f ms %6.2f floors", c.name, ms, ratio);
+        const Result& r = results[i];
+        const double ratio = r.ms / r.floor;
+        std::printf("%-36s %8.2f ms %6.2f floors", c.name, r.ms, ratio);
         if (c.goal > 0) {
             std::printf("  (goal %.1f: %s)", c.goal, ratio <= c.goal ? "met" : "missed");
         }
         std::printf("\n");
+        if (c.sharpens) {
+            std::printf("%-36s %8.2f ms %6.2f floors\n", "  then sharp again after", r.sharpMs,
+                        r.sharpMs / r.floor);
+        }
     }
 
     miniMap->makeCurrent();

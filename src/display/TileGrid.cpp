@@ -97,4 +97,13 @@ CellBlock CellsMeeting(const TileGrid& grid, const GridRect& rect, int reach) {
     return cells;
 }
 
+GridRect RemapRect(const GridRect& rect, const TileGrid& from, const TileGrid& to) {
+    // Slivers that only rounding makes would widen a rectangle mapped onto its own grid.
+    constexpr double kSlack = 1e-6;
+    const auto x = [&](int64_t v) { return to.GridX(from.MapX(static_cast<double>(v))); };
+    const auto y = [&](int64_t v) { return to.GridY(from.MapY(static_cast<double>(v))); };
+    return {Floor(x(rect.left) + kSlack), Floor(y(rect.top) + kSlack), Ceil(x(rect.right) - kSlack),
+            Ceil(y(rect.bottom) - kSlack)};
+}
+
 } // namespace orvelle

@@ -70,5 +70,8 @@ GridRect ZonePixels(const TileGrid& grid, int reach);
 GridRect CellPixels(const TileGrid& grid, const CellBlock& cells, int reach);
 // The locations whose pixels, `reach` pixels around each, can meet the rectangle.
 CellBlock CellsMeeting(const TileGrid& grid, const GridRect& rect, int reach);
+// The smallest rectangle of pixels of grid `to` holding the map area of a rectangle of pixels of
+// grid `from`.
+GridRect RemapRect(const GridRect& rect, const TileGrid& from, const TileGrid& to);
 
 } // namespace orvelle

@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvelle {
 
@@ -21,6 +22,13 @@ constexpr int kChunks = TileGrid::kChunksPerSide;
 static_assert(!ZoneRenderer::kDepthTest);
 // Drawn ahead around a frame, so that a pan of a few pixels finds its tiles ready.
 constexpr int64_t kAhead = 256;
+// The place of a pooled tile that holds nothing.
+constexpr int64_t kNoPlace = INT64_MIN;
+// Tiles of a grid more than twice as fine or as coarse as the frame's say too little of it to
+// stand in for its own.
+constexpr double kMaxStretch = 2;
+// Stand-ins are kept for at most twice as many tiles as the current grid keeps.
+constexpr size_t kStandInsPerTile = 2;
 
 int64_t FloorDiv(int64_t value, int64_t divisor) {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -78,6 +86,27 @@ GLuint MakeTileTexture() {
     return texture;
 }
 
+bool Stretchable(const TileGrid& from, const TileGrid& to) {
+    const double ratio = static_cast<double>(from.scale) / to.scale;
+    return ratio <= kMaxStretch && ratio >= 1 / kMaxStretch;
+}
+
+// How far tiles of the grid are stretched onto the other; 0 for none.
+double Stretch(const TileGrid& from, const TileGrid& to) {
+    return std::abs(std::log(static_cast<double>(from.scale) / to.scale));
+}
+
+GridRect Bounds(const GridRect& a, const GridRect& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // Calls visit(column, row) for the tiles meeting the rectangle.
 template <class Visit> void ForEachTile(const GridRect& rect, Visit&& visit) {
     if (rect.Empty()) {
@@ -87,6 +116,27 @@ template <class Visit> void ForEachTile(const GridRect& rect, Visit&& visit) {
         for (int64_t column = FloorDiv(rect.left, kTile); column <= FloorDiv(rect.right - 1, kTile);
              ++column) {
             visit(column, row);
+        }
+    }
+}
+
+// The chunks of a tile's first row.
+constexpr std::bitset<kChunks * kChunks> kFirstRow{(1u << kChunks) - 1};
+
+// Calls visit(first, end, row) for each run of set chunks, chunk columns first to end - 1.
+template <class Chunks, class Visit> void ForEachRun(const Chunks& chunks, Visit&& visit) {
+    for (int row = 0; row < kChunks; ++row) {
+        int column = 0;
+        while (column < kChunks) {
+            if (!chunks.test(static_cast<size_t>(row * kChunks + column))) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < kChunks && chunks.test(static_cast<size_t>(row * kChunks + column))) {
+                ++column;
+            }
+            visit(first, column, row);
         }
     }
 }
@@ -103,7 +153,7 @@ ZoneTileCache::ZoneTileCache(ZoneRenderer& renderer, int outlineReach)
     // The first tile's texture shows whether tiles can be drawn into at all.
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    tiles_.push_back({0, 0, MakeTileTexture(), {}, 0, 0});
+    tiles_.push_back({kNoPlace, kNoPlace, MakeTileTexture(), {}, 0, 0, gridId_});
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                               tiles_.front().texture, 0);
@@ -167,22 +217,114 @@ void ZoneTileCache::Start(const Scene& scene, const TileGrid& grid) {
     started_ = true;
 }
 
+void ZoneTileCache::Regrid(const Scene& scene, const TileGrid& grid) {
+    standIns_.push_back({gridId_, grid_});
+    gridId_ = ++lastGridId_;
+    // Back on a grid whose tiles are still kept: they are exactly what this grid draws.
+    for (auto it = standIns_.begin(); it != standIns_.end(); ++it) {
+        if (it->grid == grid) {
+            gridId_ = it->id;
+            standIns_.erase(it);
+            break;
+        }
+    }
+    scene_ = scene;
+    grid_ = grid;
+    groundPixels_ = ZonePixels(grid_, -2);
+    for (Tile& tile : tiles_) {
+        const TileGrid* from = tile.grid != gridId_ ? StandInGrid(tile.grid) : nullptr;
+        if (tile.grid != gridId_ &&
+            (from == nullptr || tile.valid.none() || !Stretchable(*from, grid_))) {
+            Release(tile);
+        }
+    }
+    DropEmptyStandIns();
+    std::sort(standIns_.begin(), standIns_.end(), [&](const StandIn& a, const StandIn& b) {
+        const double stretchA = Stretch(a.grid, grid_);
+        const double stretchB = Stretch(b.grid, grid_);
+        return stretchA != stretchB ? stretchA > stretchB : a.id < b.id;
+    });
+}
+
+const TileGrid* ZoneTileCache::StandInGrid(uint32_t id) const {
+    for (const StandIn& standIn : standIns_) {
+        if (standIn.id == id) {
+            return &standIn.grid;
+        }
+    }
+    return nullptr;
+}
+
+void ZoneTileCache::DropEmptyStandIns() {
+    std::erase_if(standIns_, [&](const StandIn& standIn) {
+        return std::none_of(tiles_.begin(), tiles_.end(),
+                            [&](const Tile& tile) { return tile.grid == standIn.id; });
+    });
+}
+
 void ZoneTileCache::Clear() {
     for (Tile& tile : tiles_) {
-        tile.valid.reset();
+        Release(tile);
     }
+    standIns_.clear();
     started_ = false;
+    blurred_ = false;
+}
+
+void ZoneTileCache::Release(Tile& tile) {
+    tile.column = kNoPlace;
+    tile.row = kNoPlace;
+    tile.valid.reset();
+    tile.lastUse = 0;
+    tile.grid = gridId_;
+}
+
+void ZoneTileCache::Trim() {
+    size_t held = 0;
+    for (const Tile& tile : tiles_) {
+        held += tile.grid == gridId_ ? 1 : 0;
+    }
+    if (held <= capacity_) {
+        return;
+    }
+    size_t surplus = held - capacity_;
+    std::erase_if(tiles_, [&](Tile& tile) {
+        if (surplus == 0 || tile.grid != gridId_ || tile.column != kNoPlace) {
+            return false;
+        }
+        glDeleteTextures(1, &tile.texture);
+        --surplus;
+        return true;
+    });
 }
 
 void ZoneTileCache::ForgetLocation(const Location& location) {
     if (!started_) {
         return;
     }
-    const GridRect rect =
-        CellPixels(grid_, {location.X() - 1, location.Y() - 1, location.X() + 1, location.Y() + 1},
-                   Reach(grid_));
+    const CellBlock cells{location.X() - 1, location.Y() - 1, location.X() + 1, location.Y() + 1};
     for (Tile& tile : tiles_) {
-        tile.valid &= ~ChunksMeeting(TileRect(tile.column, tile.row), rect);
+        if (tile.valid.none()) {
+            continue;
+        }
+        const TileGrid* grid = tile.grid == gridId_ ? &grid_ : StandInGrid(tile.grid);
+        tile.valid &=
+            ~ChunksMeeting(TileRect(tile.column, tile.row), CellPixels(*grid, cells, Reach(*grid)));
+        if (tile.grid != gridId_ && tile.valid.none()) {
+            Release(tile);
+        }
+    }
+}
+
+void ZoneTileCache::ExpireFog(int64_t now) {
+    for (Tile& tile : tiles_) {
+        if (tile.valid.any() && tile.fogChange <= now) {
+            if (tile.grid == gridId_) {
+                tile.valid.reset();
+            } else {
+                Release(tile);
+            }
+        }
     }
 }
 
@@ -209,25 +351,59 @@ ZoneTileCache::Chunks ZoneTileCache::ChunksMeeting(const GridRect& tileRect, con
     return chunks;
 }
 
-ZoneTileCache::Tile& ZoneTileCache::Acquire(int64_t column, int64_t row, size_t capacity) {
+GridRect ZoneTileCache::ChunkBlock(const GridRect& tileRect, const Chunks& chunks) {
+    int x0 = kChunks;
+    int y0 = kChunks;
+    int x1 = -1;
+    int y1 = -1;
+    for (int index = 0; index < kChunks * kChunks; ++index) {
+        if (!chunks.test(static_cast<size_t>(index))) {
+            continue;
+        }
+        x0 = std::min(x0, index % kChunks);
+        x1 = std::max(x1, index % kChunks);
+        y0 = std::min(y0, index / kChunks);
+        y1 = std::max(y1, index / kChunks);
+    }
+    if (x1 < 0) {
+        return {};
+    }
+    return {tileRect.left + x0 * kChunk, tileRect.top + y0 * kChunk,
+            tileRect.left + (x1 + 1) * kChunk, tileRect.top + (y1 + 1) * kChunk};
+}
+
+const ZoneTileCache::Tile* ZoneTileCache::Find(uint32_t grid, int64_t column, int64_t row) const {
+    for (const Tile& tile : tiles_) {
+        if (tile.grid == grid && tile.column == column && tile.row == row) {
+            return &tile;
+        }
+    }
+    return nullptr;
+}
+
+ZoneTileCache::Tile* ZoneTileCache::Find(uint32_t grid, int64_t column, int64_t row) {
+    return const_cast<Tile*>(std::as_const(*this).Find(grid, column, row));
+}
+
+ZoneTileCache::Tile& ZoneTileCache::Acquire(int64_t column, int64_t row) {
+    Tile* reused = nullptr;
+    size_t held = 0;
     for (Tile& tile : tiles_) {
+        if (tile.grid != gridId_) {
+            continue;
+        }
         if (tile.column == column && tile.row == row) {
             tile.lastUse = frameCount_;
             return tile;
         }
-    }
-    Tile* reused = nullptr;
-    if (tiles_.size() >= capacity) {
-        // The tile left longest ago, but none the current frame shows.
-        for (Tile& tile : tiles_) {
-            if (tile.lastUse < frameCount_ &&
-                (reused == nullptr || tile.lastUse < reused->lastUse)) {
-                reused = &tile;
-            }
+        ++held;
+        // A pooled tile first, else the one left longest ago, but none the current frame shows.
+        if (tile.lastUse < frameCount_ && (reused == nullptr || tile.lastUse < reused->lastUse)) {
+            reused = &tile;
         }
     }
-    if (reused == nullptr) {
-        tiles_.push_back({0, 0, MakeTileTexture(), {}, 0, 0});
+    if (reused == nullptr || (reused->column != kNoPlace && held < capacity_)) {
+        tiles_.push_back({kNoPlace, kNoPlace, MakeTileTexture(), {}, 0, 0, gridId_});
         reused = &tiles_.back();
     }
     reused->column = column;
@@ -237,29 +413,128 @@ ZoneTileCache::Tile& ZoneTileCache::Acquire(int64_t column, int64_t row, size_t 
     return *reused;
 }
 
+bool ZoneTileCache::Sharp(const GridRect& rect) const {
+    bool sharp = true;
+    ForEachTile(rect, [&](int64_t column, int64_t row) {
+        const Tile* tile = sharp ? Find(gridId_, column, row) : nullptr;
+        sharp =
+            tile != nullptr && (ChunksMeeting(TileRect(column, row), rect) & ~tile->valid).none();
+    });
+    return sharp;
+}
+
+bool ZoneTileCache::VisibleSharp() const {
+    return Sharp(shown_);
+}
+
+bool ZoneTileCache::StandsIn(const StandIn& standIn, const GridRect& rect) const {
+    // A pixel more around: the stretched picture blends each pixel with its neighbours.
+    const GridRect held = RemapRect(rect, grid_, standIn.grid).Grow(1);
+    bool covered = true;
+    ForEachTile(held, [&](int64_t column, int64_t row) {
+        const Tile* tile = covered ? Find(standIn.id, column, row) : nullptr;
+        covered =
+            tile != nullptr && (ChunksMeeting(TileRect(column, row), held) & ~tile->valid).none();
+    });
+    return covered;
+}
+
+ZoneTileCache::Chunks ZoneTileCache::Uncovered(const GridRect& tileRect,
+                                               const Chunks& missing) const {
+    if (standIns_.empty() || missing.none()) {
+        return missing;
+    }
+    const auto coveredByOne = [&](const GridRect& rect) {
+        return std::any_of(standIns_.begin(), standIns_.end(),
+                           [&](const StandIn& standIn) { return StandsIn(standIn, rect); });
+    };
+    if (coveredByOne(ChunkBlock(tileRect, missing).Intersect(shown_))) {
+        return {};
+    }
+    Chunks uncovered;
+    for (int index = 0; index < kChunks * kChunks; ++index) {
+        if (!missing.test(static_cast<size_t>(index))) {
+            continue;
+        }
+        const int64_t left = tileRect.left + (index % kChunks) * kChunk;
+        const int64_t top = tileRect.top + (index / kChunks) * kChunk;
+        if (!coveredByOne(GridRect{left, top, left + kChunk, top + kChunk}.Intersect(shown_))) {
+            uncovered.set(static_cast<size_t>(index));
+        }
+    }
+    return uncovered;
+}
+
+void ZoneTileCache::PruneStandIns() {
+    if (standIns_.empty()) {
+        return;
+    }
+    if (Sharp(shown_)) {
+        for (Tile& tile : tiles_) {
+            if (tile.grid != gridId_) {
+                Release(tile);
+            }
+        }
+        standIns_.clear();
+        return;
+    }
+    size_t kept = 0;
+    for (Tile& tile : tiles_) {
+        if (tile.grid == gridId_) {
+            continue;
+        }
+        const GridRect showing = RemapRect(ChunkBlock(TileRect(tile.column, tile.row), tile.valid),
+                                           *StandInGrid(tile.grid), grid_)
+                                     .Intersect(shown_);
+        if (showing.Empty() || Sharp(showing)) {
+            Release(tile);
+        } else {
+            ++kept;
+        }
+    }
+    // Beyond the allowance the stand-ins stretched farthest go first: a part of the frame left
+    // without any is drawn sharp at once.
+    const size_t allowance = kStandInsPerTile * capacity_;
+    for (const StandIn& standIn : standIns_) {
+        for (Tile& tile : tiles_) {
+            if (kept > allowance && tile.grid == standIn.id) {
+                Release(tile);
+                --kept;
+            }
+        }
+    }
+    DropEmptyStandIns();
+}
+
+void ZoneTileCache::PlanAhead(const GridFrame& frame) {
+    plan_.clear();
+    // Twice the middle of the frame, to stay in whole pixels.
+    const int64_t middleX = 2 * frame.left + frame.width;
+    const int64_t middleY = 2 * frame.top + frame.height;
+    ForEachTile(ahead_, [&](int64_t column, int64_t row) {
+        const GridRect rect = TileRect(column, row);
+        const int64_t dx = rect.left + rect.right - middleX;
+        const int64_t dy = rect.top + rect.bottom - middleY;
+        plan_.push_back({column, row, !rect.Intersect(shown_).Empty(), dx * dx + dy * dy});
+    });
+    std::sort(plan_.begin(), plan_.end(), [](const Slot& a, const Slot& b) {
+        return a.visible != b.visible ? a.visible : a.distance < b.distance;
+    });
+}
+
 bool ZoneTileCache::Fill(Tile& tile, const GridRect& rect, int64_t now) {
-    const GridRect tileRect = TileRect(tile.column, tile.row);
-    const Chunks missing = ChunksMeeting(tileRect, rect) & ~tile.valid;
+    return FillChunks(tile, ChunksMeeting(TileRect(tile.column, tile.row), rect) & ~tile.valid,
+                      now);
+}
+
+bool ZoneTileCache::FillChunks(Tile& tile, const Chunks& missing, int64_t now) {
     if (missing.none()) {
         return false;
     }
     // The smallest block of chunks holding every missing one; the valid chunks inside it come out
     // as they were.
-    int x0 = kChunks;
-    int y0 = kChunks;
-    int x1 = -1;
-    int y1 = -1;
-    for (int index = 0; index < kChunks * kChunks; ++index) {
-        if (!missing.test(static_cast<size_t>(index))) {
-            continue;
-        }
-        x0 = std::min(x0, index % kChunks);
-        x1 = std::max(x1, index % kChunks);
-        y0 = std::min(y0, index / kChunks);
-        y1 = std::max(y1, index / kChunks);
-    }
-    const GridRect block{tileRect.left + x0 * kChunk, tileRect.top + y0 * kChunk,
-                         tileRect.left + (x1 + 1) * kChunk, tileRect.top + (y1 + 1) * kChunk};
+    const GridRect tileRect = TileRect(tile.column, tile.row);
+    const GridRect block = ChunkBlock(tileRect, missing);
 
     QOpenGLFunctions& gl = Functions();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -267,8 +542,10 @@ bool ZoneTileCache::Fill(Tile& tile, const GridRect& rect, int64_t now) {
     glViewport(0, 0, kTile, kTile);
     // Rows count up from the bottom of the texture, which holds the tile's bottom row.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0 * kChunk, kTile - (y1 + 1) * kChunk, (x1 - x0 + 1) * kChunk,
-              (y1 - y0 + 1) * kChunk);
+    glScissor(static_cast<GLint>(block.left - tileRect.left),
+              static_cast<GLint>(tileRect.bottom - block.bottom),
+              static_cast<GLsizei>(block.right - block.left),
+              static_cast<GLsizei>(block.bottom - block.top));
     // Where the ground covers every pixel the clear would be painted over.
     if (!scene_.opaqueGround || block.Intersect(groundPixels_) != block) {
         glClearColor(0, 0, 0, 1);
@@ -278,13 +555,30 @@ bool ZoneTileCache::Fill(Tile& tile, const GridRect& rect, int64_t now) {
     glDisable(GL_SCISSOR_TEST);
 
     tile.fogChange = tile.valid.none() ? fogChange : std::min(tile.fogChange, fogChange);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            tile.valid.set(static_cast<size_t>(y * kChunks + x));
-        }
-    }
+    tile.valid |= ChunksMeeting(tileRect, block);
     drawnPixels_ += (block.right - block.left) * (block.bottom - block.top);
     return true;
+}
+
+void ZoneTileCache::FillInBlocks(Tile& tile, const Chunks& missing, int64_t now) {
+    const auto rowOf = [&](int row) { return (missing >> (row * kChunks)) & kFirstRow; };
+    for (int row = 0; row < kChunks;) {
+        const Chunks mask = rowOf(row);
+        int end = row + 1;
+        while (end < kChunks && rowOf(end) == mask) {
+            ++end;
+        }
+        ForEachRun(mask, [&](int first, int last, int) {
+            Chunks block;
+            for (int y = row; y < end; ++y) {
+                for (int x = first; x < last; ++x) {
+                    block.set(static_cast<size_t>(y * kChunks + x));
+                }
+            }
+            FillChunks(tile, block, now);
+        });
+        row = end;
+    }
 }
 
 void ZoneTileCache::Blit(const Tile& tile, const GridRect& rect, const GridFrame& frame,
@@ -332,34 +626,146 @@ void ZoneTileCache::Blit(const Tile& tile, const GridRect& rect, const GridFrame
     glEnd();
 }
 
-void ZoneTileCache::Draw(const Scene& scene, const GridFrame& frame, int64_t now) {
-    if (!Matches(scene, frame.grid)) {
-        Start(scene, frame.grid);
+void ZoneTileCache::BlitValid(const Tile& tile, const GridRect& rect, const GridFrame& frame,
+                              GLuint target) const {
+    const GridRect tileRect = TileRect(tile.column, tile.row);
+    const Chunks meeting = ChunksMeeting(tileRect, rect);
+    const Chunks held = meeting & tile.valid;
+    if (held == meeting) {
+        Blit(tile, rect, frame, target);
+        return;
     }
-    ++frameCount_;
-    for (Tile& tile : tiles_) {
-        if (tile.valid.any() && tile.fogChange <= now) {
-            tile.valid.reset();
+    ForEachRun(held, [&](int first, int end, int row) {
+        const GridRect run{tileRect.left + first * kChunk, tileRect.top + row * kChunk,
+                           tileRect.left + end * kChunk, tileRect.top + (row + 1) * kChunk};
+        Blit(tile, run.Intersect(rect), frame, target);
+    });
+}
+
+void ZoneTileCache::DrawStandIns(const GridRect& rect, const GridFrame& frame) const {
+    if (rect.Empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(rect.left - frame.left),
+              static_cast<GLint>(frame.top + frame.height - rect.bottom),
+              static_cast<GLsizei>(rect.right - rect.left),
+              static_cast<GLsizei>(rect.bottom - rect.top));
+    for (const StandIn& standIn : standIns_) {
+        const TileGrid& from = standIn.grid;
+        // Frame pixels with y up, as the projection has them.
+        const auto x = [&](double v) { return grid_.GridX(from.MapX(v)) - frame.left; };
+        const auto y = [&](double v) {
+            return static_cast<double>(frame.top + frame.height) - grid_.GridY(from.MapY(v));
+        };
+        for (const Tile& tile : tiles_) {
+            const GridRect tileRect = TileRect(tile.column, tile.row);
+            if (tile.grid != standIn.id ||
+                RemapRect(tileRect, from, grid_).Intersect(rect).Empty()) {
+                continue;
+            }
+            // A quad of the tile's pixels from (left, top) to (right, bottom).
+            const auto quad = [&](double left, double top, double right, double bottom) {
+                const auto s = [&](double v) { return (v - tileRect.left) / kTile; };
+                const auto t = [&](double v) { return (tileRect.bottom - v) / kTile; };
+                glTexCoord2d(s(left), t(top));
+                glVertex2d(x(left), y(top));
+                glTexCoord2d(s(right), t(top));
+                glVertex2d(x(right), y(top));
+                glTexCoord2d(s(right), t(bottom));
+                glVertex2d(x(right), y(bottom));
+                glTexCoord2d(s(left), t(bottom));
+                glVertex2d(x(left), y(bottom));
+            };
+            glBindTexture(GL_TEXTURE_2D, tile.texture);
+            // Blended texels make the stretched picture smooth rather than blocky.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glBegin(GL_QUADS);
+            if (tile.valid.all()) {
+                quad(static_cast<double>(tileRect.left), static_cast<double>(tileRect.top),
+                     static_cast<double>(tileRect.right), static_cast<double>(tileRect.bottom));
+            } else {
+                // Each valid chunk, half a texel in from a chunk that is not: a blend across
+                // would bring in what that one holds.
+                const auto held = [&](int column, int row) {
+                    return column < 0 || row < 0 || column >= kChunks || row >= kChunks ||
+                           tile.valid.test(static_cast<size_t>(row * kChunks + column));
+                };
+                for (int row = 0; row < kChunks; ++row) {
+                    for (int column = 0; column < kChunks; ++column) {
+                        if (!tile.valid.test(static_cast<size_t>(row * kChunks + column))) {
+                            continue;
+                        }
+                        const double left = static_cast<double>(tileRect.left + column * kChunk);
+                        const double top = static_cast<double>(tileRect.top + row * kChunk);
+                        const auto inset = [](bool neighbour) { return neighbour ? 0 : 0.5; };
+                        quad(left + inset(held(column - 1, row)),
+                             top + inset(held(column, row - 1)),
+                             left + kChunk - inset(held(column + 1, row)),
+                             top + kChunk - inset(held(column, row + 1)));
+                    }
+                }
+            }
+            glEnd();
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
     }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void ZoneTileCache::Draw(const Scene& scene, const GridFrame& frame, int64_t now) {
+    if (!Matches(scene, frame.grid)) {
+        if (started_ && frame.grid != grid_ && scene.zone == scene_.zone &&
+            scene.layers == scene_.layers && scene.opaqueGround == scene_.opaqueGround) {
+            Regrid(scene, frame.grid);
+        } else {
+            Start(scene, frame.grid);
+        }
+    }
+    ++frameCount_;
+    ExpireFog(now);
     const GridRect frameRect = frame.Rect();
     const GridRect zone = ZonePixels(grid_, Reach(grid_));
-    const GridRect shown = frameRect.Intersect(zone);
+    shown_ = frameRect.Intersect(zone);
     ahead_ = frameRect.Grow(kAhead).Intersect(zone);
-    size_t capacity = 0;
-    ForEachTile(ahead_, [&](int64_t, int64_t) { ++capacity; });
+    capacity_ = 0;
+    ForEachTile(ahead_, [&](int64_t, int64_t) { ++capacity_; });
+    PruneStandIns();
+    Trim();
+    PlanAhead(frame);
 
     SavedTarget target;
     std::vector<Tile*>& visible = visible_;
     visible.clear();
-    ForEachTile(shown, [&](int64_t column, int64_t row) {
-        Tile& tile = Acquire(column, row, capacity);
-        Fill(tile, shown, now);
-        visible.push_back(&tile);
+    blurred_ = false;
+    GridRect stretched;
+    ForEachTile(shown_, [&](int64_t column, int64_t row) {
+        const GridRect tileRect = TileRect(column, row);
+        const Chunks meeting = ChunksMeeting(tileRect, shown_);
+        Tile* tile = Find(gridId_, column, row);
+        // What no stand-in holds is drawn now; the rest shows stretched until drawn ahead.
+        const Chunks uncovered =
+            Uncovered(tileRect, tile != nullptr ? meeting & ~tile->valid : meeting);
+        if (tile == nullptr && uncovered.any()) {
+            tile = &Acquire(column, row);
+        }
+        Chunks held;
+        if (tile != nullptr) {
+            tile->lastUse = frameCount_;
+            FillInBlocks(*tile, uncovered, now);
+            held = tile->valid;
+            visible.push_back(tile);
+        }
+        if ((meeting & ~held).any()) {
+            blurred_ = true;
+            stretched = Bounds(stretched, tileRect.Intersect(shown_));
+        }
     });
 
     target.Bind();
-    if (shown != frameRect) {
+    if (shown_ != frameRect) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -371,8 +777,9 @@ void ZoneTileCache::Draw(const Scene& scene, const GridFrame& frame, int64_t now
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    DrawStandIns(stretched, frame);
     for (const Tile* tile : visible) {
-        Blit(*tile, shown, frame, target.Framebuffer());
+        BlitValid(*tile, shown_, frame, target.Framebuffer());
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);
@@ -393,27 +800,34 @@ void ZoneTileCache::DrawDirect(const Scene& scene, const GridFrame& frame, int64
     glPopMatrix();
 }
 
-bool ZoneTileCache::DrawAhead(const Scene& scene, const GridFrame& frame, int64_t now) {
+ZoneTileCache::Ahead ZoneTileCache::DrawAhead(const Scene& scene, const GridFrame& frame,
+                                              int64_t now) {
     if (!Matches(scene, frame.grid)) {
-        return false;
+        return Ahead::Nothing;
     }
-    size_t capacity = 0;
-    ForEachTile(ahead_, [&](int64_t, int64_t) { ++capacity; });
-    bool drawn = false;
     SavedTarget target;
-    ForEachTile(ahead_, [&](int64_t column, int64_t row) {
-        if (drawn) {
-            return;
-        }
+    // While the frame shows stand-ins, the part of its tiles it shows goes first, the rest after.
+    const bool sharpening = blurred_ && !Sharp(shown_);
+    for (const Slot& slot : plan_) {
         for (Tile& tile : tiles_) {
-            if (tile.column == column && tile.row == row && tile.valid.any() &&
-                tile.fogChange <= now) {
+            if (tile.grid == gridId_ && tile.column == slot.column && tile.row == slot.row &&
+                tile.valid.any() && tile.fogChange <= now) {
                 tile.valid.reset();
             }
         }
-        drawn = Fill(Acquire(column, row, capacity), ahead_, now);
-    });
-    return drawn;
+        const GridRect& wanted = sharpening && slot.visible ? shown_ : ahead_;
+        const Tile* held = Find(gridId_, slot.column, slot.row);
+        const GridRect tileRect = TileRect(slot.column, slot.row);
+        if (held != nullptr && (ChunksMeeting(tileRect, wanted) & ~held->valid).none()) {
+            continue;
+        }
+        Tile& tile = Acquire(slot.column, slot.row);
+        const bool sharpens = blurred_ && (ChunksMeeting(tileRect, shown_) & ~tile.valid).any();
+        Fill(tile, wanted, now);
+        PruneStandIns();
+        return sharpens ? Ahead::Sharpened : Ahead::Drawn;
+    }
+    return Ahead::Nothing;
 }
 
 } // namespace orvelle

@@ -19,6 +19,7 @@
 #include <QOpenGLContext>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace orvelle {
@@ -27,6 +28,14 @@ namespace {
 
 using SurfaceEvent = Event<GLSurface&>;
 using ResizeEvent = Event<GLSurface&, int, int>;
+
+// Tiles are drawn ahead in slices this long at most (at least one tile), so that input waits for
+// no more than about a frame.
+constexpr std::chrono::milliseconds kAheadSlice{10};
+// The sharp tiles replacing a stretched picture show in this many steps, each when they cover
+// that share of the frame more: under a software renderer a frame costs about as much as drawing
+// half of its tiles.
+constexpr int64_t kSharpeningSteps = 2;
 
 // Device pixels of a surface side, for glViewport; the map arithmetic stays in widget pixels.
 GLsizei DevicePixels(const GLSurface& surface, uint32_t side) {
@@ -171,6 +180,14 @@ void ZoneViewport::ForgetMapTiles() {
 
 int64_t ZoneViewport::DrawnTilePixels() const {
     return tiles_ != nullptr ? tiles_->DrawnPixels() : 0;
+}
+
+bool ZoneViewport::MapBlurred() const {
+    return tiles_ != nullptr && tiles_->Blurred();
+}
+
+size_t ZoneViewport::MapTileTextures() const {
+    return tiles_ != nullptr ? tiles_->TileCount() : 0;
 }
 
 void ZoneViewport::Render() {
@@ -324,6 +341,7 @@ void ZoneViewport::RenderMap() {
     const ZoneTileCache::Scene scene = MapScene(view_, skin_, *textures_);
     if (mapTiles_ && tiles_->Usable()) {
         tiles_->Draw(scene, MapGridFrame(), now);
+        drawnAtLastFrame_ = tiles_->DrawnPixels();
         aheadTimer_->start();
     } else {
         tiles_->DrawDirect(scene, MapGridFrame(), now);
@@ -351,9 +369,24 @@ void ZoneViewport::DrawAhead() {
         return;
     }
     mapBox_->makeCurrent();
-    if (tiles_->DrawAhead(MapScene(view_, skin_, *textures_), MapGridFrame(),
-                          LocalWallClockSeconds())) {
+    const ZoneTileCache::Scene scene = MapScene(view_, skin_, *textures_);
+    const GridFrame frame = MapGridFrame();
+    const int64_t now = LocalWallClockSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    bool sharpened = false;
+    ZoneTileCache::Ahead drawn = ZoneTileCache::Ahead::Nothing;
+    do {
+        drawn = tiles_->DrawAhead(scene, frame, now);
+        sharpened = sharpened || drawn == ZoneTileCache::Ahead::Sharpened;
+    } while (drawn != ZoneTileCache::Ahead::Nothing &&
+             std::chrono::steady_clock::now() - start < kAheadSlice);
+    if (drawn != ZoneTileCache::Ahead::Nothing) {
         aheadTimer_->start();
+    }
+    if (sharpened &&
+        (tiles_->VisibleSharp() || (tiles_->DrawnPixels() - drawnAtLastFrame_) * kSharpeningSteps >=
+                                       static_cast<int64_t>(frame.width) * frame.height)) {
+        UpdateMap();
     }
 }
 

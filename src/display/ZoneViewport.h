@@ -17,7 +17,9 @@ class QTimer;
 // whose location layers are kept in tiles between frames, and its overlays, drawn afresh over
 // them every frame, with the skin's textures loaded into that surface's context; the minimap on
 // the other. Between frames it draws the tiles around the visible part ahead. It reads the view,
-// the zone and the skin and changes none of them.
+// the zone and the skin and changes none of them. After a zoom the first frame shows the tiles of
+// the old scale stretched, and the idle work draws the sharp ones that replace them, showing them
+// as they come.
 namespace orvelle {
 
 class GLSurface;
@@ -73,6 +75,11 @@ public:
     void ForgetMapTiles();
     // Pixels drawn into tiles so far, for tests and measurements.
     int64_t DrawnTilePixels() const;
+    // The last map frame showed parts of the map stretched from the tiles of an earlier scale,
+    // which are being replaced while the program is idle; for tests and measurements.
+    bool MapBlurred() const;
+    // Tile textures held, for tests and measurements.
+    size_t MapTileTextures() const;
 
     // The minimap's pictures.
     const RawBitmap& TerrainBitmap() const;
@@ -122,6 +129,7 @@ private:
     std::unique_ptr<ZoneOverlays> overlays_;
     std::unique_ptr<ZoneTileCache> tiles_;
     std::unique_ptr<QTimer> aheadTimer_;
+    int64_t drawnAtLastFrame_ = 0; // tile pixels drawn when the last map frame was
     bool mapTiles_ = true;
     // Last, so that the view stops calling in before anything above is torn down.
     ConnectionList viewConnections_;

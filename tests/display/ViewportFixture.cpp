@@ -1,5 +1,7 @@
 #include "display/ViewportFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cmath>
 
@@ -50,6 +52,30 @@ ViewportTest::~ViewportTest() {
 
 QImage ViewportTest::MapFrame() {
     return map_->grabFramebuffer();
+}
+
+bool ViewportTest::FinishIdleWork() {
+    QElapsedTimer clock;
+    clock.start();
+    int64_t drawn = -1;
+    // The idle work runs a slice per pass of the event loop.
+    for (int quiet = 0; quiet < 50; ++quiet) {
+        QCoreApplication::processEvents();
+        if (port_->DrawnTilePixels() != drawn || port_->MapBlurred()) {
+            drawn = port_->DrawnTilePixels();
+            quiet = 0;
+        }
+        if (clock.elapsed() > 30000) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QImage ViewportTest::SharpMapFrame() {
+    MapFrame();
+    EXPECT_TRUE(FinishIdleWork());
+    return MapFrame();
 }
 
 QImage ViewportTest::MiniMapFrame() {

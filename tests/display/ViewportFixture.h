@@ -43,6 +43,12 @@ protected:
     // The map frame and the minimap frame as they are painted now.
     QImage MapFrame();
     QImage MiniMapFrame();
+    // Runs the viewport's idle work until it has nothing left to do: every tile around the map
+    // frame drawn and the frame sharp; false if it never ends.
+    bool FinishIdleWork();
+    // The map frame once the idle work has replaced what the first frame after a zoom shows
+    // stretched.
+    QImage SharpMapFrame();
 
     // The pixel at the fraction (fx, fy) of location (X, Y), from its top-left corner.
     static QPoint MapPixel(int x, int y, double fx = 0.5, double fy = 0.5);

@@ -160,7 +160,7 @@ TEST_F(ZoneOverlays, LabelsTheRulerAndHighlightsTheSelectedColumnAndRow) {
 
     // Below scale 32 only even columns are labelled.
     view_->SetScale(16);
-    const QImage small = MapFrame();
+    const QImage small = SharpMapFrame();
     const auto columnAt16 = [](int x) { return QPoint(168 + 16 * x, 8); };
     EXPECT_COLOR(PixelAt(small, columnAt16(2).x(), 8), liner);
     EXPECT_COLOR(PixelAt(small, columnAt16(-4).x(), 8), liner);

@@ -211,7 +211,7 @@ TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
     }
     // At scale 16 they grow to half a location.
     view_->SetScale(16);
-    const QImage small = MapFrame();
+    const QImage small = SharpMapFrame();
     const QPoint tpk(160 + 16 * 0 + 6, 120 - 8 + 16 * 0 + 2); // (0.4, 0.6) of location (0, 0)
     EXPECT_COLOR(PixelAt(small, tpk.x(), tpk.y()), kTpkSign);
 }
