@@ -1,8 +1,8 @@
-#include "mapfile/ChunkQueue.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/MapFileError.h"
 #include "mapfile/MapTextFormat.h"
 #include "mapfile/MapTextStream.h"
+#include "mapfile/ThreadedInflateSource.h"
 #include "mapfile/XmlScanner.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
@@ -12,13 +12,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -767,158 +764,41 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimi
             }
         }
     };
-    try {
-        readAll(reader);
-    } catch (...) {
+    const auto restoreMap = [&reader, &map, &creator, &created] {
         reader.Abandon();
         map.SetCreator(creator);
         map.SetCreated(created);
-        try {
-            throw;
-        } catch (const MapTextError&) {
-            deliverMessages();
-            throw;
-        }
+    };
+    try {
+        readAll(reader);
+    } catch (const MapTextError&) {
+        restoreMap();
+        deliverMessages();
+        throw;
+    } catch (...) {
+        restoreMap();
+        throw;
     }
     deliverMessages();
     reader.Adopt();
 }
 
-// The inflating side of a read: fills the next chunk of the queue as full as the stream allows.
-// Once the text has ended the stream is checked whole and an empty chunk ends the text. An
-// error goes into the queue after the text inflated before it. False when nothing more is to
-// come: the text has ended, the stream failed or the reader has closed the queue.
-bool InflateChunk(MapTextStream& stream, ChunkQueue& queue) {
-    char* room = queue.Room();
-    if (room == nullptr) {
-        return false;
-    }
-    std::size_t filled = 0;
-    try {
-        while (filled < queue.ChunkBytes()) {
-            const std::size_t produced = stream.Read(room + filled, queue.ChunkBytes() - filled);
-            if (produced == 0) {
-                break;
-            }
-            filled += produced;
-        }
-        if (filled == 0) {
-            stream.Finish();
-        }
-    } catch (...) {
-        if (filled > 0) {
-            queue.Publish(filled);
-        }
-        queue.Fail(std::current_exception());
-        return false;
-    }
-    queue.Publish(filled);
-    return filled > 0;
-}
-
-// Inflates the file chunk by chunk on a thread of its own (or on this one when asked, or when
-// none can be had) and reads each window as far as its last complete part; what is left of a
-// window is carried in front of the next chunk, or, when long, into a buffer of its own.
-// A part longer than the limit would be held whole; no window grows past the limit, so such a
-// part never ends inside one and is refused once it fills a window.
+// Reads the text window by window as it is inflated; what the reader leaves of a window, a part
+// that goes on in the next one, comes again in front of the next window.
 void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShape& shape) {
-    ChunkQueue queue(std::max(shape.chunks, 3), std::max<std::size_t>(shape.chunkBytes, 1),
-                     shape.carryBytes, XmlScanner::kPadding);
-    std::thread inflater;
-    if (shape.ownThread) {
-        try {
-            inflater = std::thread([&stream, &queue] {
-                try {
-                    while (InflateChunk(stream, queue)) {
-                    }
-                } catch (...) {
-                    queue.Fail(std::current_exception());
-                }
-            });
-        } catch (const std::system_error&) {
-            // Inflated on this thread then, as below.
-        }
-    }
-    // However the reading ends, the inflater stops before the stream and the queue go.
-    struct StopInflater {
-        ChunkQueue& queue;
-        std::thread& thread;
-        ~StopInflater() {
-            if (thread.joinable()) {
-                queue.Close();
-                thread.join();
-            }
-        }
-    } stop{queue, inflater};
-    const auto next = [&stream, &queue, &inflater] {
-        if (!inflater.joinable() && !queue.Ready()) {
-            InflateChunk(stream, queue);
-        }
-        return queue.Take();
-    };
-
-    const std::size_t maxWindow = reader.Limits().partBytes + 1;
+    ThreadedInflateSource source(stream, shape, reader.Limits().partBytes + 1,
+                                 XmlScanner::kPadding);
     XmlScanner scanner;
-    TextBuffer longWindow; // windows whose carried text does not fit in front of their chunk
-    ChunkQueue::Chunk chunk{nullptr, 0};
-    std::size_t used = 0;          // bytes of the chunk already in windows
-    int held = 0;                  // chunks taken and not released, the current one last
-    bool ended = false;            // the current chunk is the end of the text
-    const char* carried = nullptr; // the unread text of the last window
-    std::size_t kept = 0;
-    bool carriedInLong = false;
-    std::exception_ptr failure;
+    std::size_t unread = 0;
     try {
         for (;;) {
-            if (held == 0 || used == chunk.size) {
-                chunk = next();
-                ++held;
-                used = 0;
-                ended = chunk.size == 0;
-            }
-            const std::size_t taken = std::min(chunk.size - used, maxWindow - kept);
-            const bool inLong = used > 0 || taken < chunk.size || kept > queue.FrontBytes();
-            char* window;
-            if (!inLong) {
-                window = chunk.data - kept;
-                if (kept > 0) {
-                    std::memcpy(window, carried, kept);
-                }
-            } else {
-                if (carriedInLong) {
-                    std::memmove(longWindow.Data(), carried, kept);
-                    longWindow.Truncate(kept);
-                } else {
-                    longWindow.Truncate(0);
-                    if (kept > 0) {
-                        std::memcpy(longWindow.Room(kept), carried, kept);
-                        longWindow.Extend(kept);
-                    }
-                }
-                char* room = longWindow.Room(taken + XmlScanner::kPadding);
-                if (taken > 0) {
-                    std::memcpy(room, chunk.data + used, taken);
-                }
-                longWindow.Extend(taken);
-                window = longWindow.Data();
-            }
-            used += taken;
-            // The carried text is copied: only the current chunk may still be needed, and not
-            // even that once all of it went into the long window.
-            for (const int needed = inLong && used == chunk.size ? 0 : 1; held > needed; --held) {
-                queue.Release();
-            }
-            const std::size_t size = kept + taken;
-            std::memset(window + size, 0, XmlScanner::kPadding);
-            scanner.Scan(std::string_view(window, size), ended && used == chunk.size);
+            const ThreadedInflateSource::Window window = source.Next(unread);
+            scanner.Scan(window.text, window.last);
             if (reader.Read(scanner)) {
                 break;
             }
-            const std::size_t offset = scanner.Offset();
-            kept = size - offset;
-            carried = window + offset;
-            carriedInLong = inLong;
-            if (kept >= maxWindow) {
+            unread = window.text.size() - scanner.Offset();
+            if (unread > reader.Limits().partBytes) {
                 reader.Refuse("a tag, text or comment in it is longer than " +
                               SizeText(reader.Limits().partBytes) +
                               ", the most a map file may hold in one");
@@ -926,18 +806,10 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShap
         }
     } catch (const MapTextError&) {
         // The stream must be whole before a fault in its text counts.
-        failure = std::current_exception();
+        source.Finish();
+        throw;
     }
-    for (; held > 0; --held) {
-        queue.Release();
-    }
-    while (!ended) {
-        ended = next().size == 0;
-        queue.Release();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    source.Finish();
 }
 
 } // namespace
