@@ -266,7 +266,7 @@ public:
 
     // Stops reading a text that goes beyond a limit.
     [[noreturn]] void Refuse(const std::string& what) const {
-        throw MapFileError("Cannot read " + source_ + ": " + what);
+        throw MapFileError("Cannot read " + source_ + ": " + what + Position());
     }
 
     // Frees what was read, for a reading that failed.
@@ -276,6 +276,7 @@ public:
     bool Read(XmlScanner& scanner) {
         scanner_ = &scanner;
         for (;;) {
+            partStart_ = scanner.Rest().data();
             if (const std::size_t size = ReadLocationQuickly(scanner.Rest())) {
                 scanner.Skip(size);
                 continue;
@@ -326,6 +327,16 @@ public:
     }
 
 private:
+    // Where the part being read starts in the text and, inside a zone, which one it is, counted
+    // from 1 as the zones stand in the text: for the user to find a fault.
+    std::string Position() const {
+        std::string position = " (text offset " + std::to_string(scanner_->TextOffset(partStart_));
+        if (zone_ != nullptr) {
+            position += ", zone " + std::to_string(zones_.size());
+        }
+        return position + ")";
+    }
+
     int32_t IntegerOf(std::string_view name, int32_t fallback) {
         return IntegerOr(scanner_->Value(name), fallback);
     }
@@ -334,7 +345,8 @@ private:
         const std::string_view text = scanner_->Value(name);
         const std::optional<int32_t> value = ParseInteger(text);
         if (!value) {
-            throw MapTextError("'" + std::string(text) + "' is not a valid integer value");
+            throw MapTextError("'" + std::string(text) + "' is not a valid integer value" +
+                               Position());
         }
         return *value;
     }
@@ -708,6 +720,7 @@ private:
     }
 
     XmlScanner* scanner_ = nullptr;
+    const char* partStart_ = nullptr; // in the scanner's window
     Map& map_;
     const MapFileLimits& limits_;
     std::string source_;
@@ -793,7 +806,7 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShap
     try {
         for (;;) {
             const ThreadedInflateSource::Window window = source.Next(unread);
-            scanner.Scan(window.text, window.last);
+            scanner.Scan(window.text, window.last, window.offset);
             if (reader.Read(scanner)) {
                 break;
             }
