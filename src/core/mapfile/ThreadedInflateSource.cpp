@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <zlib.h>
 
 namespace orvelle {
 namespace {
@@ -47,6 +48,7 @@ ThreadedInflateSource::ThreadedInflateSource(MapTextStream& stream, const TextPi
     : stream_(stream), queue_(std::max(shape.chunks, 3), std::max<std::size_t>(shape.chunkBytes, 1),
                               shape.carryBytes, padding),
       maxWindow_(maxWindow), padding_(padding) {
+    stream_.LeaveChecksToCaller();
     if (shape.ownThread) {
         try {
             thread_ = std::thread([this] {
@@ -74,7 +76,14 @@ ChunkQueue::Chunk ThreadedInflateSource::Take() {
     if (!thread_.joinable() && !queue_.Ready()) {
         InflateChunk(stream_, queue_);
     }
-    return queue_.Take();
+    const ChunkQueue::Chunk chunk = queue_.Take();
+    sum_ = static_cast<uint32_t>(
+        adler32(sum_, reinterpret_cast<const Bytef*>(chunk.data), static_cast<uInt>(chunk.size)));
+    if (chunk.size == 0) {
+        streamEnded_ = true;
+        stream_.Verify(sum_);
+    }
+    return chunk;
 }
 
 // The unread text goes in front of the current chunk, where its buffer has room for it, and else,
@@ -88,7 +97,11 @@ ThreadedInflateSource::Window ThreadedInflateSource::Next(std::size_t unread) {
         chunk_ = Take();
         ++held_;
         used_ = 0;
-        ended_ = chunk_.size == 0;
+        textEnded_ = chunk_.size == 0;
+        if (const void* nul = std::memchr(chunk_.data, 0, chunk_.size)) {
+            chunk_.size = static_cast<std::size_t>(static_cast<const char*>(nul) - chunk_.data);
+            textEnded_ = true;
+        }
     }
     const std::size_t taken = std::min(chunk_.size - used_, maxWindow_ - unread);
     const bool inLong = used_ > 0 || taken < chunk_.size || unread > queue_.FrontBytes();
@@ -124,7 +137,7 @@ ThreadedInflateSource::Window ThreadedInflateSource::Next(std::size_t unread) {
     }
     const std::size_t size = unread + taken;
     std::memset(window + size, 0, padding_);
-    window_ = {std::string_view(window, size), ended_ && used_ == chunk_.size, offset};
+    window_ = {std::string_view(window, size), textEnded_ && used_ == chunk_.size, offset};
     windowInLong_ = inLong;
     return window_;
 }
@@ -133,8 +146,8 @@ void ThreadedInflateSource::Finish() {
     for (; held_ > 0; --held_) {
         queue_.Release();
     }
-    while (!ended_) {
-        ended_ = Take().size == 0;
+    while (!streamEnded_) {
+        Take();
         queue_.Release();
     }
 }

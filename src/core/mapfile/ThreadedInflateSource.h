@@ -6,12 +6,15 @@
 #include "mapfile/TextPipeShape.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <thread>
 
 // A MapTextStream on a thread of its own: the text is inflated in chunks while the caller scans
-// the chunks inflated before, and handed out in windows. The text is the same byte for byte. The
-// stream is borrowed and is read by that thread until this object goes.
+// the chunks inflated before, and handed out in windows up to its first NUL byte. The caller's
+// thread, which is the quicker one, also looks for the NUL and sums the text for the stream's
+// check. The text is the same byte for byte. The stream is borrowed and is read by that thread
+// until this object goes.
 namespace orvelle {
 
 class ThreadedInflateSource {
@@ -40,6 +43,7 @@ public:
     void Finish();
 
 private:
+    // The next chunk, summed; checks the sum at the end of the stream.
     ChunkQueue::Chunk Take();
 
     MapTextStream& stream_;
@@ -50,7 +54,9 @@ private:
     ChunkQueue::Chunk chunk_{nullptr, 0};
     std::size_t used_ = 0;        // bytes of the chunk already in windows
     int held_ = 0;                // chunks taken and not released, the current one last
-    bool ended_ = false;          // the current chunk is the end of the text
+    bool textEnded_ = false;      // the current chunk is the last of the text
+    bool streamEnded_ = false;    // the chunk that ends the stream has been taken
+    uint32_t sum_ = 1;            // Adler-32 of the chunks taken
     Window window_{{}, false, 0}; // the window handed out last
     bool windowInLong_ = false;
     std::thread thread_; // none when inflating on the caller's thread
