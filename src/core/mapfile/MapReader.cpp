@@ -255,6 +255,80 @@ inline bool ReadShortInteger(const char*& p, int32_t& value) {
     return true;
 }
 
+static_assert(std::endian::native == std::endian::little,
+              "the short ways of reading compare the text as little-endian words");
+
+// Up to sixteen bytes of text as two words and the masks of the bytes they hold: comparing the
+// text at a place with it costs two loads and a few word operations (the text is padded).
+struct TextPattern {
+    std::array<uint64_t, 2> words{};
+    std::array<uint64_t, 2> masks{};
+    std::size_t size = 0;
+
+    constexpr void Append(std::string_view text) {
+        for (const char c : text) {
+            words[size / 8] |= uint64_t{static_cast<unsigned char>(c)} << (8 * (size % 8));
+            masks[size / 8] |= uint64_t{0xFF} << (8 * (size % 8));
+            ++size;
+        }
+    }
+    constexpr void AppendInteger(int value) {
+        if (value < 0) {
+            Append("-");
+            value = -value;
+        }
+        char digits[4] = {};
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count > 0) {
+            Append(std::string_view(&digits[--count], 1));
+        }
+    }
+
+    bool StartsAt(const char* p) const {
+        uint64_t first;
+        uint64_t second;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&second, p + sizeof first, sizeof second);
+        return (((first ^ words[0]) & masks[0]) | ((second ^ words[1]) & masks[1])) == 0;
+    }
+};
+
+constexpr TextPattern Pattern(std::string_view text) {
+    TextPattern pattern;
+    pattern.Append(text);
+    return pattern;
+}
+
+// How the writer begins an L element, in a piece for X and one for Y: `<L X="-180" Y="` and
+// `-179" t="`. Where the location that follows the last one in the writer's order is expected,
+// the text is compared with them instead of reading the numbers.
+struct CoordinatePatterns {
+    std::array<TextPattern, LocationGrid::kSide> byX;
+    std::array<TextPattern, LocationGrid::kSide> byY;
+};
+
+constexpr CoordinatePatterns MakeCoordinatePatterns() {
+    CoordinatePatterns patterns;
+    for (int c = LocationGrid::kMinCoord; c <= LocationGrid::kMaxCoord; ++c) {
+        const auto at = static_cast<std::size_t>(c - LocationGrid::kMinCoord);
+        patterns.byX[at].Append("<L X=\"");
+        patterns.byX[at].AppendInteger(c);
+        patterns.byX[at].Append("\" Y=\"");
+        patterns.byY[at].AppendInteger(c);
+        patterns.byY[at].Append("\" t=\"");
+    }
+    return patterns;
+}
+
+constexpr CoordinatePatterns kCoordinatePatterns = MakeCoordinatePatterns();
+constexpr TextPattern kUnknownUpdate = Pattern(" i=\"-1\"/>");
+constexpr TextPattern kUpdateStart = Pattern(" i=\"");
+constexpr TextPattern kEmptyTagEnd = Pattern("\"/>");
+
 // Scans a document text into zones of its own; the map is only changed by Adopt. Messages for
 // the user wait until the whole text has been read.
 class MapTextReader {
@@ -392,6 +466,8 @@ private:
         zones_.push_back(std::make_unique<Zone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
+        expectedX_ = LocationGrid::kMinCoord;
+        expectedY_ = LocationGrid::kMinCoord;
         std::fill(states_.begin(), states_.end(), uint8_t{0});
         zone_->SetName(scanner_->Value("txt"));
         CountText(zone_->Name().size());
@@ -437,23 +513,41 @@ private:
     // scanner, which reads every form.
     std::size_t ReadLocationQuickly(std::string_view rest) {
         const char* const start = rest.data();
-        if (zone_ == nullptr || rest.size() < 3 || start[0] != '<' || start[1] != 'L' ||
-            start[2] != ' ') {
+        if (zone_ == nullptr) {
             return 0;
         }
+        // The writer begins every element with X, Y and the terrain.
+        int32_t x = expectedX_;
+        int32_t y = expectedY_;
+        const char* groundAt = nullptr; // the terrain's value
+        if (x <= LocationGrid::kMaxCoord) {
+            const auto& head =
+                kCoordinatePatterns.byX[static_cast<std::size_t>(x - LocationGrid::kMinCoord)];
+            const auto& tail =
+                kCoordinatePatterns.byY[static_cast<std::size_t>(y - LocationGrid::kMinCoord)];
+            if (head.StartsAt(start) && tail.StartsAt(start + head.size)) {
+                groundAt = start + head.size + tail.size;
+            }
+        }
+        if (groundAt == nullptr) {
+            if (rest.size() < 3 || start[0] != '<' || start[1] != 'L' || start[2] != ' ') {
+                return 0;
+            }
+            const char* q = start + 6;
+            if (std::memcmp(start + 2, " X=\"", 4) == 0 && ReadShortInteger(q, x) &&
+                std::memcmp(q, "\" Y=\"", 5) == 0 && ReadShortInteger(q += 5, y) &&
+                std::memcmp(q, "\" t=\"", 5) == 0) {
+                groundAt = q + 5;
+            }
+        }
+        // A terrain of one letter (or none).
         const char* p = start + 2;
-        // The writer begins every element with X, Y and a terrain of one letter (or none).
-        int32_t x;
-        int32_t y;
         std::string_view ground;
-        const char* q = p + 4;
-        if (std::memcmp(p, " X=\"", 4) == 0 && ReadShortInteger(q, x) &&
-            std::memcmp(q, "\" Y=\"", 5) == 0 && ReadShortInteger(q += 5, y) &&
-            std::memcmp(q, "\" t=\"", 5) == 0) {
-            const std::size_t letters = q[5] == '"' ? 0 : q[6] == '"' ? 1 : 2;
-            if (letters < 2 && !kTextStops[static_cast<unsigned char>(q[5])]) {
-                ground = std::string_view(q + 5, letters);
-                p = q + 6 + letters;
+        if (groundAt != nullptr) {
+            const std::size_t letters = groundAt[0] == '"' ? 0 : groundAt[1] == '"' ? 1 : 2;
+            if (letters < 2 && !kTextStops[static_cast<unsigned char>(groundAt[0])]) {
+                ground = std::string_view(groundAt, letters);
+                p = groundAt + letters + 1;
                 if (const std::size_t size = ReadPlainLocation(start, p, x, y, ground)) {
                     return size;
                 }
@@ -510,23 +604,30 @@ private:
             ++p;
             v.numbers[static_cast<std::size_t>(slot)] = value;
         }
+        ExpectAfter(v.numbers[SlotX], v.numbers[SlotY]);
         if (Location* location = zone_->LocationAt(v.numbers[SlotX], v.numbers[SlotY])) {
             Apply(v, *location);
         }
         return static_cast<std::size_t>(p + 2 - start);
     }
 
-    // Most elements hold nothing after the terrain but the update time. Such an element, from p
-    // on, is read here, and a location that no element set before takes just the two values, which
-    // is what Apply would do with all the other values at their defaults. 0 for other elements.
+    // Most elements hold nothing after the terrain but the update time, and most of those no
+    // update time either. Such an element, from p on, is read here, and a location that no
+    // element set before takes just the two values, which is what Apply would do with all the
+    // other values at their defaults. 0 for other elements.
     std::size_t ReadPlainLocation(const char* start, const char* p, int32_t x, int32_t y,
                                   std::string_view ground) {
-        int32_t updated;
-        const char* q = p + 4;
-        if (std::memcmp(p, " i=\"", 4) != 0 || !ReadPlainInteger(q, updated) ||
-            std::memcmp(q, "\"/>", 3) != 0) {
-            return 0;
+        int32_t updated = -1;
+        const char* end = p + kUnknownUpdate.size;
+        if (!kUnknownUpdate.StartsAt(p)) {
+            const char* q = p + kUpdateStart.size;
+            if (!kUpdateStart.StartsAt(p) || !ReadPlainInteger(q, updated) ||
+                !kEmptyTagEnd.StartsAt(q)) {
+                return 0;
+            }
+            end = q + kEmptyTagEnd.size;
         }
+        ExpectAfter(x, y);
         if (Location* location = zone_->LocationAt(x, y)) {
             uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(x, y))];
             if ((state & StateApplied) != 0) {
@@ -548,7 +649,20 @@ private:
                 }
             }
         }
-        return static_cast<std::size_t>(q + 3 - start);
+        return static_cast<std::size_t>(end - start);
+    }
+
+    // The writer writes the locations of a zone X by X and, within, Y by Y.
+    void ExpectAfter(int32_t x, int32_t y) {
+        if (!Zone::InRange(x, y)) {
+            expectedX_ = LocationGrid::kMaxCoord + 1; // none
+        } else if (y < LocationGrid::kMaxCoord) {
+            expectedX_ = x;
+            expectedY_ = y + 1;
+        } else {
+            expectedX_ = x + 1;
+            expectedY_ = LocationGrid::kMinCoord;
+        }
     }
 
     // An L element in any form the scanner reads.
@@ -737,6 +851,9 @@ private:
     std::vector<std::unique_ptr<Zone>> zones_;
     Zone* zone_ = nullptr;
     AutopilotPath* path_ = nullptr;
+    // The location that follows the last one read in the writer's order; X past the grid: none.
+    int32_t expectedX_ = LocationGrid::kMaxCoord + 1;
+    int32_t expectedY_ = LocationGrid::kMinCoord;
 };
 
 // An open file, closed when it goes.
