@@ -1,9 +1,9 @@
 // Times the map file reader and writer against plain zlib on a generated 16-zone map and measures
 // the memory a loaded map takes per location, in this process. Then times whole orvelle-cli
-// processes on the generator's 8-zone map against plain zlib on the same file and text, and
-// measures the peak memory of orvelle-cli info per location of default zones. Goals: info at most
-// 1.2 times the inflation, convert less info at most 1.1 times the level-1 deflation, and at most
-// 24 bytes per location.
+// processes on the generator's busy and sparse 8-zone maps against plain zlib on the same file and
+// text, with the scan's own speed on one thread, and measures the peak memory of orvelle-cli info
+// per location of default zones. Goals: info at most 1.2 times the inflation on both maps, convert
+// less info at most 1.1 times the level-1 deflation, and at most 24 bytes per location.
 #include "mapfile/MapFile.h"
 #include "mapfile/StringSink.h"
 #include "mapgen/MapGenerator.h"
@@ -180,15 +180,23 @@ PeakMemory MeasurePeakMemory(const std::filesystem::path& cli) {
     return memory;
 }
 
-// orvelle-cli info and convert of the generator's 8-zone map against plain zlib on the same file
-// and text in this process, and the peak memory measured before.
-void PrintWholeProcesses(const std::filesystem::path& cli, const PeakMemory& memory) {
-    const TemporaryFile file("mapfile-8.qmap");
-    const TemporaryFile converted("mapfile-8-converted.qmap");
+// The maps the whole processes read: the generator's busy one, and a sparse one whose text
+// compresses much better, so that inflation is quick and the scan has to keep up with it.
+struct WholeMap {
+    const char* name;
+    MapDensity density;
+};
+constexpr WholeMap kWholeMaps[] = {{"busy", MapDensity::Busy}, {"sparse", MapDensity::Sparse}};
+
+// orvelle-cli info and convert of an 8-zone map against plain zlib on the same file and text in
+// this process, and the scan alone: loading on one thread less the inflation, in this process.
+void PrintWholeProcesses(const std::filesystem::path& cli, const WholeMap& wholeMap) {
+    const TemporaryFile file(std::string("mapfile-8-") + wholeMap.name + ".qmap");
+    const TemporaryFile converted(std::string("mapfile-8-") + wholeMap.name + "-converted.qmap");
     std::string text;
     {
         Map map;
-        GenerateMap(map, 20240501, kWholeZones);
+        GenerateMap(map, 20240501, kWholeZones, wholeMap.density);
         StringSink sink;
         WriteMap(map, sink);
         text = sink.Text();
@@ -202,6 +210,7 @@ void PrintWholeProcesses(const std::filesystem::path& cli, const PeakMemory& mem
     Cost convertCost;
     Cost inflateCost;
     Cost deflateCost;
+    Cost oneThreadCost;
     for (int round = 0; round < kWholeRounds; ++round) {
         const ChildCost infoRun = RunChild(cli, info);
         infoCost.Keep(infoRun.wall, infoRun.processor);
@@ -209,14 +218,19 @@ void PrintWholeProcesses(const std::filesystem::path& cli, const PeakMemory& mem
         convertCost.Keep(convertRun.wall, convertRun.processor);
         KeepInProcess(inflateCost, [&] { PlainInflate(compressed); });
         KeepInProcess(deflateCost, [&] { PlainDeflate(text); });
+        auto map = std::make_unique<Map>();
+        KeepInProcess(oneThreadCost, [&] {
+            LoadMapFile(file.Path(), *map, {}, {}, TextPipeShape{.ownThread = false});
+        });
     }
     if (FileBytes(converted.Path()) != compressed) {
         std::printf("\nwhole processes: convert did not write the file it read\n");
     }
-    std::printf("\nWhole processes on the generator's %d-zone map (file %.1f MB, text %.1f MB), "
-                "fastest of %d interleaved rounds:\n",
-                kWholeZones, double(compressed.size()) / 1e6, double(text.size()) / 1e6,
-                kWholeRounds);
+    const double megabytes = double(text.size()) / 1e6;
+    std::printf("\nWhole processes on the generator's %s %d-zone map (file %.1f MB, text %.1f MB, "
+                "%.1f:1), fastest of %d interleaved rounds:\n",
+                wholeMap.name, kWholeZones, double(compressed.size()) / 1e6, megabytes,
+                double(text.size()) / double(compressed.size()), kWholeRounds);
     const auto row = [](const char* what, const Cost& cost) {
         std::printf("  %-46s wall %7.1f ms  processor %7.1f ms\n", what, cost.wall * 1e3,
                     cost.processor * 1e3);
@@ -225,18 +239,17 @@ void PrintWholeProcesses(const std::filesystem::path& cli, const PeakMemory& mem
     row("orvelle-cli convert FILE OUT", convertCost);
     row("zlib inflate of FILE, in process", inflateCost);
     row("zlib deflate level 1 of the text, in process", deflateCost);
-    std::printf("  The ratios use wall time: reading and writing run on two threads, and the wait "
-                "is what a user sees; processor time adds up both threads and is shown beside.\n");
+    row("LoadMapFile on one thread, in process", oneThreadCost);
     std::printf("  info / inflate                 %5.2f  (goal 1.20)  by processor time %5.2f\n",
                 infoCost.wall / inflateCost.wall, infoCost.processor / inflateCost.processor);
     std::printf("  (convert - info) / deflate     %5.2f  (goal 1.10)  by processor time %5.2f\n",
                 (convertCost.wall - infoCost.wall) / deflateCost.wall,
                 (convertCost.processor - infoCost.processor) / deflateCost.processor);
-
-    std::printf("Peak resident memory of orvelle-cli info (wait4), %d default zones %.1f MiB less "
-                "1 zone %.1f MiB:\n  %.2f bytes per location  (goal 24)  sizeof(Location) %zu\n",
-                kWholeZones, double(memory.manyKiB) / 1024, double(memory.oneKiB) / 1024,
-                memory.PerLocation(), sizeof(Location));
+    // Processor time, so that other work on the machine counts as little as it can.
+    std::printf("  scan, one thread               %5.0f MB/s of text  (inflate %.0f MB/s of text; "
+                "load on one thread less inflate)\n",
+                megabytes / (oneThreadCost.processor - inflateCost.processor),
+                megabytes / inflateCost.processor);
 }
 
 } // namespace
@@ -293,7 +306,17 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(file);
     if (withCli) {
-        PrintWholeProcesses(cli, memory);
+        std::printf("\nThe ratios of whole processes use wall time: reading and writing run on two "
+                    "threads, and the wait is what a user sees; processor time adds up both "
+                    "threads and is shown beside.\n");
+        for (const WholeMap& wholeMap : kWholeMaps) {
+            PrintWholeProcesses(cli, wholeMap);
+        }
+        std::printf("\nPeak resident memory of orvelle-cli info (wait4), %d default zones %.1f MiB "
+                    "less 1 zone %.1f MiB:\n  %.2f bytes per location  (goal 24)  "
+                    "sizeof(Location) %zu\n",
+                    kWholeZones, double(memory.manyKiB) / 1024, double(memory.oneKiB) / 1024,
+                    memory.PerLocation(), sizeof(Location));
     } else {
         std::printf("\nwhole processes: no orvelle-cli beside this program, not measured\n");
     }

@@ -7,14 +7,12 @@
 namespace orvelle::cli {
 namespace {
 
-// The plain fields first: most explored locations differ in their update time already.
+// The plain fields at once, then the texts and buildings of the few locations that have any:
+// this runs over every location of the map.
 bool HoldsDefaults(const Location& l) {
-    return l.Updated() == -1 && !l.Unique() && l.Radiation() == 0 && !l.Locked() &&
-           l.Monsters() == 0 && l.MonsterLevel() == 0 && l.Ground() == GroundCode::kWater &&
-           l.RoadType() == kRoadTypeNone && l.RoadForm() == 0 && l.AutoRoadForm() &&
-           l.Sign() == 0 && !l.Dome() && !l.Quest() && !l.Protected() && !l.HasTpk() &&
-           !l.ExportMark() && l.Buildings().Empty() && l.Notes().empty() && l.Name().empty() &&
-           l.Clan().empty();
+    return l.Fields() == Location::DefaultFields() &&
+           (!l.HasExtras() ||
+            (l.Buildings().Empty() && l.Notes().empty() && l.Name().empty() && l.Clan().empty()));
 }
 
 } // namespace

@@ -19,10 +19,11 @@ namespace {
 
 const std::string kHead = "<?xml version=\"1.0\" ?><MAP version=\"1.0\" creator=\"Haldenmoor\" "
                           "created=\"05.03.2010\">";
+const std::string kZoneStart = "<ZONE txt=\"Alpha\" id=\"7\">";
 
 // A document with one zone (id 7) holding the given elements.
 std::string ZoneDocument(const std::string& elements, const std::string& tail = "") {
-    return kHead + "<ZONE txt=\"Alpha\" id=\"7\">" + elements + "</ZONE>" + tail + "</MAP>";
+    return kHead + kZoneStart + elements + "</ZONE>" + tail + "</MAP>";
 }
 
 struct Parsed {
@@ -49,6 +50,20 @@ void FillExisting(Map& map) {
     map.Zones().Add(std::move(zone));
     map.SetCreator("someone");
     map.SetCreated(Date::FromDays(1000));
+}
+
+// What a read error adds to its message: where the faulty part starts in the text, and inside a
+// zone which one (from 1).
+std::string Position(std::size_t offset, int zone = 0) {
+    return " (text offset " + std::to_string(offset) +
+           (zone > 0 ? ", zone " + std::to_string(zone) : "") + ")";
+}
+
+// The position of the first part that starts with `at`.
+std::string PositionOf(const std::string& text, const std::string& at, int zone = 0) {
+    const std::size_t offset = text.find(at);
+    EXPECT_NE(offset, std::string::npos) << at;
+    return Position(offset, zone);
 }
 
 void ExpectUntouched(const Map& map) {
@@ -493,6 +508,13 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
     const std::string stream = Compressed(ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>"));
     std::string damaged = stream;
     damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
+    const std::string badY =
+        ZoneDocument("<L X=\"1\" Y=\"1\" t=\"A\"/><B X=\"1\" Y=\"y\" t=\"1\"/>");
+    const std::string noType = ZoneDocument("<B X=\"1\" Y=\"1\"/>");
+    const std::string badX = ZoneDocument("<PATH txt=\"r\"><P X=\"1.5\" Y=\"2\"/></PATH>");
+    const std::string referenceY =
+        ZoneDocument("<PATH txt=\"r\"><P X=\"1\" Y=\"2\"/></PATH>",
+                     "<ZONE id=\"3\"><PATH txt=\"s\"><P X=\"1\" Y=\"&#x41;\"/></PATH></ZONE>");
     const struct {
         std::string bytes;
         std::string message;
@@ -500,13 +522,11 @@ TEST(MapFileRead, FailedReadsLeaveTheMapAsItWas) {
         {"<MAP></MAP>", "Error"},
         {stream.substr(0, stream.size() - 3), "Error"}, // truncated
         {damaged, "Error"},
-        {Compressed(ZoneDocument("<L X=\"1\" Y=\"1\" t=\"A\"/><B X=\"1\" Y=\"y\" t=\"1\"/>")),
-         "'y' is not a valid integer value"},
-        {Compressed(ZoneDocument("<B X=\"1\" Y=\"1\"/>")), "'' is not a valid integer value"},
-        {Compressed(ZoneDocument("<PATH txt=\"r\"><P X=\"1.5\" Y=\"2\"/></PATH>")),
-         "'1.5' is not a valid integer value"},
-        {Compressed(ZoneDocument("<PATH txt=\"r\"><P X=\"1\" Y=\"&#x41;\"/></PATH>")),
-         "'A' is not a valid integer value"},
+        {Compressed(badY), "'y' is not a valid integer value" + PositionOf(badY, "<B", 1)},
+        {Compressed(noType), "'' is not a valid integer value" + PositionOf(noType, "<B", 1)},
+        {Compressed(badX), "'1.5' is not a valid integer value" + PositionOf(badX, "<P X", 1)},
+        {Compressed(referenceY),
+         "'A' is not a valid integer value" + PositionOf(referenceY, "<P X=\"1\" Y=\"&", 2)},
     };
     for (const auto& c : cases) {
         WriteFileBytes(dir / "map.qmap", c.bytes);
@@ -583,27 +603,35 @@ TEST(MapFileRead, RefusesFilesBeyondTheLimits) {
     const std::string zone = "<ZONE id=\"1\"></ZONE>";
     const std::string building = "<B X=\"0\" Y=\"0\" t=\"1\"/>";
     const std::string point = "<P X=\"0\" Y=\"0\"/>";
+    const std::string tooMany = "it holds more than 3 buildings, paths, path points and portal "
+                                "ways, the most a map may have";
+    const std::size_t elementsAt = kHead.size() + kZoneStart.size();
+    const std::string threeZones = kHead + zone + zone + zone + "</MAP>";
+    const std::string fourPoints =
+        ZoneDocument(building + "<PATH txt=\"\">" + point + point + "</PATH>");
+    const std::string fourWays = ZoneDocument("", "<PRT/><PRT/><PRT/><PRT/>");
+    const std::string longTexts = ZoneDocument("<L X=\"0\" Y=\"0\" n=\"123\" c=\"456\"/>");
     const struct {
         std::string text;
         MapFileLimits limits;
         std::string message; // empty: read without an error
     } cases[] = {
-        {ZoneDocument(huge), {}, tooLong},
-        {ZoneDocument("<!--" + huge + "-->"), {}, tooLong},
-        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"" + huge + "\"/>"), {}, tooLong},
+        {ZoneDocument(huge), {}, tooLong + Position(elementsAt, 1)},
+        {ZoneDocument("<!--" + huge + "-->"), {}, tooLong + Position(elementsAt, 1)},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"" + huge + "\"/>"),
+         {},
+         tooLong + Position(elementsAt, 1)},
         {kHead + zone + zone + "</MAP>", small, ""},
-        {kHead + zone + zone + zone + "</MAP>", small,
-         "it holds more than 2 zones, the most a map may have"},
+        {threeZones, small,
+         "it holds more than 2 zones, the most a map may have" +
+             Position(threeZones.rfind("<ZONE"))},
         {ZoneDocument(building + "<PATH txt=\"\">" + point + "</PATH>"), small, ""},
-        {ZoneDocument(building + "<PATH txt=\"\">" + point + point + "</PATH>"), small,
-         "it holds more than 3 buildings, paths, path points and portal ways, the most a map may "
-         "have"},
-        {ZoneDocument("", "<PRT/><PRT/><PRT/><PRT/>"), small,
-         "it holds more than 3 buildings, paths, path points and portal ways, the most a map may "
-         "have"},
+        {fourPoints, small, tooMany + Position(fourPoints.rfind(point), 1)},
+        {fourWays, small, tooMany + Position(fourWays.rfind("<PRT"))},
         {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"12345\"/>"), small, ""},
-        {ZoneDocument("<L X=\"0\" Y=\"0\" n=\"123\" c=\"456\"/>"), small,
-         "its names, notes and other texts take more than 10 bytes, the most a map may hold"},
+        {longTexts, small,
+         "its names, notes and other texts take more than 10 bytes, the most a map may hold" +
+             PositionOf(longTexts, "<L", 1)},
     };
     for (const auto& c : cases) {
         WriteMapText(file, c.text);
@@ -696,6 +724,9 @@ TEST(MapFileRead, EveryPipeShapeReadsTheSame) {
     badCheck[badCheck.size() - 2] = static_cast<char>(badCheck[badCheck.size() - 2] ^ 1);
     const std::string faulty = ZoneDocument("<L X=\"1\" Y=\"1\" t=\"A\"/>", "<PRT sz=\"1\"/>") +
                                "<ZONE id=\"2\"><B X=\"1\" Y=\"y\" t=\"1\"/></ZONE>";
+    // A fault behind many windows of the small shapes.
+    const std::string lateFault = mixed.substr(0, mixed.size() - 6) +
+                                  "<ZONE id=\"9\"><B X=\"1\" Y=\"y\" t=\"1\"/></ZONE></MAP>";
     const struct {
         const char* name;
         std::string bytes;
@@ -707,7 +738,10 @@ TEST(MapFileRead, EveryPipeShapeReadsTheSame) {
         {"damaged", damaged, "Error"},
         {"bad check value", badCheck, "Error"},
         {"cut short", Compressed(mixed).substr(0, 3000), "Error"},
-        {"a fault in the text", Compressed(faulty), "'y' is not a valid integer value"},
+        {"a fault in the text", Compressed(faulty),
+         "'y' is not a valid integer value" + PositionOf(faulty, "<B", 2)},
+        {"a late fault", Compressed(lateFault),
+         "'y' is not a valid integer value" + PositionOf(lateFault, "<B X=\"1\" Y=\"y", 3)},
     };
     for (const auto& file : files) {
         const std::filesystem::path path = dir / "map.qmap";
@@ -746,19 +780,20 @@ TEST(MapFileRead, EveryPipeShapeRefusesTheSameParts) {
                                 "most a map file may hold in one";
     const struct {
         std::string text;
-        bool refused;
+        std::string refusedPart; // empty: read
     } cases[] = {
-        {ZoneDocument(longest + "<L X=\"0\" Y=\"0\" t=\"A\"/>" + longest), false},
-        {ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>" + tooLong), true},
-        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(73, 'n') + "\"/>"), false},
-        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(74, 'n') + "\"/>"), true},
+        {ZoneDocument(longest + "<L X=\"0\" Y=\"0\" t=\"A\"/>" + longest), ""},
+        {ZoneDocument("<L X=\"0\" Y=\"0\" t=\"A\"/>" + tooLong), tooLong},
+        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(73, 'n') + "\"/>"), ""},
+        {ZoneDocument("<B X=\"0\" Y=\"0\" t=\"1\" n=\"" + std::string(74, 'n') + "\"/>"), "<B"},
     };
     for (const auto& c : cases) {
         WriteMapText(dir / "map.qmap", c.text);
+        const std::string expected =
+            c.refusedPart.empty() ? "" : refused + PositionOf(c.text, c.refusedPart, 1);
         for (const TextPipeShape& shape : PipeShapes()) {
             const LoadOutcome outcome = LoadWith(dir / "map.qmap", shape, limits);
-            EXPECT_EQ(outcome.error, c.refused ? refused : "")
-                << c.text << ", " << ShapeName(shape);
+            EXPECT_EQ(outcome.error, expected) << c.text << ", " << ShapeName(shape);
         }
     }
 }

@@ -79,6 +79,21 @@ TEST(MapFileZlib, ReadsAnyStreamEndingAtTheFirstNul) {
               reinterpret_cast<const Bytef*>("<MAP/>"), 6, 9);
     best.resize(size);
     EXPECT_EQ(Inflated(best), "<MAP/>");
+
+    // A window of 512 bytes, the smallest a header can name.
+    const std::string text = LargeText();
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 9, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string small(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(small.data());
+    stream.avail_out = static_cast<uInt>(small.size());
+    ASSERT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    small.resize(stream.total_out);
+    deflateEnd(&stream);
+    EXPECT_EQ(static_cast<unsigned char>(small[0]), 0x18);
+    EXPECT_EQ(Inflated(small), text);
 }
 
 TEST(MapFileZlib, DamagedOrTruncatedStreamsAreErrors) {
@@ -87,10 +102,18 @@ TEST(MapFileZlib, DamagedOrTruncatedStreamsAreErrors) {
     badCheck.back() = static_cast<char>(badCheck.back() ^ 1);
     std::string badData = good;
     badData[good.size() / 2] = static_cast<char>(badData[good.size() / 2] ^ 0x55);
+    const std::string body = good.substr(2);
     const std::string cases[] = {
-        "plain text, not a stream",      good.substr(0, 1), good.substr(0, good.size() / 2),
-        good.substr(0, good.size() - 1), badCheck,          badData,
+        "plain text, not a stream",
+        good.substr(0, 1),
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 1),
+        badCheck,
+        badData,
         "\x78\xBB\x00\x00\x00\x01", // asks for a preset dictionary
+        "\x78\x02" + body,          // the header's check is wrong
+        "\x79\x18" + body,          // a method other than deflate
+        "\x88\x1C" + body,          // a window larger than 32 KiB
     };
     for (const std::string& compressed : cases) {
         try {

@@ -50,13 +50,41 @@ struct Patch {
     uint8_t ground;
 };
 
-void FillTerrain(Zone& zone, Random& random) {
+// The locations a zone's explorers have seen, by grid index; all of them on a busy map.
+using Explored = std::vector<bool>;
+
+// A few round areas of a sparse zone, about a fifth of it.
+Explored ExploredAreas(Random& random) {
+    Explored explored(Zone::kLocationCount, false);
+    for (int area = 0; area < 5; ++area) {
+        const int cx = random.Between(-150, 150);
+        const int cy = random.Between(-150, 150);
+        const int radius = random.Between(30, 60);
+        for (int x = std::max(cx - radius, -180); x <= std::min(cx + radius, 180); ++x) {
+            for (int y = std::max(cy - radius, -180); y <= std::min(cy + radius, 180); ++y) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) {
+                    explored[static_cast<std::size_t>(Zone::LocationIndex(x, y))] = true;
+                }
+            }
+        }
+    }
+    return explored;
+}
+
+bool IsExplored(const Explored& explored, const Location& location) {
+    return explored[static_cast<std::size_t>(Zone::LocationIndex(location.X(), location.Y()))];
+}
+
+void FillTerrain(Zone& zone, Random& random, const Explored& explored) {
     std::vector<Patch> patches;
     for (int i = 0; i < 48; ++i) {
         patches.push_back({random.Between(-180, 180), random.Between(-180, 180),
                            static_cast<uint8_t>(random.Below(7))});
     }
     for (Location& location : zone.Locations()) {
+        if (!IsExplored(explored, location)) {
+            continue;
+        }
         int best = 0;
         int bestDistance = INT32_MAX;
         for (std::size_t i = 0; i < patches.size(); ++i) {
@@ -100,8 +128,11 @@ void DrawRoads(Zone& zone, Random& random) {
     }
 }
 
-void FillDetails(Zone& zone, Random& random) {
+void FillDetails(Zone& zone, Random& random, const Explored& explored) {
     for (Location& location : zone.Locations()) {
+        if (!IsExplored(explored, location)) {
+            continue;
+        }
         if (random.ChancePerMille(700)) {
             location.SetUpdated(1262304000 + random.Below(400'000'000));
         }
@@ -192,7 +223,7 @@ void AddPortalWays(Map& map, Random& random) {
 
 } // namespace
 
-void GenerateMap(Map& map, uint64_t seed, int zoneCount) {
+void GenerateMap(Map& map, uint64_t seed, int zoneCount, MapDensity density) {
     Random random(seed);
     map.Zones().Clear();
     map.SetCreated(Date::FromYmd(2010, 3, 5).value_or(Date()));
@@ -200,9 +231,12 @@ void GenerateMap(Map& map, uint64_t seed, int zoneCount) {
         auto zone = std::make_unique<Zone>(&map);
         zone->SetId(i);
         zone->SetName(Words(random, random.ChancePerMille(500), 1) + " " + std::to_string(i));
-        FillTerrain(*zone, random);
+        const Explored explored = density == MapDensity::Sparse
+                                      ? ExploredAreas(random)
+                                      : Explored(Zone::kLocationCount, true);
+        FillTerrain(*zone, random, explored);
         DrawRoads(*zone, random);
-        FillDetails(*zone, random);
+        FillDetails(*zone, random, explored);
         AddPaths(*zone, random);
         map.Zones().Add(std::move(zone));
     }

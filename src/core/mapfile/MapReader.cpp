@@ -1,8 +1,8 @@
-#include "mapfile/ChunkQueue.h"
 #include "mapfile/MapFile.h"
 #include "mapfile/MapFileError.h"
 #include "mapfile/MapTextFormat.h"
 #include "mapfile/MapTextStream.h"
+#include "mapfile/ThreadedInflateSource.h"
 #include "mapfile/XmlScanner.h"
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
@@ -12,13 +12,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -258,6 +255,80 @@ inline bool ReadShortInteger(const char*& p, int32_t& value) {
     return true;
 }
 
+static_assert(std::endian::native == std::endian::little,
+              "the short ways of reading compare the text as little-endian words");
+
+// Up to sixteen bytes of text as two words and the masks of the bytes they hold: comparing the
+// text at a place with it costs two loads and a few word operations (the text is padded).
+struct TextPattern {
+    std::array<uint64_t, 2> words{};
+    std::array<uint64_t, 2> masks{};
+    std::size_t size = 0;
+
+    constexpr void Append(std::string_view text) {
+        for (const char c : text) {
+            words[size / 8] |= uint64_t{static_cast<unsigned char>(c)} << (8 * (size % 8));
+            masks[size / 8] |= uint64_t{0xFF} << (8 * (size % 8));
+            ++size;
+        }
+    }
+    constexpr void AppendInteger(int value) {
+        if (value < 0) {
+            Append("-");
+            value = -value;
+        }
+        char digits[4] = {};
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count > 0) {
+            Append(std::string_view(&digits[--count], 1));
+        }
+    }
+
+    bool StartsAt(const char* p) const {
+        uint64_t first;
+        uint64_t second;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&second, p + sizeof first, sizeof second);
+        return (((first ^ words[0]) & masks[0]) | ((second ^ words[1]) & masks[1])) == 0;
+    }
+};
+
+constexpr TextPattern Pattern(std::string_view text) {
+    TextPattern pattern;
+    pattern.Append(text);
+    return pattern;
+}
+
+// How the writer begins an L element, in a piece for X and one for Y: `<L X="-180" Y="` and
+// `-179" t="`. Where the location that follows the last one in the writer's order is expected,
+// the text is compared with them instead of reading the numbers.
+struct CoordinatePatterns {
+    std::array<TextPattern, LocationGrid::kSide> byX;
+    std::array<TextPattern, LocationGrid::kSide> byY;
+};
+
+constexpr CoordinatePatterns MakeCoordinatePatterns() {
+    CoordinatePatterns patterns;
+    for (int c = LocationGrid::kMinCoord; c <= LocationGrid::kMaxCoord; ++c) {
+        const auto at = static_cast<std::size_t>(c - LocationGrid::kMinCoord);
+        patterns.byX[at].Append("<L X=\"");
+        patterns.byX[at].AppendInteger(c);
+        patterns.byX[at].Append("\" Y=\"");
+        patterns.byY[at].AppendInteger(c);
+        patterns.byY[at].Append("\" t=\"");
+    }
+    return patterns;
+}
+
+constexpr CoordinatePatterns kCoordinatePatterns = MakeCoordinatePatterns();
+constexpr TextPattern kUnknownUpdate = Pattern(" i=\"-1\"/>");
+constexpr TextPattern kUpdateStart = Pattern(" i=\"");
+constexpr TextPattern kEmptyTagEnd = Pattern("\"/>");
+
 // Scans a document text into zones of its own; the map is only changed by Adopt. Messages for
 // the user wait until the whole text has been read.
 class MapTextReader {
@@ -269,7 +340,7 @@ public:
 
     // Stops reading a text that goes beyond a limit.
     [[noreturn]] void Refuse(const std::string& what) const {
-        throw MapFileError("Cannot read " + source_ + ": " + what);
+        throw MapFileError("Cannot read " + source_ + ": " + what + Position());
     }
 
     // Frees what was read, for a reading that failed.
@@ -279,6 +350,7 @@ public:
     bool Read(XmlScanner& scanner) {
         scanner_ = &scanner;
         for (;;) {
+            partStart_ = scanner.Rest().data();
             if (const std::size_t size = ReadLocationQuickly(scanner.Rest())) {
                 scanner.Skip(size);
                 continue;
@@ -329,6 +401,16 @@ public:
     }
 
 private:
+    // Where the part being read starts in the text and, inside a zone, which one it is, counted
+    // from 1 as the zones stand in the text: for the user to find a fault.
+    std::string Position() const {
+        std::string position = " (text offset " + std::to_string(scanner_->TextOffset(partStart_));
+        if (zone_ != nullptr) {
+            position += ", zone " + std::to_string(zones_.size());
+        }
+        return position + ")";
+    }
+
     int32_t IntegerOf(std::string_view name, int32_t fallback) {
         return IntegerOr(scanner_->Value(name), fallback);
     }
@@ -337,7 +419,8 @@ private:
         const std::string_view text = scanner_->Value(name);
         const std::optional<int32_t> value = ParseInteger(text);
         if (!value) {
-            throw MapTextError("'" + std::string(text) + "' is not a valid integer value");
+            throw MapTextError("'" + std::string(text) + "' is not a valid integer value" +
+                               Position());
         }
         return *value;
     }
@@ -383,6 +466,8 @@ private:
         zones_.push_back(std::make_unique<Zone>(&map_));
         zone_ = zones_.back().get();
         path_ = nullptr;
+        expectedX_ = LocationGrid::kMinCoord;
+        expectedY_ = LocationGrid::kMinCoord;
         std::fill(states_.begin(), states_.end(), uint8_t{0});
         zone_->SetName(scanner_->Value("txt"));
         CountText(zone_->Name().size());
@@ -428,23 +513,41 @@ private:
     // scanner, which reads every form.
     std::size_t ReadLocationQuickly(std::string_view rest) {
         const char* const start = rest.data();
-        if (zone_ == nullptr || rest.size() < 3 || start[0] != '<' || start[1] != 'L' ||
-            start[2] != ' ') {
+        if (zone_ == nullptr) {
             return 0;
         }
+        // The writer begins every element with X, Y and the terrain.
+        int32_t x = expectedX_;
+        int32_t y = expectedY_;
+        const char* groundAt = nullptr; // the terrain's value
+        if (x <= LocationGrid::kMaxCoord) {
+            const auto& head =
+                kCoordinatePatterns.byX[static_cast<std::size_t>(x - LocationGrid::kMinCoord)];
+            const auto& tail =
+                kCoordinatePatterns.byY[static_cast<std::size_t>(y - LocationGrid::kMinCoord)];
+            if (head.StartsAt(start) && tail.StartsAt(start + head.size)) {
+                groundAt = start + head.size + tail.size;
+            }
+        }
+        if (groundAt == nullptr) {
+            if (rest.size() < 3 || start[0] != '<' || start[1] != 'L' || start[2] != ' ') {
+                return 0;
+            }
+            const char* q = start + 6;
+            if (std::memcmp(start + 2, " X=\"", 4) == 0 && ReadShortInteger(q, x) &&
+                std::memcmp(q, "\" Y=\"", 5) == 0 && ReadShortInteger(q += 5, y) &&
+                std::memcmp(q, "\" t=\"", 5) == 0) {
+                groundAt = q + 5;
+            }
+        }
+        // A terrain of one letter (or none).
         const char* p = start + 2;
-        // The writer begins every element with X, Y and a terrain of one letter (or none).
-        int32_t x;
-        int32_t y;
         std::string_view ground;
-        const char* q = p + 4;
-        if (std::memcmp(p, " X=\"", 4) == 0 && ReadShortInteger(q, x) &&
-            std::memcmp(q, "\" Y=\"", 5) == 0 && ReadShortInteger(q += 5, y) &&
-            std::memcmp(q, "\" t=\"", 5) == 0) {
-            const std::size_t letters = q[5] == '"' ? 0 : q[6] == '"' ? 1 : 2;
-            if (letters < 2 && !kTextStops[static_cast<unsigned char>(q[5])]) {
-                ground = std::string_view(q + 5, letters);
-                p = q + 6 + letters;
+        if (groundAt != nullptr) {
+            const std::size_t letters = groundAt[0] == '"' ? 0 : groundAt[1] == '"' ? 1 : 2;
+            if (letters < 2 && !kTextStops[static_cast<unsigned char>(groundAt[0])]) {
+                ground = std::string_view(groundAt, letters);
+                p = groundAt + letters + 1;
                 if (const std::size_t size = ReadPlainLocation(start, p, x, y, ground)) {
                     return size;
                 }
@@ -501,23 +604,30 @@ private:
             ++p;
             v.numbers[static_cast<std::size_t>(slot)] = value;
         }
+        ExpectAfter(v.numbers[SlotX], v.numbers[SlotY]);
         if (Location* location = zone_->LocationAt(v.numbers[SlotX], v.numbers[SlotY])) {
             Apply(v, *location);
         }
         return static_cast<std::size_t>(p + 2 - start);
     }
 
-    // Most elements hold nothing after the terrain but the update time. Such an element, from p
-    // on, is read here, and a location that no element set before takes just the two values, which
-    // is what Apply would do with all the other values at their defaults. 0 for other elements.
+    // Most elements hold nothing after the terrain but the update time, and most of those no
+    // update time either. Such an element, from p on, is read here, and a location that no
+    // element set before takes just the two values, which is what Apply would do with all the
+    // other values at their defaults. 0 for other elements.
     std::size_t ReadPlainLocation(const char* start, const char* p, int32_t x, int32_t y,
                                   std::string_view ground) {
-        int32_t updated;
-        const char* q = p + 4;
-        if (std::memcmp(p, " i=\"", 4) != 0 || !ReadPlainInteger(q, updated) ||
-            std::memcmp(q, "\"/>", 3) != 0) {
-            return 0;
+        int32_t updated = -1;
+        const char* end = p + kUnknownUpdate.size;
+        if (!kUnknownUpdate.StartsAt(p)) {
+            const char* q = p + kUpdateStart.size;
+            if (!kUpdateStart.StartsAt(p) || !ReadPlainInteger(q, updated) ||
+                !kEmptyTagEnd.StartsAt(q)) {
+                return 0;
+            }
+            end = q + kEmptyTagEnd.size;
         }
+        ExpectAfter(x, y);
         if (Location* location = zone_->LocationAt(x, y)) {
             uint8_t& state = states_[static_cast<std::size_t>(Zone::LocationIndex(x, y))];
             if ((state & StateApplied) != 0) {
@@ -539,7 +649,20 @@ private:
                 }
             }
         }
-        return static_cast<std::size_t>(q + 3 - start);
+        return static_cast<std::size_t>(end - start);
+    }
+
+    // The writer writes the locations of a zone X by X and, within, Y by Y.
+    void ExpectAfter(int32_t x, int32_t y) {
+        if (!Zone::InRange(x, y)) {
+            expectedX_ = LocationGrid::kMaxCoord + 1; // none
+        } else if (y < LocationGrid::kMaxCoord) {
+            expectedX_ = x;
+            expectedY_ = y + 1;
+        } else {
+            expectedX_ = x + 1;
+            expectedY_ = LocationGrid::kMinCoord;
+        }
     }
 
     // An L element in any form the scanner reads.
@@ -711,6 +834,7 @@ private:
     }
 
     XmlScanner* scanner_ = nullptr;
+    const char* partStart_ = nullptr; // in the scanner's window
     Map& map_;
     const MapFileLimits& limits_;
     std::string source_;
@@ -727,6 +851,9 @@ private:
     std::vector<std::unique_ptr<Zone>> zones_;
     Zone* zone_ = nullptr;
     AutopilotPath* path_ = nullptr;
+    // The location that follows the last one read in the writer's order; X past the grid: none.
+    int32_t expectedX_ = LocationGrid::kMaxCoord + 1;
+    int32_t expectedY_ = LocationGrid::kMinCoord;
 };
 
 // An open file, closed when it goes. Only a regular file is opened: a FIFO would wait for a writer
@@ -791,158 +918,41 @@ void ReadIntoMap(Map& map, const MapMessageHandler& onMessage, const MapFileLimi
             }
         }
     };
-    try {
-        readAll(reader);
-    } catch (...) {
+    const auto restoreMap = [&reader, &map, &creator, &created] {
         reader.Abandon();
         map.SetCreator(creator);
         map.SetCreated(created);
-        try {
-            throw;
-        } catch (const MapTextError&) {
-            deliverMessages();
-            throw;
-        }
+    };
+    try {
+        readAll(reader);
+    } catch (const MapTextError&) {
+        restoreMap();
+        deliverMessages();
+        throw;
+    } catch (...) {
+        restoreMap();
+        throw;
     }
     deliverMessages();
     reader.Adopt();
 }
 
-// The inflating side of a read: fills the next chunk of the queue as full as the stream allows.
-// Once the text has ended the stream is checked whole and an empty chunk ends the text. An
-// error goes into the queue after the text inflated before it. False when nothing more is to
-// come: the text has ended, the stream failed or the reader has closed the queue.
-bool InflateChunk(MapTextStream& stream, ChunkQueue& queue) {
-    char* room = queue.Room();
-    if (room == nullptr) {
-        return false;
-    }
-    std::size_t filled = 0;
-    try {
-        while (filled < queue.ChunkBytes()) {
-            const std::size_t produced = stream.Read(room + filled, queue.ChunkBytes() - filled);
-            if (produced == 0) {
-                break;
-            }
-            filled += produced;
-        }
-        if (filled == 0) {
-            stream.Finish();
-        }
-    } catch (...) {
-        if (filled > 0) {
-            queue.Publish(filled);
-        }
-        queue.Fail(std::current_exception());
-        return false;
-    }
-    queue.Publish(filled);
-    return filled > 0;
-}
-
-// Inflates the file chunk by chunk on a thread of its own (or on this one when asked, or when
-// none can be had) and reads each window as far as its last complete part; what is left of a
-// window is carried in front of the next chunk, or, when long, into a buffer of its own.
-// A part longer than the limit would be held whole; no window grows past the limit, so such a
-// part never ends inside one and is refused once it fills a window.
+// Reads the text window by window as it is inflated; what the reader leaves of a window, a part
+// that goes on in the next one, comes again in front of the next window.
 void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShape& shape) {
-    ChunkQueue queue(std::max(shape.chunks, 3), std::max<std::size_t>(shape.chunkBytes, 1),
-                     shape.carryBytes, XmlScanner::kPadding);
-    std::thread inflater;
-    if (shape.ownThread) {
-        try {
-            inflater = std::thread([&stream, &queue] {
-                try {
-                    while (InflateChunk(stream, queue)) {
-                    }
-                } catch (...) {
-                    queue.Fail(std::current_exception());
-                }
-            });
-        } catch (const std::system_error&) {
-            // Inflated on this thread then, as below.
-        }
-    }
-    // However the reading ends, the inflater stops before the stream and the queue go.
-    struct StopInflater {
-        ChunkQueue& queue;
-        std::thread& thread;
-        ~StopInflater() {
-            if (thread.joinable()) {
-                queue.Close();
-                thread.join();
-            }
-        }
-    } stop{queue, inflater};
-    const auto next = [&stream, &queue, &inflater] {
-        if (!inflater.joinable() && !queue.Ready()) {
-            InflateChunk(stream, queue);
-        }
-        return queue.Take();
-    };
-
-    const std::size_t maxWindow = reader.Limits().partBytes + 1;
+    ThreadedInflateSource source(stream, shape, reader.Limits().partBytes + 1,
+                                 XmlScanner::kPadding);
     XmlScanner scanner;
-    TextBuffer longWindow; // windows whose carried text does not fit in front of their chunk
-    ChunkQueue::Chunk chunk{nullptr, 0};
-    std::size_t used = 0;          // bytes of the chunk already in windows
-    int held = 0;                  // chunks taken and not released, the current one last
-    bool ended = false;            // the current chunk is the end of the text
-    const char* carried = nullptr; // the unread text of the last window
-    std::size_t kept = 0;
-    bool carriedInLong = false;
-    std::exception_ptr failure;
+    std::size_t unread = 0;
     try {
         for (;;) {
-            if (held == 0 || used == chunk.size) {
-                chunk = next();
-                ++held;
-                used = 0;
-                ended = chunk.size == 0;
-            }
-            const std::size_t taken = std::min(chunk.size - used, maxWindow - kept);
-            const bool inLong = used > 0 || taken < chunk.size || kept > queue.FrontBytes();
-            char* window;
-            if (!inLong) {
-                window = chunk.data - kept;
-                if (kept > 0) {
-                    std::memcpy(window, carried, kept);
-                }
-            } else {
-                if (carriedInLong) {
-                    std::memmove(longWindow.Data(), carried, kept);
-                    longWindow.Truncate(kept);
-                } else {
-                    longWindow.Truncate(0);
-                    if (kept > 0) {
-                        std::memcpy(longWindow.Room(kept), carried, kept);
-                        longWindow.Extend(kept);
-                    }
-                }
-                char* room = longWindow.Room(taken + XmlScanner::kPadding);
-                if (taken > 0) {
-                    std::memcpy(room, chunk.data + used, taken);
-                }
-                longWindow.Extend(taken);
-                window = longWindow.Data();
-            }
-            used += taken;
-            // The carried text is copied: only the current chunk may still be needed, and not
-            // even that once all of it went into the long window.
-            for (const int needed = inLong && used == chunk.size ? 0 : 1; held > needed; --held) {
-                queue.Release();
-            }
-            const std::size_t size = kept + taken;
-            std::memset(window + size, 0, XmlScanner::kPadding);
-            scanner.Scan(std::string_view(window, size), ended && used == chunk.size);
+            const ThreadedInflateSource::Window window = source.Next(unread);
+            scanner.Scan(window.text, window.last, window.offset);
             if (reader.Read(scanner)) {
                 break;
             }
-            const std::size_t offset = scanner.Offset();
-            kept = size - offset;
-            carried = window + offset;
-            carriedInLong = inLong;
-            if (kept >= maxWindow) {
+            unread = window.text.size() - scanner.Offset();
+            if (unread > reader.Limits().partBytes) {
                 reader.Refuse("a tag, text or comment in it is longer than " +
                               SizeText(reader.Limits().partBytes) +
                               ", the most a map file may hold in one");
@@ -950,18 +960,10 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShap
         }
     } catch (const MapTextError&) {
         // The stream must be whole before a fault in its text counts.
-        failure = std::current_exception();
+        source.Finish();
+        throw;
     }
-    for (; held > 0; --held) {
-        queue.Release();
-    }
-    while (!ended) {
-        ended = next().size == 0;
-        queue.Release();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    source.Finish();
 }
 
 } // namespace

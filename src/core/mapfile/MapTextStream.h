@@ -3,6 +3,7 @@
 #include "mapfile/TextBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,12 @@ public:
 
     // Inflates up to room bytes of text into out; 0 once the text has ended.
     std::size_t Read(char* out, std::size_t room);
+    // For a caller that reads every byte of the text anyway, on another thread than this stream's:
+    // from now on Read hands out the whole text, NUL bytes and all, and leaves its Adler-32 (zlib's
+    // adler32 from 1) to the caller, who passes it to Verify once Read has returned 0.
+    void LeaveChecksToCaller();
+    // Raises the stream's error when the sum is not the one the stream ends with.
+    void Verify(uint32_t sum) const;
     // Reads and checks whatever the text left of the stream.
     void Finish();
     // The rest of the text, then Finish.

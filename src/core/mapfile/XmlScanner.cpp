@@ -131,10 +131,11 @@ XmlScanner::XmlScanner(std::string_view text) : XmlScanner() {
     Scan(copy_.View(), true);
 }
 
-void XmlScanner::Scan(std::string_view window, bool last) {
+void XmlScanner::Scan(std::string_view window, bool last, std::size_t offset) {
     begin_ = pos_ = window.data();
     end_ = window.data() + window.size();
     last_ = last;
+    offset_ = offset;
 }
 
 XmlAttribute& XmlScanner::NewAttribute() {

@@ -38,8 +38,8 @@ public:
     XmlScanner();
 
     // Scans the window, which is followed by Padding bytes (the first a NUL) and is the end of the
-    // text when last is true.
-    void Scan(std::string_view window, bool last);
+    // text when last is true; offset is where it starts in the whole text.
+    void Scan(std::string_view window, bool last, std::size_t offset = 0);
 
     // Moves to the next part of the text and tells its kind.
     XmlPart Next();
@@ -51,6 +51,10 @@ public:
 
     // Offset in the window of what has not been delivered yet.
     std::size_t Offset() const { return static_cast<std::size_t>(pos_ - begin_); }
+    // Where a byte of the window stands in the whole text.
+    std::size_t TextOffset(const char* at) const {
+        return offset_ + static_cast<std::size_t>(at - begin_);
+    }
 
     // The element name of the current tag; empty for other parts.
     std::string_view Name() const { return name_; }
@@ -81,6 +85,7 @@ private:
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     bool last_ = true;
+    std::size_t offset_ = 0;
     std::string_view name_;
     std::string_view part_;
     // Grown on demand and never shrunk, so that scanning allocates nothing after the first tags.

@@ -266,11 +266,6 @@ void Location::UpdateRoadForm(bool withNeighbours) {
     }
 }
 
-LocationFields Location::Fields() const noexcept {
-    return {updated_,  radiation_, monsterLevel_, monsters_, ground_,
-            roadType_, roadForm_,  sign_,         flags_};
-}
-
 void Location::StorePlain(const LocationFields& fields) noexcept {
     updated_ = fields.updated;
     radiation_ = fields.radiation;

@@ -124,8 +124,15 @@ public:
     // eight neighbours too. Writes the forms directly and raises nothing.
     void UpdateRoadForm(bool withNeighbours);
 
-    // The plain fields at once.
-    LocationFields Fields() const noexcept;
+    // The plain fields at once; inline, so that a pass over whole zones can compare them cheaply.
+    LocationFields Fields() const noexcept {
+        return {updated_,  radiation_, monsterLevel_, monsters_, ground_,
+                roadType_, roadForm_,  sign_,         flags_};
+    }
+    // The plain fields of a location that no setter has changed.
+    static constexpr LocationFields DefaultFields() noexcept {
+        return {-1, 0, 0, 0, 0, 0, 0, 0, FlagAutoRoadForm};
+    }
     // Stores every plain field as given and recomputes no road form, then raises OnChange when
     // any of them changed: undo puts back exactly what a step changed, the road forms that a
     // change wrote into the neighbours included.
