@@ -131,7 +131,7 @@ public:
     }
     // The plain fields of a location that no setter has changed.
     static constexpr LocationFields DefaultFields() noexcept {
-        return {-1, 0, 0, 0, 0, 0, 0, 0, FlagAutoRoadForm};
+        return {-1, 0, 0, 0, 0, 0, 0, 0, LocationFields::kAutoRoadForm};
     }
     // Stores every plain field as given and recomputes no road form, then raises OnChange when
     // any of them changed: undo puts back exactly what a step changed, the road forms that a
