@@ -11,6 +11,8 @@
 #include "app/KeyCommands.h"
 #include "app/LocationEditorPage.h"
 #include "app/MapMouse.h"
+#include "app/MergeCommand.h"
+#include "app/MergePanel.h"
 #include "app/ProgramIcon.h"
 #include "app/StandardUserDialogs.h"
 #include "app/SummaryPage.h"
@@ -356,6 +358,8 @@ void MainWindow::CreateParts() {
         files_->SaveCommand();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     fileMenu_->addSeparator();
+    merge_ = new MergeCommand(*document_, *view_, *dialogs_, this);
+    addItem("mergeAction", "Объединить с картой...", [this] { merge_->ChooseAndMerge(); });
     addItem("exportAction", "Выгрузка отмеченных локаций...", [this] { files_->ExportCommand(); });
     addItem("savePictureAction", "Сохранить изображение зоны...",
             [this] { SaveZonePictureCommand(*view_, *skin_, *dialogs_, this); });
@@ -379,6 +383,16 @@ void MainWindow::CreateParts() {
             [this] { findPanel_->ShowNext(); });
     connect(&editMenu_->FindPreviousItem(), &QAction::triggered, this,
             [this] { findPanel_->ShowPrevious(); });
+    mergePanel_ = new MergePanel(*document_, *view_, this);
+    addDockWidget(Qt::RightDockWidgetArea, mergePanel_);
+    mergePanel_->hide();
+    mergePanel_->onShowPath = [this] { pages_->setCurrentWidget(autopilotPage_); };
+    connect(merge_, &MergeCommand::Merged, this, [this] { mergePanel_->Open(); });
+    QAction* showMergeReport = mergePanel_->toggleViewAction();
+    showMergeReport->setObjectName("mergePanelAction");
+    showMergeReport->setText("Отчёт об объединении");
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(showMergeReport);
 
     mouse_ = std::make_unique<MapMouse>(*view_, *viewport_, *mapSurface_, *minimapSurface_,
                                         *minimapMenu_);
@@ -429,7 +443,13 @@ void MainWindow::ConnectView() {
             RefreshLocationEditor();
         }
     });
-    connections_ += document_->historyChanged.Connect([this](MapDocument&) { UpdateCaption(); });
+    connections_ += document_->historyChanged.Connect([this](MapDocument&) {
+        UpdateCaption();
+        // A merge, its undo and redo add and take out zones, which nothing else tells.
+        if (zoneCombo_->count() != document_->EditedMap().Zones().Count()) {
+            RefillZoneList();
+        }
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -35,6 +35,8 @@ class KeyCommands;
 class LocationEditorPage;
 class MapDocument;
 class MapMouse;
+class MergeCommand;
+class MergePanel;
 class Skin;
 class SummaryPage;
 class TypingWatcher;
@@ -70,6 +72,8 @@ public:
     KeyCommands& Keys() { return *keys_; }
     EditMenu& Edits() { return *editMenu_; }
     FindPanel& Finder() { return *findPanel_; }
+    MergeCommand& Merger() { return *merge_; }
+    MergePanel& MergeReportPanel() { return *mergePanel_; }
     Autosaver& Recovery() { return *autosaver_; }
     GLSurface& MapSurface() { return *mapSurface_; }
     GLSurface& MinimapSurface() { return *minimapSurface_; }
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<ViewMenus> viewMenus_;
     std::unique_ptr<EditMenu> editMenu_;
     FileCommands* files_ = nullptr;
+    MergeCommand* merge_ = nullptr;
     KeyCommands* keys_ = nullptr;
     Autosaver* autosaver_ = nullptr;
     TypingWatcher* typing_ = nullptr;
@@ -174,6 +179,7 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* minimapMenu_ = nullptr;
     FindPanel* findPanel_ = nullptr;
+    MergePanel* mergePanel_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };
