@@ -60,6 +60,7 @@ bool FileCommands::Open(const std::filesystem::path& path) {
     }
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
     return true;
 }
 
@@ -85,6 +86,7 @@ bool FileCommands::OpenRecovered(const std::filesystem::path& copy,
     document_.MarkUnsaved();
     mapFileName_ = mapFileName;
     emit MapFileChanged();
+    emit MapFileSynced();
     return true;
 }
 
@@ -135,6 +137,7 @@ bool FileCommands::SaveChangesFirst() {
     document_.MarkSaved();
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
     return true;
 }
 
@@ -175,6 +178,7 @@ void FileCommands::SaveCommand() {
     document_.MarkSaved();
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
 }
 
 void FileCommands::ExportCommand() {

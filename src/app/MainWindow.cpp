@@ -4,6 +4,7 @@
 #include "app/AutopilotPage.h"
 #include "app/Autosaver.h"
 #include "app/CoordinatesBar.h"
+#include "app/DiskChangeBar.h"
 #include "app/EditMenu.h"
 #include "app/FileCommands.h"
 #include "app/FindPanel.h"
@@ -393,6 +394,9 @@ void MainWindow::CreateParts() {
     showMergeReport->setText("Отчёт об объединении");
     viewMenu_->addSeparator();
     viewMenu_->addAction(showMergeReport);
+    diskChangeBar_ = new DiskChangeBar(*files_, *merge_, mapSurface_->parentWidget());
+    auto* contentLayout = static_cast<QBoxLayout*>(mapSurface_->parentWidget()->layout());
+    contentLayout->insertWidget(contentLayout->indexOf(mapSurface_), diskChangeBar_);
 
     mouse_ = std::make_unique<MapMouse>(*view_, *viewport_, *mapSurface_, *minimapSurface_,
                                         *minimapMenu_);

@@ -26,6 +26,7 @@ class AboutBox;
 class Autosaver;
 class AutopilotPage;
 class CoordinatesBar;
+class DiskChangeBar;
 class EditMenu;
 class FileCommands;
 class FindPanel;
@@ -74,6 +75,7 @@ public:
     FindPanel& Finder() { return *findPanel_; }
     MergeCommand& Merger() { return *merge_; }
     MergePanel& MergeReportPanel() { return *mergePanel_; }
+    DiskChangeBar& DiskChanges() { return *diskChangeBar_; }
     Autosaver& Recovery() { return *autosaver_; }
     GLSurface& MapSurface() { return *mapSurface_; }
     GLSurface& MinimapSurface() { return *minimapSurface_; }
@@ -180,6 +182,7 @@ private:
     QMenu* minimapMenu_ = nullptr;
     FindPanel* findPanel_ = nullptr;
     MergePanel* mergePanel_ = nullptr;
+    DiskChangeBar* diskChangeBar_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };
