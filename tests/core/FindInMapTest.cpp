@@ -2,6 +2,7 @@
 
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
+#include "search/FoldedPattern.h"
 #include "search/TextFold.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,35 @@ TEST(TextFold, FoldsAsLowerCaseWithYoAsYe) {
         {"abc", "", 0},
         {"", "a", std::string_view::npos},
         {"лаг лагерь", "лагерь", 4},
+        // A partial match that fails goes on from the longest part that can still match.
+        {"aabaabaaab", "aabaaab", 3},
+        {"ААААб", "ааб", 2},
+        {"абабабв", "абабв", 2},
+        {"абабаб", "абабв", std::string_view::npos},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindFolded(Cp(c.text), Cp(c.pattern)), c.pos) << c.text << " / " << c.pattern;
+        EXPECT_EQ(FoldedPattern(Cp(c.pattern)).Find(Cp(c.text)), c.pos)
+            << c.text << " / " << c.pattern;
+    }
+}
+
+// Texts and patterns of three letters written five ways, so that partial matches and repeats of
+// every kind occur, against std::string::find over the folded text.
+TEST(TextFold, FindsWhereAPlainSearchOfTheFoldedTextFinds) {
+    const std::string letters[] = {Cp("а"), Cp("А"), Cp("б"), Cp("ё"), Cp("Е")};
+    std::mt19937 random(20240917);
+    const auto word = [&](unsigned maxLength) {
+        std::string text;
+        for (unsigned n = random() % (maxLength + 1); n > 0; --n) {
+            text += letters[random() % std::size(letters)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::string text = word(40);
+        const std::string pattern = FoldCp1251(word(8));
+        EXPECT_EQ(FoldedPattern(pattern).Find(text), FoldCp1251(text).find(pattern))
+            << Cp1251ToUtf8(text) << " / " << Cp1251ToUtf8(pattern);
     }
 }
 

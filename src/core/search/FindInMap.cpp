@@ -3,7 +3,7 @@
 #include "model/Cp1251.h"
 #include "model/Map.h"
 #include "model/Vocabulary.h"
-#include "search/TextFold.h"
+#include "search/FoldedPattern.h"
 
 #include <algorithm>
 #include <array>
@@ -116,18 +116,17 @@ private:
 };
 
 // Whether each building kind's display name holds the pattern, by the kind's byte.
-std::array<bool, 256> MatchingKinds(std::string_view pattern) {
+std::array<bool, 256> MatchingKinds(const FoldedPattern& pattern) {
     std::array<bool, 256> matching{};
     for (int kind = -128; kind < 128; ++kind) {
-        matching[static_cast<uint8_t>(kind)] =
-            FindFolded(KindName(kind), pattern) != std::string_view::npos;
+        matching[static_cast<uint8_t>(kind)] = pattern.Find(KindName(kind)) != kNone;
     }
     return matching;
 }
 
-void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
+void FindText(const Map& map, const FoldedPattern& pattern, HitCollector& hits) {
     const std::array<bool, 256> kindMatches = MatchingKinds(pattern);
-    const std::size_t m = pattern.size();
+    const std::size_t m = pattern.Size();
     int zoneIndex = 0;
     for (const Zone& zone : map.Zones()) {
         hits.StartZone(zone, zoneIndex++);
@@ -137,8 +136,7 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
                 continue;
             }
             const auto findIn = [&](SearchField field, std::string_view text) {
-                if (const std::size_t pos = FindFolded(text, pattern);
-                    pos != std::string_view::npos) {
+                if (const std::size_t pos = pattern.Find(text); pos != kNone) {
                     hits.Add(location, field, text, pos, m);
                 }
             };
@@ -150,8 +148,7 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
                 continue;
             }
             for (const Building& building : buildings) {
-                if (const std::size_t pos = FindFolded(building.Name(), pattern);
-                    pos != std::string_view::npos) {
+                if (const std::size_t pos = pattern.Find(building.Name()); pos != kNone) {
                     hits.Add(location, SearchField::BuildingName, building.Name(), pos, m);
                     break;
                 }
@@ -159,8 +156,8 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
             for (const Building& building : buildings) {
                 if (kindMatches[static_cast<uint8_t>(building.Kind())]) {
                     const std::string_view kindName = KindName(building.Kind());
-                    hits.Add(location, SearchField::BuildingKind, kindName,
-                             FindFolded(kindName, pattern), m);
+                    hits.Add(location, SearchField::BuildingKind, kindName, pattern.Find(kindName),
+                             m);
                     break;
                 }
             }
@@ -176,7 +173,7 @@ SearchResults FindInMap(const Map& map, const SearchQuery& query, const Zone* cu
     HitCollector hits(results, limit);
     // An empty text would occur in every text; Parse never makes one, a query built by hand may.
     if (query.kind == SearchQuery::Kind::Text && !query.folded.empty()) {
-        FindText(map, query.folded, hits);
+        FindText(map, FoldedPattern(query.folded), hits);
     } else if (query.kind == SearchQuery::Kind::Coordinates && currentZone != nullptr) {
         const int index = map.Zones().IndexOf(currentZone);
         if (index >= 0) {
