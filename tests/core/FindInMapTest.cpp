@@ -212,6 +212,20 @@ TEST(FindInMap, CutsLongTextsAroundTheMatch) {
     EXPECT_EQ(hit.field, SearchField::Notes);
     EXPECT_EQ(hit.excerpt, "…Дальше брод через Ёлкину реку, а потом ещё много слов до самого…");
     EXPECT_EQ(hit.excerpt.substr(hit.matchOffset, hit.matchLength), "Ёлкину");
+
+    // A match, a name and a zone's name of thousands of bytes show their starts.
+    f.north->SetName(std::string(5000, 'Z'));
+    Location& far = *f.north->LocationAt(100, 100);
+    far.SetName(std::string(5000, 'N'));
+    far.SetNotes("x " + std::string(5000, 'a') + "b");
+    const SearchResults cut =
+        FindInMap(f.map, SearchQuery::Parse(std::string(3000, 'a') + "b"), nullptr);
+    ASSERT_EQ(cut.hits.size(), 1u);
+    EXPECT_EQ(cut.hits[0].zoneLabel, std::string(72, 'Z') + "…");
+    EXPECT_EQ(cut.hits[0].locationName, std::string(72, 'N') + "…");
+    EXPECT_EQ(cut.hits[0].excerpt, "…" + std::string(24 + 72, 'a') + "…");
+    EXPECT_EQ(cut.hits[0].excerpt.substr(cut.hits[0].matchOffset, cut.hits[0].matchLength),
+              std::string(72, 'a'));
 }
 
 TEST(FindInMap, KeepsTheFirstHitsUpToTheLimitAndCountsThemAll) {
