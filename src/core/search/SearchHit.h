@@ -40,6 +40,8 @@ struct SearchHit {
     // The match within the excerpt, in bytes.
     std::size_t matchOffset = 0;
     std::size_t matchLength = 0;
+
+    bool operator==(const SearchHit&) const = default;
 };
 
 // The Russian text of the hit's line:
