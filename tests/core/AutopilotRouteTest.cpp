@@ -7,6 +7,7 @@
 #include "model/Zone.h"
 #include "settings/IniFile.h"
 #include "support/EventRecorder.h"
+#include "support/RandomGrid.h"
 #include "support/TestSupport.h"
 #include "view/ZoneView.h"
 
@@ -18,20 +19,9 @@
 #include <vector>
 
 using namespace orvelle;
+using orvelle::test::RouteText;
 using orvelle::test::EventRecorder;
 using orvelle::test::TempDir;
-
-namespace {
-
-std::string Text(const GridRoute& cells) {
-    std::string text;
-    for (const auto& p : cells) {
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    }
-    return text;
-}
-
-} // namespace
 
 TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
     Zone zone(nullptr);
@@ -151,7 +141,7 @@ TEST(RouteCorners, KeepsTheCellsWhereTheStepChangesAndTheTarget) {
         {{{0, 0}, {1, 1}, {1, 2}, {2, 3}, {3, 3}}, "(1,1)(1,2)(2,3)(3,3)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Text(RouteCorners(c.route)), c.corners) << Text(c.route);
+        EXPECT_EQ(RouteText(RouteCorners(c.route)), c.corners) << RouteText(c.route);
     }
 }
 

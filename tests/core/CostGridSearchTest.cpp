@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace orvelle;
+using orvelle::test::RouteText;
 using orvelle::test::CostGrid;
 using orvelle::test::CostKind;
 using orvelle::test::ForEachRandomRoute;
@@ -31,17 +32,9 @@ EntryCostGrid EntryCosts(const CostGrid& grid) {
     return costs;
 }
 
-std::string Text(const GridRoute& path) {
-    std::string text;
-    for (const auto& p : path) {
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    }
-    return text;
-}
-
 // The route of the pass-by-pass procedure over the same costs.
 std::string Expected(const CostGrid& grid, GridPoint from, GridPoint to) {
-    return Text(LiteralFindPath(RouteGrid(grid.maxX, grid.maxY, grid), from, to));
+    return RouteText(LiteralFindPath(RouteGrid(grid.maxX, grid.maxY, grid), from, to));
 }
 
 // Runs the search and the procedure over random grids and routes; reports the first difference.
@@ -50,7 +43,7 @@ void CompareWithLiteral(const RandomRoutes& batch, uint32_t seed) {
     ForEachRandomRoute(
         batch, seed,
         [&](const CostGrid& grid, GridPoint from, GridPoint to, const std::string& where) {
-            ASSERT_EQ(Text(search.FindPath(EntryCosts(grid), from, to)), Expected(grid, from, to))
+            ASSERT_EQ(RouteText(search.FindPath(EntryCosts(grid), from, to)), Expected(grid, from, to))
                 << where;
         });
 }
@@ -110,12 +103,12 @@ TEST(CostGridSearch, EdgeCases) {
     };
     CostGridSearch search;
     for (const auto& c : cases) {
-        EXPECT_EQ(Text(search.FindPath(EntryCosts(c.grid), c.from, c.to)),
+        EXPECT_EQ(RouteText(search.FindPath(EntryCosts(c.grid), c.from, c.to)),
                   Expected(c.grid, c.from, c.to))
             << c.name;
     }
     // Both ways round the wall cost 2; the step down and right comes before the one down and left.
-    EXPECT_EQ(Text(search.FindPath(EntryCosts(walled), {1, 0}, {1, 2})), "(1,0)(2,1)(1,2)");
+    EXPECT_EQ(RouteText(search.FindPath(EntryCosts(walled), {1, 0}, {1, 2})), "(1,0)(2,1)(1,2)");
     for (const GridPoint outside : {GridPoint{-1, 0}, GridPoint{3, 0}, GridPoint{0, 3}}) {
         EXPECT_TRUE(search.FindPath(EntryCosts(counting), outside, {1, 1}).empty());
         EXPECT_TRUE(search.FindPath(EntryCosts(counting), {1, 1}, outside).empty());
@@ -140,7 +133,7 @@ TEST(CostGridSearch, FindsTheRoutesOfTheSearchAskingTheLocations) {
                 const GridPoint from{coordinate(random), coordinate(random)};
                 const GridPoint to{coordinate(random), coordinate(random)};
                 const GridRoute route = search.FindPath(ZoneEntryCosts(zone, weights), from, to);
-                EXPECT_EQ(Text(route), Text(FindPath(kZoneGridMax, kZoneGridMax, from, to,
+                EXPECT_EQ(RouteText(route), RouteText(FindPath(kZoneGridMax, kZoneGridMax, from, to,
                                                      LocationCostGrid(&zone, weights))))
                     << zone.Name() << " route " << r;
                 found += route.empty() ? 0 : 1;

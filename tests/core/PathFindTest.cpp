@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace orvelle;
+using orvelle::test::RouteText;
 using orvelle::test::CostGrid;
 using orvelle::test::CostKind;
 using orvelle::test::ForEachRandomRoute;
@@ -31,14 +32,6 @@ CostGrid Drawn(const std::vector<std::string>& rows) {
         }
     }
     return grid;
-}
-
-std::string Text(const GridRoute& path) {
-    std::string text;
-    for (const auto& p : path) {
-        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    }
-    return text;
 }
 
 } // namespace
@@ -74,8 +67,8 @@ TEST(TracePath, FollowsDirectionsBackToTheStart) {
     map.At(0, 2).stepIndex = 0;
     map.At(1, 1) = {1, 1}; // up and right
     map.At(2, 1) = {2, 2}; // right
-    EXPECT_EQ(Text(TracePath(map, {2, 1})), "(0,2)(1,1)(2,1)");
-    EXPECT_EQ(Text(TracePath(map, {0, 2})), "(0,2)");
+    EXPECT_EQ(RouteText(TracePath(map, {2, 1})), "(0,2)(1,1)(2,1)");
+    EXPECT_EQ(RouteText(TracePath(map, {0, 2})), "(0,2)");
     EXPECT_TRUE(TracePath(map, {3, 0}).empty()); // not reached
     EXPECT_TRUE(TracePath(map, {4, 0}).empty()); // outside
 }
@@ -122,9 +115,9 @@ TEST(FindPath, KnownRoutes) {
     WaveSearch search;
     for (const auto& c : cases) {
         const RouteGrid grid(c.grid.maxX, c.grid.maxY, c.grid);
-        EXPECT_EQ(Text(search.FindPath(grid, c.from, c.to)), c.route) << c.name;
-        EXPECT_EQ(Text(LiteralFindPath(grid, c.from, c.to)), c.route) << c.name;
-        EXPECT_EQ(Text(FindPath(c.grid.maxX, c.grid.maxY, c.from, c.to, c.grid)), c.route)
+        EXPECT_EQ(RouteText(search.FindPath(grid, c.from, c.to)), c.route) << c.name;
+        EXPECT_EQ(RouteText(LiteralFindPath(grid, c.from, c.to)), c.route) << c.name;
+        EXPECT_EQ(RouteText(FindPath(c.grid.maxX, c.grid.maxY, c.from, c.to, c.grid)), c.route)
             << c.name;
     }
 }
@@ -138,8 +131,8 @@ TEST(FindPath, ZeroCostStepsRankAfterPaidStepsOfTheSameTotal) {
         return gx == 1 && gy == 0 && dir == 2 ? 0 : grid(gx, gy, dir);
     };
     const RouteGrid waveGrid(1, 2, cost);
-    EXPECT_EQ(Text(WaveSearch().FindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
-    EXPECT_EQ(Text(LiteralFindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
+    EXPECT_EQ(RouteText(WaveSearch().FindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
+    EXPECT_EQ(RouteText(LiteralFindPath(waveGrid, {0, 1}, {1, 0})), "(0,1)(1,0)");
 }
 
 TEST(FindPath, StartOrTargetOutsideTheGridGivesNoRoute) {
@@ -197,7 +190,7 @@ void CompareWithLiteral(const RandomRoutes& batch, uint32_t seed) {
             const RouteGrid grid(costs.maxX, costs.maxY, costs);
             const PathMap expected = LiteralSpreadWave(grid, from, to);
             const GridRoute route = search.FindPath(grid, from, to);
-            ASSERT_EQ(Text(route), Text(TracePath(expected, to))) << where;
+            ASSERT_EQ(RouteText(route), RouteText(TracePath(expected, to))) << where;
 
             const PathMap& map = search.SpreadWave(grid, from, to);
             if (route.empty()) {

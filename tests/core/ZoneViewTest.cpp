@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
+#include "view/LayerSwitch.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -134,34 +135,15 @@ TEST_F(ZoneViewTest, SavesMapViewInOrderAndReadsItBack) {
 }
 
 TEST_F(ZoneViewTest, EachLayerSwitchFiresRepaintThenSettingsChange) {
-    const struct {
-        void (ZoneView::*set)(bool);
-        bool (ZoneView::*get)() const noexcept;
-    } switches[] = {
-        {&ZoneView::SetGrid, &ZoneView::Grid},
-        {&ZoneView::SetLiner, &ZoneView::Liner},
-        {&ZoneView::SetRadiation, &ZoneView::Radiation},
-        {&ZoneView::SetMonsters, &ZoneView::Monsters},
-        {&ZoneView::SetKupol, &ZoneView::Kupol},
-        {&ZoneView::SetPaths, &ZoneView::Paths},
-        {&ZoneView::SetRoads, &ZoneView::Roads},
-        {&ZoneView::SetBuildings, &ZoneView::Buildings},
-        {&ZoneView::SetTpk, &ZoneView::Tpk},
-        {&ZoneView::SetSigns, &ZoneView::Signs},
-        {&ZoneView::SetMinimapMonsters, &ZoneView::MinimapMonsters},
-        {&ZoneView::SetMinimapRadiation, &ZoneView::MinimapRadiation},
-        {&ZoneView::SetMinimapPortals, &ZoneView::MinimapPortals},
-        {&ZoneView::SetSimple, &ZoneView::Simple},
-        {&ZoneView::SetFogOfWar, &ZoneView::FogOfWar},
-    };
-    for (size_t i = 0; i < std::size(switches); ++i) {
-        const auto& s = switches[i];
+    ASSERT_FALSE(LayerSwitches().empty());
+    for (const LayerSwitch& s : LayerSwitches()) {
         const bool before = (view_.*s.get)();
         (view_.*s.set)(before);
-        EXPECT_EQ(recorder_.Take(), Events{}) << i;
+        EXPECT_EQ(recorder_.Take(), Events{}) << s.name;
         (view_.*s.set)(!before);
-        EXPECT_EQ((view_.*s.get)(), !before) << i;
-        EXPECT_EQ(recorder_.Take(), (Events{"repaintNeeded(view)", "settingsChanged(view)"})) << i;
+        EXPECT_EQ((view_.*s.get)(), !before) << s.name;
+        EXPECT_EQ(recorder_.Take(), (Events{"repaintNeeded(view)", "settingsChanged(view)"}))
+            << s.name;
     }
 }
 

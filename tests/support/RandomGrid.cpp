@@ -76,4 +76,12 @@ void ForEachRandomRoute(const RandomRoutes& batch, uint32_t seed,
     }
 }
 
+std::string RouteText(const GridRoute& route) {
+    std::string text;
+    for (const GridPoint& p : route) {
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    }
+    return text;
+}
+
 } // namespace orvelle::test

@@ -55,4 +55,7 @@ void ForEachRandomRoute(const RandomRoutes& batch, uint32_t seed,
                         const std::function<void(const CostGrid& grid, GridPoint from, GridPoint to,
                                                  const std::string& where)>& check);
 
+// A route as "(x,y)(x,y)...", for comparing routes with a readable difference.
+std::string RouteText(const GridRoute& route);
+
 } // namespace orvelle::test
