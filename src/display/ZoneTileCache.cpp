@@ -329,6 +329,10 @@ void ZoneTileCache::ExpireFog(int64_t now) {
 }
 
 GridRect ZoneTileCache::TileRect(int64_t column, int64_t row) {
+    // A released tile has no place: nothing of the grid is its.
+    if (column == kNoPlace || row == kNoPlace) {
+        return {};
+    }
     return {column * kTile, row * kTile, (column + 1) * kTile, (row + 1) * kTile};
 }
 
@@ -480,7 +484,7 @@ void ZoneTileCache::PruneStandIns() {
     }
     size_t kept = 0;
     for (Tile& tile : tiles_) {
-        if (tile.grid == gridId_) {
+        if (tile.grid == gridId_ || tile.column == kNoPlace) {
             continue;
         }
         const GridRect showing = RemapRect(ChunkBlock(TileRect(tile.column, tile.row), tile.valid),
