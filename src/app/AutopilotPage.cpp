@@ -5,6 +5,7 @@
 #include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -232,9 +233,8 @@ void AutopilotPage::ClearPath() {
     if (zone == nullptr || path == nullptr) {
         return;
     }
-    view_.BeginUpdate();
+    const ZoneViewUpdate update(view_);
     document_.ClearPath(*zone, *path);
-    view_.EndUpdate();
 }
 
 void AutopilotPage::CopyPathToClipboard() {

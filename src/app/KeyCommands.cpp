@@ -9,6 +9,7 @@
 #include "model/Zone.h"
 #include "view/LayerSwitch.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -217,7 +218,7 @@ void KeyCommands::MoveSelection(int dx, int dy) {
     if (selected == nullptr || (dx == 0 && dy == 0)) {
         return;
     }
-    view_.BeginUpdate();
+    const ZoneViewUpdate update(view_);
     const int x = std::clamp(selected->X() + dx, Zone::kMinCoord, Zone::kMaxCoord);
     const int y = std::clamp(selected->Y() + dy, Zone::kMinCoord, Zone::kMaxCoord);
     view_.SetSelected(view_.CurrentZone()->LocationAt(x, y));
@@ -230,7 +231,6 @@ void KeyCommands::MoveSelection(int dx, int dy) {
         view_.SetCenter(outsideX ? view_.CenterX() + static_cast<float>(dx) : view_.CenterX(),
                         outsideY ? view_.CenterY() + static_cast<float>(dy) : view_.CenterY());
     }
-    view_.EndUpdate();
 }
 
 } // namespace orvelle
