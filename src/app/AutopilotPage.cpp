@@ -52,6 +52,9 @@ void SyncList(QListWidget& list, const std::vector<QString>& lines, int current)
 
 AutopilotPage::AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent)
     : QWidget(parent), document_(document), view_(view) {
+    viewConnections_ += view.zoneChanged.Connect([this](ZoneView&) { RefreshAutopilotLists(); });
+    viewConnections_ +=
+        view.pathsChanged.Connect([this](ZoneView::PathsSender) { RefreshAutopilotLists(); });
     pathListLabel_ = new QLabel("Пути автопилота:", this);
     pathListLabel_->move(0, 4);
     pathList_ = new QListWidget(this);
@@ -100,6 +103,7 @@ AutopilotPage::AutopilotPage(MapDocument& document, ZoneView& view, QWidget* par
     connect(pointList_, &QListWidget::itemDoubleClicked, this, [this] { PointDoubleClicked(); });
     connect(pointList_, &QWidget::customContextMenuRequested, this,
             &AutopilotPage::PointMenuRequested);
+    RefreshAutopilotLists();
 }
 
 AutopilotPage::~AutopilotPage() = default;
