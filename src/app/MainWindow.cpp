@@ -16,6 +16,7 @@
 #include "app/MergeCommand.h"
 #include "app/MergePanel.h"
 #include "app/ProgramIcon.h"
+#include "app/RecoveryOffer.h"
 #include "app/SelectedLocationWatch.h"
 #include "app/StandardUserDialogs.h"
 #include "app/SummaryPage.h"
@@ -27,7 +28,6 @@
 #include "display/ZoneViewport.h"
 #include "edit/AddSelectedToPath.h"
 #include "edit/MapDocument.h"
-#include "mapfile/SaveTarget.h"
 #include "model/Map.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"
@@ -36,7 +36,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -70,22 +69,6 @@ QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     label->setBuddy(buddy);
     layout->addWidget(label);
     return label;
-}
-
-// Why a map cannot be saved to the target, for a message that names it.
-QString RefusalReason(const SaveTarget& target) {
-    switch (target.kind) {
-    case SaveTarget::Kind::NotRegular:
-        return "это не обычный файл";
-    case SaveTarget::Kind::NoFolder:
-        return QString("нет папки %1").arg(ShownPath(target.file.parent_path()));
-    case SaveTarget::Kind::Relative:
-        return "это не полный путь";
-    case SaveTarget::Kind::ExistingFile:
-    case SaveTarget::Kind::NewFile:
-        break;
-    }
-    return {};
 }
 
 // The map files among the dropped ones, the first of them.
@@ -433,48 +416,10 @@ void MainWindow::StartUp() {
         return;
     }
     started_ = true;
-    if (!OfferRecovery()) {
+    if (!OfferRecovery(*autosaver_, *files_, *dialogs_)) {
         files_->OpenAtStart(startMapFile_);
     }
     UpdateCaption();
-}
-
-bool MainWindow::OfferRecovery() {
-    for (const Autosaver::LeftCopy& left : autosaver_->TakeLeftCopies()) {
-        const QString written = left.written.toString("dd.MM.yyyy hh:mm");
-        // The recovered map is saved to the file the copy names: the user must see which one, and
-        // a name that no map could be saved to is not taken.
-        QString name = "без имени";
-        if (!left.mapFileName.empty()) {
-            name = ShownPath(left.mapFileName);
-            const SaveTarget target = InspectSaveTarget(left.mapFileName);
-            if (!target.Writable()) {
-                const QString kept = autosaver_->KeepAside(left);
-                dialogs_->ShowMessage(
-                    QString("Найдена несохранённая копия карты %1 от %2, но сохранить карту туда "
-                            "нельзя: %3. Копия сохранена в %4.")
-                        .arg(name, written, RefusalReason(target), QDir::toNativeSeparators(kept)));
-                continue;
-            }
-            if (target.file != left.mapFileName.lexically_normal()) {
-                name += QString(" (ссылка на %1)").arg(ShownPath(target.file));
-            }
-        }
-        const QString question =
-            QString("Найдена несохранённая копия карты %1 от %2. Восстановить?").arg(name, written);
-        if (!dialogs_->AskYesNo(question)) {
-            autosaver_->Remove(left);
-            continue;
-        }
-        if (files_->OpenRecovered(ToPath(left.copy), left.mapFileName)) {
-            autosaver_->Adopt(left);
-            return true;
-        }
-        // The reader has said why; the copy is kept where the user can find it.
-        const QString kept = autosaver_->KeepAside(left);
-        dialogs_->ShowMessage(QString("Копия сохранена в %1.").arg(QDir::toNativeSeparators(kept)));
-    }
-    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -124,8 +124,6 @@ private:
     void CreateParts();
     void ConnectView();
     void StartUp();
-    // Offers the recovery copies of runs that ended abnormally; true when one was restored.
-    bool OfferRecovery();
     void ReadWindowSettings(const IniFile& file);
     void WriteSettings();
     void ShowError(const QString& message);
