@@ -126,6 +126,26 @@ private:
     GLuint texture_ = 0;
 };
 
+// The map surface, which paints either what its listeners draw (the viewport's frame) or, while
+// a floor is set, only the floor.
+class BenchSurface : public GLSurface {
+public:
+    using GLSurface::GLSurface;
+    void SetFloor(FloorFrame* floor) { floor_ = floor; }
+
+protected:
+    void paintGL() override {
+        if (floor_ != nullptr) {
+            floor_->Paint(*this);
+        } else {
+            GLSurface::paintGL();
+        }
+    }
+
+private:
+    FloorFrame* floor_ = nullptr;
+};
+
 struct Case {
     const char* name;
     double goal; // in floors; 0 for none
@@ -156,7 +176,7 @@ int main(int argc, char** argv) {
 
     QWidget window;
     auto* miniMap = new GLSurface(&window);
-    auto* map = new GLSurface(&window);
+    auto* map = new BenchSurface(&window);
     miniMap->setGeometry(0, 0, 240, 240);
     map->setGeometry(244, 0, 1600, 1200);
     window.resize(1844, 1200);
@@ -186,8 +206,6 @@ int main(int argc, char** argv) {
                 port.MapHeight(), static_cast<double>(kScale), frames);
 
     FloorFrame floorFrame(*map, skin, kScale);
-    const Event<GLSurface&> mapPaint = map->onPaint;
-    const Event<GLSurface&> floorPaint = Event<GLSurface&>::Bind<&FloorFrame::Paint>(&floorFrame);
     // A frame as the user gets it: painted, composed into the window and swapped.
     const auto frame = [&] {
         map->repaint();
@@ -268,9 +286,9 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         std::vector<double> sharpTimes;
         for (int i = 0; i < frames; ++i) {
-            map->onPaint = floorPaint;
+            map->SetFloor(&floorFrame);
             floors.push_back(TimeMs(frame));
-            map->onPaint = mapPaint;
+            map->SetFloor(nullptr);
             c.prepare();
             times.push_back(TimeMs([&] {
                 c.change();

@@ -5,6 +5,7 @@
 #include "edit/MapDocument.h"
 #include "model/MapClasses.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -51,6 +52,9 @@ void SyncList(QListWidget& list, const std::vector<QString>& lines, int current)
 
 AutopilotPage::AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent)
     : QWidget(parent), document_(document), view_(view) {
+    viewConnections_ += view.zoneChanged.Connect([this](ZoneView&) { RefreshAutopilotLists(); });
+    viewConnections_ +=
+        view.pathsChanged.Connect([this](ZoneView::PathsSender) { RefreshAutopilotLists(); });
     pathListLabel_ = new QLabel("Пути автопилота:", this);
     pathListLabel_->move(0, 4);
     pathList_ = new QListWidget(this);
@@ -99,6 +103,7 @@ AutopilotPage::AutopilotPage(MapDocument& document, ZoneView& view, QWidget* par
     connect(pointList_, &QListWidget::itemDoubleClicked, this, [this] { PointDoubleClicked(); });
     connect(pointList_, &QWidget::customContextMenuRequested, this,
             &AutopilotPage::PointMenuRequested);
+    RefreshAutopilotLists();
 }
 
 AutopilotPage::~AutopilotPage() = default;
@@ -232,9 +237,8 @@ void AutopilotPage::ClearPath() {
     if (zone == nullptr || path == nullptr) {
         return;
     }
-    view_.BeginUpdate();
+    const ZoneViewUpdate update(view_);
     document_.ClearPath(*zone, *path);
-    view_.EndUpdate();
 }
 
 void AutopilotPage::CopyPathToClipboard() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ConnectionList.h"
+
 #include <QWidget>
 
 class QAction;
@@ -21,8 +23,7 @@ public:
     AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~AutopilotPage() override;
 
-    // Brings both lists in line with the view. MainWindow calls it from the view's OnPathChange and
-    // at the end of RefillZoneList.
+    // Brings both lists in line with the view; run whenever the view's zone or its paths change.
     void RefreshAutopilotLists();
     // The user switched the editor pages (not a switch made from code): entering this page turns
     // hover tracking and the paths layer on, any other page turns hover tracking off and drops the
@@ -63,6 +64,7 @@ private:
     QAction* copyPathAction_;
     QMenu* pointMenu_;
     QAction* deletePointAction_;
+    ConnectionList viewConnections_;
 };
 
 } // namespace orvelle

@@ -25,7 +25,8 @@ void AddLabeled(QHBoxLayout* layout, const QString& caption, QLineEdit* edit) {
 } // namespace
 
 CoordinatesBar::CoordinatesBar(MapDocument& document, ZoneView& view, QWidget* parent)
-    : QWidget(parent), document_(document), view_(view) {
+    : QWidget(parent), document_(document), view_(view),
+      selectedWatch_(view, [this] { Refill(); }) {
     setObjectName("coordinatesBar");
     setFixedHeight(31);
     nameEdit_ = new QLineEdit(this);
@@ -46,6 +47,7 @@ CoordinatesBar::CoordinatesBar(MapDocument& document, ZoneView& view, QWidget* p
     connect(nameEdit_, &QLineEdit::textChanged, this, [this] { NameEdited(); });
     connect(xEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
     connect(yEdit_, &QLineEdit::textChanged, this, [this] { CoordinatesEdited(); });
+    Refill();
 }
 
 void CoordinatesBar::Refill() {

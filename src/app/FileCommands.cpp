@@ -7,6 +7,7 @@
 #include "mapfile/MapFile.h"
 #include "model/Map.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,11 +94,13 @@ bool FileCommands::OpenRecovered(const std::filesystem::path& copy,
 bool FileCommands::Read(const std::filesystem::path& path) {
     // Reading frees the old zones: nothing may point into them any more.
     view_.SetZone(nullptr);
-    view_.BeginUpdate();
     MapFileReading reading(path);
-    const std::optional<QString> failure =
-        reading.Read([&](const MapMessageHandler& onMessage) { document_.Load(path, onMessage); });
-    view_.EndUpdate();
+    std::optional<QString> failure;
+    {
+        const ZoneViewUpdate update(view_);
+        failure = reading.Read(
+            [&](const MapMessageHandler& onMessage) { document_.Load(path, onMessage); });
+    }
     if (failure) {
         view_.SetZone(nullptr);
         dialogs_.ShowError(*failure);

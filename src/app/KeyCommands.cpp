@@ -2,13 +2,16 @@
 
 #include "app/KeyboardRules.h"
 #include "display/MapGeometry.h"
+#include "display/Skin.h"
 #include "display/ZoneViewport.h"
 #include "edit/MapDocument.h"
 #include "model/Location.h"
+#include "model/Map.h"
 #include "model/Vocabulary.h"
 #include "model/Zone.h"
 #include "view/LayerSwitch.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -70,9 +73,9 @@ bool IsUndoOrRedo(const QKeyEvent& event) {
 } // namespace
 
 KeyCommands::KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
-                         const ZoneViewport& viewport, Actions actions)
-    : QObject(&window), window_(window), leftPanel_(leftPanel), document_(document), view_(view),
-      viewport_(viewport), actions_(std::move(actions)) {
+                         const ZoneViewport& viewport, const Skin& skin, Actions actions)
+    : window_(window), leftPanel_(leftPanel), document_(document), view_(view), viewport_(viewport),
+      skin_(skin), actions_(std::move(actions)) {
     qApp->installEventFilter(this);
 }
 
@@ -145,11 +148,11 @@ bool KeyCommands::Handle(QKeyEvent& event) {
     }
 
     if (key == Qt::Key_M) {
-        actions_.nextZone();
+        NextZone();
         return false;
     }
     if ((keypad && key == Qt::Key_Asterisk) || key == Qt::Key_Backslash) {
-        view_.SetScale(actions_.skinScale());
+        view_.SetScale(skin_.locationSize);
         return false;
     }
     if ((keypad && key == Qt::Key_Plus) ||
@@ -217,7 +220,7 @@ void KeyCommands::MoveSelection(int dx, int dy) {
     if (selected == nullptr || (dx == 0 && dy == 0)) {
         return;
     }
-    view_.BeginUpdate();
+    const ZoneViewUpdate update(view_);
     const int x = std::clamp(selected->X() + dx, Zone::kMinCoord, Zone::kMaxCoord);
     const int y = std::clamp(selected->Y() + dy, Zone::kMinCoord, Zone::kMaxCoord);
     view_.SetSelected(view_.CurrentZone()->LocationAt(x, y));
@@ -230,7 +233,15 @@ void KeyCommands::MoveSelection(int dx, int dy) {
         view_.SetCenter(outsideX ? view_.CenterX() + static_cast<float>(dx) : view_.CenterX(),
                         outsideY ? view_.CenterY() + static_cast<float>(dy) : view_.CenterY());
     }
-    view_.EndUpdate();
+}
+
+void KeyCommands::NextZone() {
+    const ZoneList& zones = document_.EditedMap().Zones();
+    if (zones.Count() == 0) {
+        return;
+    }
+    const int current = view_.CurrentZone() != nullptr ? zones.IndexOf(view_.CurrentZone()) : -1;
+    view_.SetZone(&zones[(current + 1) % zones.Count()]);
 }
 
 } // namespace orvelle

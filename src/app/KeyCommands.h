@@ -13,6 +13,7 @@ class QWidget;
 namespace orvelle {
 
 class MapDocument;
+class Skin;
 class ZoneView;
 class ZoneViewport;
 
@@ -20,17 +21,15 @@ class KeyCommands : public QObject {
 public:
     // What the keys do beyond the view and the document.
     struct Actions {
-        std::function<void()> nextZone;   // M
         std::function<void()> hideToTray; // Alt+F3
         std::function<void()> focusNotes; // Ctrl+Enter
         std::function<void()> openPhoto;  // P
         std::function<void()> addToPath;  // A
         std::function<void()> focusMap;   // Escape in a field of the left panel
-        std::function<float()> skinScale; // what * and \ set the scale to
     };
 
     KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
-                const ZoneViewport& viewport, Actions actions);
+                const ZoneViewport& viewport, const Skin& skin, Actions actions);
     ~KeyCommands() override;
 
     // The window's handling of a key, run before the focused control gets it; true when the key
@@ -38,6 +37,8 @@ public:
     bool Handle(QKeyEvent& event);
     // Moves the selection within the zone and scrolls the map when it leaves the visible part.
     void MoveSelection(int dx, int dy);
+    // Makes the zone after the current one current, the first after the last (key M).
+    void NextZone();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +49,7 @@ private:
     MapDocument& document_;
     ZoneView& view_;
     const ZoneViewport& viewport_;
+    const Skin& skin_;
     Actions actions_;
 };
 

@@ -46,7 +46,8 @@ QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* pare
 
 LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, const Skin& skin,
                                        QWidget* parent)
-    : QWidget(parent), document_(document), view_(view), skin_(skin) {
+    : QWidget(parent), document_(document), view_(view), skin_(skin),
+      selectedWatch_(view, [this] { RefreshLocationEditor(); }) {
     monsterKindList_ = new QListWidget(this);
     monsterKindList_->setObjectName("monsterKindList");
     monsterKindList_->setFixedSize(121, 165);
@@ -189,7 +190,7 @@ LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, co
         BuildingMenuRequested(buildingList_->viewport()->mapToGlobal(at));
     });
 
-    DrawRoadForm();
+    RefreshLocationEditor();
 }
 
 LocationEditorPage::~LocationEditorPage() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SelectedLocationWatch.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -13,7 +15,8 @@ class QListWidgetItem;
 class QRadioButton;
 
 // The "Редактирование" page: the controls that show and change the selected location's fields.
-// Holds borrowed references to the view state and the skin; owns only its child widgets.
+// Holds borrowed references to the view state and the skin, and follows the view's selected
+// location; owns only its child widgets.
 namespace orvelle {
 
 class Location;
@@ -32,7 +35,7 @@ public:
     ~LocationEditorPage() override;
 
     // Refills every control of the page from the view's selected location without writing
-    // anything back (disables the page's controls when nothing is selected). The window runs it
+    // anything back (disables the page's controls when nothing is selected). The page runs it
     // whenever the selection or the selected location changes, whoever changed it; the clan
     // field is left alone when it already shows the location's clan, so typing there keeps its
     // cursor and its own undo.
@@ -93,6 +96,7 @@ private:
     QComboBox* signCombo_;
     QLineEdit* clanEdit_;
     QListWidget* buildingList_;
+    SelectedLocationWatch selectedWatch_;
 };
 
 } // namespace orvelle

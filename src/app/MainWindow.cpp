@@ -1,32 +1,33 @@
 #include "app/MainWindow.h"
 
-#include "app/AboutBox.h"
 #include "app/AutopilotPage.h"
 #include "app/Autosaver.h"
 #include "app/CoordinatesBar.h"
 #include "app/DiskChangeBar.h"
 #include "app/EditMenu.h"
 #include "app/FileCommands.h"
+#include "app/FileMenu.h"
 #include "app/FindPanel.h"
 #include "app/HelpCommands.h"
+#include "app/HelpMenu.h"
 #include "app/KeyCommands.h"
 #include "app/LocationEditorPage.h"
 #include "app/MapMouse.h"
 #include "app/MergeCommand.h"
 #include "app/MergePanel.h"
 #include "app/ProgramIcon.h"
+#include "app/RecoveryOffer.h"
+#include "app/SelectedLocationWatch.h"
 #include "app/StandardUserDialogs.h"
 #include "app/SummaryPage.h"
 #include "app/TypingWatcher.h"
 #include "app/UiText.h"
 #include "app/ViewMenus.h"
-#include "app/ZonePictureCommand.h"
 #include "display/GLSurface.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
 #include "edit/AddSelectedToPath.h"
 #include "edit/MapDocument.h"
-#include "mapfile/SaveTarget.h"
 #include "model/Map.h"
 #include "settings/AutopilotWeightsSettings.h"
 #include "settings/IniFile.h"
@@ -35,7 +36,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -69,22 +69,6 @@ QLabel* AddLabel(QBoxLayout* layout, const QString& text, QWidget* buddy) {
     label->setBuddy(buddy);
     layout->addWidget(label);
     return label;
-}
-
-// Why a map cannot be saved to the target, for a message that names it.
-QString RefusalReason(const SaveTarget& target) {
-    switch (target.kind) {
-    case SaveTarget::Kind::NotRegular:
-        return "это не обычный файл";
-    case SaveTarget::Kind::NoFolder:
-        return QString("нет папки %1").arg(ShownPath(target.file.parent_path()));
-    case SaveTarget::Kind::Relative:
-        return "это не полный путь";
-    case SaveTarget::Kind::ExistingFile:
-    case SaveTarget::Kind::NewFile:
-        break;
-    }
-    return {};
 }
 
 // The map files among the dropped ones, the first of them.
@@ -141,7 +125,7 @@ MainWindow::MainWindow(MainWindowOptions options)
     autosaver_->SetInterval(autosaveSeconds_);
     ShowActivePageQuietly(summaryPage_);
     DropFocus();
-    RefreshLocationEditor();
+    UpdateCaption();
     if (!settingsReadable_) {
         // Shown once the window is up, like every other start-up message.
         QTimer::singleShot(0, this, [this, error = QString::fromStdString(settings.LoadError())] {
@@ -153,24 +137,9 @@ MainWindow::MainWindow(MainWindowOptions options)
     }
 }
 
+// The parts then go in the reverse order of their making, before what they work on.
 MainWindow::~MainWindow() {
     WriteSettings();
-    // The parts go before what they work on.
-    connections_.DisconnectAll();
-    // Fields losing the focus as they go must not reach the document any more.
-    delete typing_;
-    typing_ = nullptr;
-    delete keys_;
-    keys_ = nullptr;
-    mouse_.reset();
-    editMenu_.reset();
-    viewMenus_.reset();
-    delete autosaver_;
-    autosaver_ = nullptr;
-    viewport_.reset();
-    view_.reset();
-    skin_.reset();
-    document_.reset();
 }
 
 void MainWindow::CreateModel(const IniFile& settings) {
@@ -320,24 +289,15 @@ void MainWindow::CreateLayout() {
 }
 
 void MainWindow::CreateMenus() {
-    auto addItem = [](QMenu* menu, const char* name, const QString& caption) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(name);
-        return item;
-    };
-    fileMenu_ = menuBar()->addMenu("Файл");
-    fileMenu_->setObjectName("fileMenu");
+    fileMenuBar_ = menuBar()->addMenu("Файл");
+    fileMenuBar_->setObjectName("fileMenu");
     editMenuBar_ = menuBar()->addMenu("Правка");
     editMenuBar_->setObjectName("editMenu");
     viewMenu_ = menuBar()->addMenu("Вид");
     viewMenu_->setObjectName("viewMenu");
     QMenu* helpMenu = menuBar()->addMenu("Справка");
     helpMenu->setObjectName("helpMenu");
-    QAction* shortHelp = addItem(helpMenu, "shortHelpAction", "Краткая справка");
-    helpMenu->addSeparator();
-    QAction* about = addItem(helpMenu, "aboutAction", "О программе...");
-    connect(shortHelp, &QAction::triggered, this, [this] { OpenShortHelp(shortHelpFile_); });
-    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
+    helpMenu_ = std::make_unique<HelpMenu>(shortHelpFile_, *helpMenu);
     minimapMenu_ = new QMenu(this);
     minimapMenu_->setObjectName("minimapMenu");
 }
@@ -347,38 +307,11 @@ void MainWindow::CreateParts() {
     viewport_ = std::make_unique<ZoneViewport>(*view_, *mapSurface_, *minimapSurface_, *skin_);
     ConnectView();
 
-    files_ = new FileCommands(*document_, *view_, *dialogs_, this);
-    auto addItem = [this](const char* name, const QString& caption, auto handler) {
-        QAction* item = fileMenu_->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this, handler);
-        return item;
-    };
-    addItem("openAction", "Открыть...", [this] {
-        files_->OpenCommand();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    recentMenu_ = fileMenu_->addMenu("Последние карты");
-    recentMenu_->setObjectName("recentMenu");
-    connect(recentMenu_, &QMenu::aboutToShow, this,
-            [this] { files_->FillRecentMenu(*recentMenu_); });
-    addItem("saveAction", "Сохранить...", [this] {
-        files_->SaveCommand();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    fileMenu_->addSeparator();
-    merge_ = new MergeCommand(*document_, *view_, *dialogs_, this);
-    addItem("mergeAction", "Объединить с картой...", [this] { merge_->ChooseAndMerge(); });
-    addItem("exportAction", "Выгрузка отмеченных локаций...", [this] { files_->ExportCommand(); });
-    addItem("savePictureAction", "Сохранить изображение зоны...",
-            [this] { SaveZonePictureCommand(*view_, *skin_, *dialogs_, this); });
-    fileMenu_->addSeparator();
-    addItem("exitAction", "Выход", [this] {
-        close();
-    })->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(files_, &FileCommands::MapFileChanged, this, [this] {
-        UpdateCaption();
-        files_->FillRecentMenu(*recentMenu_);
-    });
-    files_->FillRecentMenu(*recentMenu_);
+    files_ = std::make_unique<FileCommands>(*document_, *view_, *dialogs_, nullptr);
+    merge_ = std::make_unique<MergeCommand>(*document_, *view_, *dialogs_, nullptr);
+    fileMenu_ = std::make_unique<FileMenu>(*files_, *merge_, *view_, *skin_, *dialogs_, *this,
+                                           *fileMenuBar_);
+    connect(files_.get(), &FileCommands::MapFileChanged, this, [this] { UpdateCaption(); });
 
     viewMenus_ = std::make_unique<ViewMenus>(*view_, *viewMenu_, *minimapMenu_);
     editMenu_ = std::make_unique<EditMenu>(*document_, *view_, *viewport_, *editMenuBar_);
@@ -394,7 +327,7 @@ void MainWindow::CreateParts() {
     addDockWidget(Qt::RightDockWidgetArea, mergePanel_);
     mergePanel_->hide();
     mergePanel_->onShowPath = [this] { pages_->setCurrentWidget(autopilotPage_); };
-    connect(merge_, &MergeCommand::Merged, this, [this] { mergePanel_->Open(); });
+    connect(merge_.get(), &MergeCommand::Merged, this, [this] { mergePanel_->Open(); });
     QAction* showMergeReport = mergePanel_->toggleViewAction();
     showMergeReport->setObjectName("mergePanelAction");
     showMergeReport->setText("Отчёт об объединении");
@@ -411,7 +344,6 @@ void MainWindow::CreateParts() {
     mouse_->onStatus = [this](const QString& text) { hoverStatus_->setText(text); };
 
     KeyCommands::Actions actions;
-    actions.nextZone = [this] { NextZone(); };
     actions.hideToTray = [this] { HideToTray(); };
     actions.focusNotes = [this] {
         ShowActivePageQuietly(summaryPage_);
@@ -420,21 +352,21 @@ void MainWindow::CreateParts() {
     actions.openPhoto = [this] { summaryPage_->OpenPhoto(); };
     actions.addToPath = [this] { MapDoubleClick(); };
     actions.focusMap = [this] { mapSurface_->setFocus(Qt::OtherFocusReason); };
-    actions.skinScale = [this] { return skin_->locationSize; };
-    keys_ = new KeyCommands(*this, *leftPanel_, *document_, *view_, *viewport_, actions);
+    keys_ = std::make_unique<KeyCommands>(*this, *leftPanel_, *document_, *view_, *viewport_,
+                                          *skin_, actions);
 
-    autosaver_ = new Autosaver(
-        *document_, recoveryDir_, [this] { return files_->MapFileName(); }, this);
+    autosaver_ = std::make_unique<Autosaver>(
+        *document_, recoveryDir_, [this] { return files_->MapFileName(); }, nullptr);
     autosaver_->onNews = [this](const QString& news, Autosaver::NewsKind kind) {
         ShowRecoveryNews(news, kind == Autosaver::NewsKind::Passing);
     };
-    connect(files_, &FileCommands::MapReplaced, this, [this] {
+    connect(files_.get(), &FileCommands::MapReplaced, this, [this] {
         // A new map without zones changes no zone of the view, but the list must empty.
         RefillZoneList();
         autosaver_->MapReplaced();
     });
 
-    typing_ = new TypingWatcher(*document_, this);
+    typing_ = std::make_unique<TypingWatcher>(*document_, nullptr);
     typing_->Watch(coordinatesBar_->NameEdit());
     typing_->Watch(summaryPage_->NotesMemo());
     for (QWidget* field : editorPage_->findChildren<QWidget*>("clanEdit")) {
@@ -443,16 +375,10 @@ void MainWindow::CreateParts() {
 }
 
 void MainWindow::ConnectView() {
-    connections_ += view_->selectionChanged.Connect([this](ZoneView&) { RefreshLocationEditor(); });
+    // Without a selection the caption drops the location rather than keep showing one that is no
+    // longer selected.
+    captionWatch_ = std::make_unique<SelectedLocationWatch>(*view_, [this] { UpdateCaption(); });
     connections_ += view_->zoneChanged.Connect([this](ZoneView&) { RefillZoneList(); });
-    connections_ += view_->pathsChanged.Connect(
-        [this](ZoneView::PathsSender) { autopilotPage_->RefreshAutopilotLists(); });
-    // The left panel follows every change of the selected location, whoever made it.
-    connections_ += view_->locationChanged.Connect([this](Location& location) {
-        if (&location == view_->Selected()) {
-            RefreshLocationEditor();
-        }
-    });
     connections_ += document_->historyChanged.Connect([this](MapDocument&) {
         UpdateCaption();
         // A merge, its undo and redo add and take out zones, which nothing else tells.
@@ -490,48 +416,10 @@ void MainWindow::StartUp() {
         return;
     }
     started_ = true;
-    if (!OfferRecovery()) {
+    if (!OfferRecovery(*autosaver_, *files_, *dialogs_)) {
         files_->OpenAtStart(startMapFile_);
     }
     UpdateCaption();
-}
-
-bool MainWindow::OfferRecovery() {
-    for (const Autosaver::LeftCopy& left : autosaver_->TakeLeftCopies()) {
-        const QString written = left.written.toString("dd.MM.yyyy hh:mm");
-        // The recovered map is saved to the file the copy names: the user must see which one, and
-        // a name that no map could be saved to is not taken.
-        QString name = "без имени";
-        if (!left.mapFileName.empty()) {
-            name = ShownPath(left.mapFileName);
-            const SaveTarget target = InspectSaveTarget(left.mapFileName);
-            if (!target.Writable()) {
-                const QString kept = autosaver_->KeepAside(left);
-                dialogs_->ShowMessage(
-                    QString("Найдена несохранённая копия карты %1 от %2, но сохранить карту туда "
-                            "нельзя: %3. Копия сохранена в %4.")
-                        .arg(name, written, RefusalReason(target), QDir::toNativeSeparators(kept)));
-                continue;
-            }
-            if (target.file != left.mapFileName.lexically_normal()) {
-                name += QString(" (ссылка на %1)").arg(ShownPath(target.file));
-            }
-        }
-        const QString question =
-            QString("Найдена несохранённая копия карты %1 от %2. Восстановить?").arg(name, written);
-        if (!dialogs_->AskYesNo(question)) {
-            autosaver_->Remove(left);
-            continue;
-        }
-        if (files_->OpenRecovered(ToPath(left.copy), left.mapFileName)) {
-            autosaver_->Adopt(left);
-            return true;
-        }
-        // The reader has said why; the copy is kept where the user can find it.
-        const QString kept = autosaver_->KeepAside(left);
-        dialogs_->ShowMessage(QString("Копия сохранена в %1.").arg(QDir::toNativeSeparators(kept)));
-    }
-    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -598,15 +486,6 @@ QString MainWindow::StatusText(int panel) const {
     return panel == 0 ? hoverStatus_->text() : mapStatus_->text();
 }
 
-void MainWindow::RefreshLocationEditor() {
-    editorPage_->RefreshLocationEditor();
-    coordinatesBar_->Refill();
-    // Without a selection the summary and the caption drop the location rather than keep
-    // showing one that is no longer selected.
-    summaryPage_->RefreshSummary();
-    UpdateCaption();
-}
-
 void MainWindow::RefillZoneList() {
     {
         const QSignalBlocker quiet(zoneCombo_);
@@ -619,7 +498,6 @@ void MainWindow::RefillZoneList() {
         zoneCombo_->setCurrentIndex(
             view_->CurrentZone() != nullptr ? zones.IndexOf(view_->CurrentZone()) : -1);
     }
-    autopilotPage_->RefreshAutopilotLists();
 }
 
 void MainWindow::ZoneChosen(int index) {
@@ -636,15 +514,6 @@ void MainWindow::ZoneChosen(int index) {
     mapSurface_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::NextZone() {
-    const ZoneList& zones = document_->EditedMap().Zones();
-    if (zones.Count() == 0) {
-        return;
-    }
-    const int current = view_->CurrentZone() != nullptr ? zones.IndexOf(view_->CurrentZone()) : -1;
-    view_->SetZone(&zones[(current + 1) % zones.Count()]);
-}
-
 void MainWindow::MapDoubleClick() {
     if (pages_->currentWidget() != autopilotPage_) {
         return;
@@ -658,10 +527,8 @@ void MainWindow::PageChanged() {
     autopilotPage_->EditorPageChanged(pages_->currentWidget() == autopilotPage_);
 }
 
-void MainWindow::ShowAbout() {
-    if (aboutBox_ != nullptr) {
-        aboutBox_->exec();
-    }
+void MainWindow::SetAboutBox(AboutBox* box) {
+    helpMenu_->SetAboutBox(box);
 }
 
 QString MainWindow::MakersAddress() const {

@@ -18,8 +18,10 @@ class QTabWidget;
 
 // The program's main window: it owns the document, the skin, the view state and the viewport,
 // creates them in that order and frees them in the reverse order, lays out the panels and wires
-// the parts that do the work (file commands, mouse, keys, menus, search, recovery). It reads its
-// settings when created and writes them, with the skin's and the view's, when destroyed.
+// the parts that do the work (file commands, mouse, keys, menus, search, recovery); the pages and
+// bars follow the view themselves. It reads its settings when created and writes them, with the
+// skin's and the view's, when destroyed. Widgets belong to their Qt parents, every other part to a
+// unique_ptr here.
 namespace orvelle {
 
 class AboutBox;
@@ -29,8 +31,10 @@ class CoordinatesBar;
 class DiskChangeBar;
 class EditMenu;
 class FileCommands;
+class FileMenu;
 class FindPanel;
 class GLSurface;
+class HelpMenu;
 class IniFile;
 class KeyCommands;
 class LocationEditorPage;
@@ -38,6 +42,7 @@ class MapDocument;
 class MapMouse;
 class MergeCommand;
 class MergePanel;
+class SelectedLocationWatch;
 class Skin;
 class SummaryPage;
 class TypingWatcher;
@@ -94,20 +99,16 @@ public:
     void UpdateCaption();
     void HideToTray();
     void RestoreFromTray();
-    // Refills the coordinates bar and the pages from the selected location.
-    void RefreshLocationEditor();
     void RefillZoneList();
-    void NextZone();
     // The double-click action of the map surface, also run by the key A: only on the autopilot
     // page does it add the selected location to the selected path.
     void MapDoubleClick();
     // The user switched the editor pages (not run when the program switches them).
     void PageChanged();
-    void ShowAbout();
     // The makers' site from the settings, shown by the about box.
     QString MakersAddress() const;
     // The about box created at start; the window does not own it.
-    void SetAboutBox(AboutBox* box) { aboutBox_ = box; }
+    void SetAboutBox(AboutBox* box);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,8 +124,6 @@ private:
     void CreateParts();
     void ConnectView();
     void StartUp();
-    // Offers the recovery copies of runs that ended abnormally; true when one was restored.
-    bool OfferRecovery();
     void ReadWindowSettings(const IniFile& file);
     void WriteSettings();
     void ShowError(const QString& message);
@@ -155,16 +154,21 @@ private:
     std::unique_ptr<MapDocument> document_;
     std::unique_ptr<Skin> skin_;
     std::unique_ptr<ZoneView> view_;
+    std::unique_ptr<HelpMenu> helpMenu_;
     std::unique_ptr<ZoneViewport> viewport_;
     // The parts that work on them.
-    std::unique_ptr<MapMouse> mouse_;
+    std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<MergeCommand> merge_;
+    std::unique_ptr<FileMenu> fileMenu_;
     std::unique_ptr<ViewMenus> viewMenus_;
     std::unique_ptr<EditMenu> editMenu_;
-    FileCommands* files_ = nullptr;
-    MergeCommand* merge_ = nullptr;
-    KeyCommands* keys_ = nullptr;
-    Autosaver* autosaver_ = nullptr;
-    TypingWatcher* typing_ = nullptr;
+    std::unique_ptr<MapMouse> mouse_;
+    std::unique_ptr<KeyCommands> keys_;
+    std::unique_ptr<Autosaver> autosaver_;
+    // Fields losing the focus as the window goes must not reach the document any more: freed
+    // first.
+    std::unique_ptr<TypingWatcher> typing_;
+    std::unique_ptr<SelectedLocationWatch> captionWatch_;
     ConnectionList connections_;
 
     QWidget* leftPanel_ = nullptr;
@@ -180,8 +184,7 @@ private:
     QLabel* hoverStatus_ = nullptr;
     QLabel* mapStatus_ = nullptr;
     QLabel* recoveryStatus_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
-    QMenu* recentMenu_ = nullptr;
+    QMenu* fileMenuBar_ = nullptr;
     QMenu* editMenuBar_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* minimapMenu_ = nullptr;
@@ -189,7 +192,6 @@ private:
     MergePanel* mergePanel_ = nullptr;
     DiskChangeBar* diskChangeBar_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
-    AboutBox* aboutBox_ = nullptr;
 };
 
 } // namespace orvelle

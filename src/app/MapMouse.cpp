@@ -26,37 +26,33 @@ constexpr int kDefaultWheelLines = 3;
 MapMouse::MapMouse(ZoneView& view, const ZoneViewport& viewport, GLSurface& map, GLSurface& minimap,
                    QMenu& minimapMenu)
     : view_(view), viewport_(viewport), map_(map), minimap_(minimap), minimapMenu_(minimapMenu) {
-    map.onMouseDown = [this](GLSurface&, QMouseEvent& event) { MapDown(event); };
-    map.onMouseMove = [this](GLSurface&, QMouseEvent& event) { MapMove(event); };
-    map.onMouseUp = [this](GLSurface&, QMouseEvent& event) { MapUp(event); };
+    surfaceConnections_ +=
+        map.mousePressed.Connect([this](GLSurface&, QMouseEvent& event) { MapDown(event); });
+    surfaceConnections_ +=
+        map.mouseMoved.Connect([this](GLSurface&, QMouseEvent& event) { MapMove(event); });
+    surfaceConnections_ +=
+        map.mouseReleased.Connect([this](GLSurface&, QMouseEvent& event) { MapUp(event); });
     // The toolkit delivers the second press of a double click as this event alone, so it is a
     // press as well; the autopilot only takes the left button's double click.
-    map.onDoubleClick = [this](GLSurface&, QMouseEvent& event) {
+    surfaceConnections_ += map.doubleClicked.Connect([this](GLSurface&, QMouseEvent& event) {
         MapDown(event);
         if (event.button() == Qt::LeftButton && onMapDoubleClick) {
             onMapDoubleClick();
         }
-    };
-    map.onMouseLeave = [this](GLSurface&) { MapLeave(); };
-    map.onWheel = [this](GLSurface&, QWheelEvent& event) { MapWheel(event); };
-    minimap.onMouseDown = [this](GLSurface&, QMouseEvent& event) { MinimapDown(event); };
-    minimap.onDoubleClick = minimap.onMouseDown;
-    minimap.onMouseMove = [this](GLSurface&, QMouseEvent& event) { MinimapMove(event); };
-    minimap.onMouseUp = [this](GLSurface&, QMouseEvent&) { minimapDragging_ = false; };
-    minimap.onMouseLeave = [this](GLSurface&) { MinimapLeave(); };
+    });
+    surfaceConnections_ += map.mouseLeft.Connect([this](GLSurface&) { MapLeave(); });
+    surfaceConnections_ +=
+        map.wheelTurned.Connect([this](GLSurface&, QWheelEvent& event) { MapWheel(event); });
+    const auto minimapDown = [this](GLSurface&, QMouseEvent& event) { MinimapDown(event); };
+    surfaceConnections_ += minimap.mousePressed.Connect(minimapDown);
+    surfaceConnections_ += minimap.doubleClicked.Connect(minimapDown);
+    surfaceConnections_ +=
+        minimap.mouseMoved.Connect([this](GLSurface&, QMouseEvent& event) { MinimapMove(event); });
+    surfaceConnections_ += minimap.mouseReleased.Connect(
+        [this](GLSurface&, QMouseEvent&) { minimapDragging_ = false; });
+    surfaceConnections_ += minimap.mouseLeft.Connect([this](GLSurface&) { MinimapLeave(); });
     for (GLSurface* surface : {&map, &minimap}) {
         surface->setMouseTracking(true);
-    }
-}
-
-MapMouse::~MapMouse() {
-    for (GLSurface* surface : {&map_, &minimap_}) {
-        surface->onMouseDown = nullptr;
-        surface->onMouseMove = nullptr;
-        surface->onMouseUp = nullptr;
-        surface->onDoubleClick = nullptr;
-        surface->onMouseLeave = nullptr;
-        surface->onWheel = nullptr;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ConnectionList.h"
+
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -10,7 +12,7 @@ class QWheelEvent;
 
 // The mouse on the map and the minimap: a left click selects, the right button drags the map, the
 // wheel zooms, a click or drag on the minimap centres the map there and its right button opens
-// the minimap menu. Binds the two surfaces' mouse slots; borrows the view, the viewport, the
+// the minimap menu. Listens to the two surfaces' mouse events; borrows the view, the viewport, the
 // surfaces and the menu.
 namespace orvelle {
 
@@ -24,7 +26,6 @@ public:
              QMenu& minimapMenu);
     MapMouse(const MapMouse&) = delete;
     MapMouse& operator=(const MapMouse&) = delete;
-    ~MapMouse();
 
     bool Panning() const { return panning_; }
 
@@ -59,6 +60,7 @@ private:
     QPoint panLast_;
     // Wheel rotation not yet turned into zoom steps (eighths of a degree).
     int wheelRemainder_ = 0;
+    ConnectionList surfaceConnections_;
 };
 
 } // namespace orvelle

@@ -17,7 +17,8 @@
 namespace orvelle {
 
 SummaryPage::SummaryPage(MapDocument& document, ZoneView& view, QWidget* parent)
-    : QWidget(parent), document_(document), view_(view), menu_(new PortalMenu(view, this)) {
+    : QWidget(parent), document_(document), view_(view), menu_(new PortalMenu(view, this)),
+      selectedWatch_(view, [this] { RefreshSummary(); }) {
     summaryMemo_ = new QPlainTextEdit(this);
     summaryMemo_->setObjectName("summaryMemo");
     summaryMemo_->setReadOnly(true);
@@ -55,6 +56,7 @@ SummaryPage::SummaryPage(MapDocument& document, ZoneView& view, QWidget* parent)
     connect(notesMemo_, &QPlainTextEdit::textChanged, this, &SummaryPage::NotesEdited);
     connect(photoButton_, &QPushButton::clicked, this, &SummaryPage::OpenPhoto);
     connect(portalsButton_, &QPushButton::clicked, this, &SummaryPage::ShowPortalMenu);
+    RefreshSummary();
 }
 
 SummaryPage::~SummaryPage() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SelectedLocationWatch.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,8 +9,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The "Основная" page: the read-only summary of the selected location, its notes, and the
-// buttons "Фото локации" and "Ветки порталов". Borrows the document and the view; owns its widgets
-// and the portal branches menu. Notes typed here are edits of the document.
+// buttons "Фото локации" and "Ветки порталов". Borrows the document and the view, and follows the
+// view's selected location; owns its widgets and the portal branches menu. Notes typed here are
+// edits of the document.
 namespace orvelle {
 
 class MapDocument;
@@ -22,7 +25,8 @@ public:
     ~SummaryPage() override;
 
     // Rewrites the summary and the notes and rebuilds the portal branches menu for the view's
-    // selected location, writing nothing back (disables the page's controls when nothing is
+    // selected location whenever the selection or the selected location changes, writing nothing
+    // back (disables the page's controls when nothing is
     // selected). Notes that already show the location's text are left alone, so that a refill
     // while the user types keeps the cursor and the memo's own undo.
     void RefreshSummary();
@@ -56,6 +60,7 @@ private:
     QPlainTextEdit* notesMemo_;
     QPushButton* photoButton_;
     QPushButton* portalsButton_;
+    SelectedLocationWatch selectedWatch_;
 };
 
 } // namespace orvelle

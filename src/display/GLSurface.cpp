@@ -61,49 +61,49 @@ void GLSurface::initializeGL() {
     CheckPixelFormat(*this);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
             &GLSurface::ContextAboutToBeDestroyed, Qt::UniqueConnection);
-    onInitialize(*this);
+    initialized(*this);
 }
 
 void GLSurface::ContextAboutToBeDestroyed() {
     makeCurrent();
-    onRelease(*this);
+    releasing(*this);
     doneCurrent();
 }
 
 void GLSurface::resizeGL(int width, int height) {
-    onResize(*this, width, height);
+    resized(*this, width, height);
 }
 
 void GLSurface::paintGL() {
-    onPaint(*this);
+    painting(*this);
 }
 
 void GLSurface::mousePressEvent(QMouseEvent* event) {
-    onMouseDown(*this, *event);
+    mousePressed(*this, *event);
 }
 
 void GLSurface::mouseMoveEvent(QMouseEvent* event) {
-    onMouseMove(*this, *event);
+    mouseMoved(*this, *event);
 }
 
 void GLSurface::mouseReleaseEvent(QMouseEvent* event) {
-    onMouseUp(*this, *event);
+    mouseReleased(*this, *event);
 }
 
 void GLSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-    onDoubleClick(*this, *event);
+    doubleClicked(*this, *event);
 }
 
 void GLSurface::wheelEvent(QWheelEvent* event) {
-    onWheel(*this, *event);
+    wheelTurned(*this, *event);
 }
 
 void GLSurface::enterEvent(QEnterEvent* /*event*/) {
-    onMouseEnter(*this);
+    mouseEntered(*this);
 }
 
 void GLSurface::leaveEvent(QEvent* /*event*/) {
-    onMouseLeave(*this);
+    mouseLeft(*this);
 }
 
 } // namespace orvelle

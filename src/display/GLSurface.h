@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Event.h"
+#include "model/Notifier.h"
 
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
@@ -10,8 +10,8 @@ class QMouseEvent;
 class QWheelEvent;
 
 // A drawing surface with a GL context of its own: the map or the minimap. It paints nothing by
-// itself and erases nothing; it reports its GL life cycle and the mouse through single-listener
-// slots, so the viewport draws and the main window handles the mouse.
+// itself and erases nothing; it announces its GL life cycle and the mouse to any number of
+// listeners, so the viewport draws and the map mouse handles the mouse.
 namespace orvelle {
 
 // Double-buffered RGB with 8 bits a channel, no destination alpha, at least 16 depth bits, in a
@@ -26,22 +26,22 @@ public:
     explicit GLSurface(QWidget* parent = nullptr);
     ~GLSurface() override;
 
-    // GL life cycle; the context is current while each runs. OnResize carries width and height in
+    // GL life cycle; the context is current while each runs. resized carries width and height in
     // device-independent pixels.
-    Event<GLSurface&> onInitialize;
-    Event<GLSurface&, int, int> onResize;
-    Event<GLSurface&> onPaint;
-    // Fired when the surface is about to lose its context (window closing, reparenting); GL
-    // objects made in it go with it.
-    Event<GLSurface&> onRelease;
+    Notifier<GLSurface&> initialized;
+    Notifier<GLSurface&, int, int> resized;
+    Notifier<GLSurface&> painting;
+    // The surface is about to lose its context (window closing, reparenting); GL objects made in
+    // it go with it.
+    Notifier<GLSurface&> releasing;
 
-    Event<GLSurface&, QMouseEvent&> onMouseDown;
-    Event<GLSurface&, QMouseEvent&> onMouseMove;
-    Event<GLSurface&, QMouseEvent&> onMouseUp;
-    Event<GLSurface&, QMouseEvent&> onDoubleClick;
-    Event<GLSurface&, QWheelEvent&> onWheel;
-    Event<GLSurface&> onMouseEnter;
-    Event<GLSurface&> onMouseLeave;
+    Notifier<GLSurface&, QMouseEvent&> mousePressed;
+    Notifier<GLSurface&, QMouseEvent&> mouseMoved;
+    Notifier<GLSurface&, QMouseEvent&> mouseReleased;
+    Notifier<GLSurface&, QMouseEvent&> doubleClicked;
+    Notifier<GLSurface&, QWheelEvent&> wheelTurned;
+    Notifier<GLSurface&> mouseEntered;
+    Notifier<GLSurface&> mouseLeft;
 
 protected:
     void initializeGL() override;

@@ -26,9 +26,6 @@ namespace orvelle {
 
 namespace {
 
-using SurfaceEvent = Event<GLSurface&>;
-using ResizeEvent = Event<GLSurface&, int, int>;
-
 // Tiles are drawn ahead in slices this long at most (at least one tile), so that input waits for
 // no more than about a frame.
 constexpr std::chrono::milliseconds kAheadSlice{10};
@@ -69,14 +66,19 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
     aheadTimer_->setSingleShot(true);
     aheadTimer_->setInterval(0);
     QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { DrawAhead(); });
-    mapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MapInitialize>(this);
-    mapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MapResize>(this);
-    mapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMap>(this);
-    mapBox.onRelease = SurfaceEvent::Bind<&ZoneViewport::MapRelease>(this);
-    miniMapBox.onInitialize = SurfaceEvent::Bind<&ZoneViewport::MiniMapInitialize>(this);
-    miniMapBox.onResize = ResizeEvent::Bind<&ZoneViewport::MiniMapResize>(this);
-    miniMapBox.onPaint = SurfaceEvent::Bind<&ZoneViewport::RenderMiniMap>(this);
-    miniMapBox.onRelease = SurfaceEvent::Bind<&ZoneViewport::MiniMapRelease>(this);
+    surfaceConnections_ += mapBox.initialized.Connect([this](GLSurface&) { MapInitialize(); });
+    surfaceConnections_ += mapBox.resized.Connect(
+        [this](GLSurface& surface, int width, int height) { MapResize(surface, width, height); });
+    surfaceConnections_ += mapBox.painting.Connect([this](GLSurface&) { RenderMap(); });
+    surfaceConnections_ += mapBox.releasing.Connect([this](GLSurface&) { MapRelease(); });
+    surfaceConnections_ +=
+        miniMapBox.initialized.Connect([this](GLSurface&) { MiniMapInitialize(); });
+    surfaceConnections_ +=
+        miniMapBox.resized.Connect([this](GLSurface& surface, int width, int height) {
+            MiniMapResize(surface, width, height);
+        });
+    surfaceConnections_ += miniMapBox.painting.Connect([this](GLSurface&) { RenderMiniMap(); });
+    surfaceConnections_ += miniMapBox.releasing.Connect([this](GLSurface&) { MiniMapRelease(); });
     if (mapBox.accessibleName().isEmpty()) {
         mapBox.setAccessibleName(QStringLiteral("Карта зоны"));
     }
@@ -114,14 +116,7 @@ ZoneViewport::ZoneViewport(ZoneView& view, GLSurface& mapBox, GLSurface& miniMap
 
 ZoneViewport::~ZoneViewport() {
     aheadTimer_->stop();
-    for (GLSurface* surface : {mapBox_.data(), miniMapBox_.data()}) {
-        if (surface != nullptr) {
-            surface->onInitialize = nullptr;
-            surface->onResize = nullptr;
-            surface->onPaint = nullptr;
-            surface->onRelease = nullptr;
-        }
-    }
+    surfaceConnections_.DisconnectAll();
     viewConnections_.DisconnectAll();
 
     if (mapBox_ != nullptr && mapBox_->context() != nullptr) {
@@ -220,7 +215,7 @@ void ZoneViewport::MapResize(GLSurface& /*surface*/, int width, int height) {
     mapWidth_ = static_cast<uint32_t>(std::max(width, 0));
     mapHeight_ = static_cast<uint32_t>(std::max(height, 0));
     SetMapViewport();
-    onMapResize(*this);
+    mapResized(*this);
     // The minimap's view frame follows the map's new size.
     if (miniMapBox_ != nullptr) {
         miniMapBox_->update();
@@ -250,7 +245,7 @@ void ZoneViewport::MiniMapResize(GLSurface& surface, int width, int height) {
     SetMiniMapViewport();
     // Qt paints the surface right after its resize.
     surface.update();
-    onMiniMapResize(*this);
+    miniMapResized(*this);
 }
 
 void ZoneViewport::MiniMapRelease() {

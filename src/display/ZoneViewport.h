@@ -2,7 +2,6 @@
 
 #include "display/MapGeometry.h"
 #include "display/TileGrid.h"
-#include "model/Event.h"
 #include "model/Notifier.h"
 
 #include <QPointer>
@@ -87,8 +86,8 @@ public:
     const RawBitmap& MonsterBitmap() const;
 
     // Raised at the end of each resize of the map and of the minimap surface.
-    Event<ZoneViewport&> onMapResize;
-    Event<ZoneViewport&> onMiniMapResize;
+    Notifier<ZoneViewport&> mapResized;
+    Notifier<ZoneViewport&> miniMapResized;
 
 private:
     // Surface handlers.
@@ -131,8 +130,10 @@ private:
     std::unique_ptr<QTimer> aheadTimer_;
     int64_t drawnAtLastFrame_ = 0; // tile pixels drawn when the last map frame was
     bool mapTiles_ = true;
-    // Last, so that the view stops calling in before anything above is torn down.
+    // Last, so that the view and the surfaces stop calling in before anything above is torn
+    // down.
     ConnectionList viewConnections_;
+    ConnectionList surfaceConnections_;
 };
 
 } // namespace orvelle

@@ -17,8 +17,6 @@ namespace {
 class AutopilotPageTest : public PageTest {
 protected:
     AutopilotPageTest() {
-        refresh_ = view_.pathsChanged.Connect(
-            [this](ZoneView::PathsSender) { page_.RefreshAutopilotLists(); });
         page_.resize(357, 267);
         page_.show();
     }

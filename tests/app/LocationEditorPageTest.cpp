@@ -19,19 +19,7 @@ namespace {
 
 class LocationEditorPageTest : public PageTest {
 protected:
-    LocationEditorPageTest() {
-        // As the main window does: the page follows the selection and every change of it.
-        refresh_ =
-            view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshLocationEditor(); });
-        follow_ = view_.locationChanged.Connect([this](Location& location) {
-            if (&location == view_.Selected()) {
-                page_.RefreshLocationEditor();
-            }
-        });
-        page_.show();
-    }
-
-    Connection follow_;
+    LocationEditorPageTest() { page_.show(); }
 
     template <typename T> T& Child(const char* name) {
         T* child = page_.findChild<T*>(name);

@@ -50,8 +50,6 @@ protected:
     orvelle::MapDocument document_;
     orvelle::Map& map_ = document_.EditedMap();
     orvelle::ZoneView view_;
-    // The page's own refresh, as the main window connects it.
-    orvelle::Connection refresh_;
 };
 
 // Answers the next modal input dialog with `text`, or cancels it when `accept` is false.

@@ -17,7 +17,6 @@ namespace {
 class SummaryPageTest : public PageTest {
 protected:
     SummaryPageTest() {
-        refresh_ = view_.selectionChanged.Connect([this](ZoneView&) { page_.RefreshSummary(); });
         page_.SetPhotoRoot("https://photos.example.org/");
         page_.show();
     }

@@ -465,7 +465,8 @@ TEST_F(DocumentTest, RoadChangesRestoreTheNeighboursForms) {
     const auto before = Block(zone_, 0, 0);
 
     std::vector<const Location*> reported;
-    zone_.onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    const Connection locationListener =
+        zone_.locationChanged.Connect([&reported](Location& l) { reported.push_back(&l); });
     document_.SetRoadType(At(0, 0), kRoadTypeHighway);
     const auto after = Block(zone_, 0, 0);
     ASSERT_EQ(document_.History().Count(), 1u);
@@ -684,8 +685,10 @@ TEST_F(DocumentTest, ListenersReadTheStateAfterTheStepFromTheFirstEventOn) {
         return std::string(event) + (document_.Modified() ? " *" : "") + " " +
                document_.UndoLabel();
     };
-    zone_.onLocationChange = [&heard, &state](Location&) { heard.push_back(state("location")); };
-    zone_.onPathsChange = [&heard, &state](AutopilotPathList&) { heard.push_back(state("paths")); };
+    const Connection locationListener = zone_.locationChanged.Connect(
+        [&heard, &state](Location&) { heard.push_back(state("location")); });
+    const Connection pathsListener = zone_.pathsChanged.Connect(
+        [&heard, &state](AutopilotPathList&) { heard.push_back(state("paths")); });
     const Connection history = document_.historyChanged.Connect(
         [&heard, &state](MapDocument&) { heard.push_back(state("history")); });
     At(1, 0).SetRoadType(kRoadTypePath);
@@ -786,7 +789,8 @@ TEST_F(DocumentTest, EditsOutsideTheMapOrDuringUndoAreRefused) {
     EXPECT_EQ(document_.History().Count(), 0u);
 
     document_.SetDome(At(0, 0), true);
-    zone_.onLocationChange = [this](Location& l) { document_.SetQuest(l, true); };
+    const Connection locationListener =
+        zone_.locationChanged.Connect([this](Location& l) { document_.SetQuest(l, true); });
     EXPECT_THROW(document_.Undo(), std::logic_error);
 }
 

@@ -136,7 +136,7 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
         MapWithZone m;
         std::vector<Location*> reported;
         auto record = [&reported](Location& l) { reported.push_back(&l); };
-        m.zone->onLocationChange = Event<Location&>::Ref(record);
+        const Connection locationListener = m.zone->locationChanged.Connect(record);
         Location& l = m.At(10, 20);
         c.set(l);
         EXPECT_TRUE(c.stored(l)) << c.name;
@@ -149,7 +149,8 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
 TEST(Location, SetRoadFormIsIgnoredWhileTheFormIsAutomatic) {
     MapWithZone m;
     int changes = 0;
-    m.zone->onLocationChange = [&changes](Location&) { ++changes; };
+    const Connection locationListener =
+        m.zone->locationChanged.Connect([&changes](Location&) { ++changes; });
     Location& l = m.At(0, 0);
     l.SetRoadType(kRoadTypeHighway);
     changes = 0;
@@ -216,7 +217,8 @@ TEST(Location, DaysSinceUpdateUsesTheLocalWallClock) {
 TEST(Location, BuildingChangesReachTheZone) {
     MapWithZone m;
     std::vector<Location*> reported;
-    m.zone->onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    const Connection locationListener =
+        m.zone->locationChanged.Connect([&reported](Location& l) { reported.push_back(&l); });
     Location& l = m.At(-3, 4);
     l.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 11));
     EXPECT_EQ(reported, std::vector<Location*>{&l});
@@ -231,7 +233,8 @@ TEST(Location, BuildingChangesReachTheZone) {
 TEST(Location, OnChangeCanBeRebound) {
     MapWithZone m;
     int zoneChanges = 0;
-    m.zone->onLocationChange = [&zoneChanges](Location&) { ++zoneChanges; };
+    const Connection locationListener =
+        m.zone->locationChanged.Connect([&zoneChanges](Location&) { ++zoneChanges; });
     Location& l = m.At(1, 1);
     const auto zoneListener = l.onChange.Get();
     EXPECT_TRUE(l.onChange);
@@ -277,12 +280,14 @@ TEST(Map, CopiedTextsAndBuildingsReportFromTheCopy) {
     m.At(-5, 6).SetNotes("notes");
     m.At(7, 7).SetClan("clan");
     std::vector<const Location*> originalHeard;
-    m.zone->onLocationChange = [&originalHeard](Location& l) { originalHeard.push_back(&l); };
+    const Connection locationListener = m.zone->locationChanged.Connect(
+        [&originalHeard](Location& l) { originalHeard.push_back(&l); });
 
     const std::unique_ptr<Map> copy = m.map.Copy();
     Zone& twin = copy->Zones()[0];
     std::vector<const Location*> copyHeard;
-    twin.onLocationChange = [&copyHeard](Location& l) { copyHeard.push_back(&l); };
+    const Connection twinListener =
+        twin.locationChanged.Connect([&copyHeard](Location& l) { copyHeard.push_back(&l); });
     Location& twinMine = *twin.LocationAt(3, 4);
     EXPECT_EQ(twinMine.Name(), "north");
     EXPECT_EQ(twin.LocationAt(-5, 6)->Notes(), "notes");
@@ -311,7 +316,7 @@ TEST(Map, CopiedTextsAndBuildingsReportFromTheCopy) {
 TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     MapWithZone m;
     int changes = 0;
-    m.zone->onChange = [&changes](Zone&) { ++changes; };
+    const Connection zoneListener = m.zone->changed.Connect([&changes](Zone&) { ++changes; });
     m.zone->SetName("North");
     m.zone->SetName("North");
     m.zone->SetId(-7);
@@ -356,9 +361,12 @@ TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
     for (const Case& c : cases) {
         MapWithZone m;
         int zoneEvents = 0;
-        m.zone->onLocationChange = [&zoneEvents](Location&) { ++zoneEvents; };
-        m.zone->onChange = [&zoneEvents](Zone&) { ++zoneEvents; };
-        m.zone->onPathsChange = [&zoneEvents](AutopilotPathList&) { ++zoneEvents; };
+        const Connection locationListener =
+            m.zone->locationChanged.Connect([&zoneEvents](Location&) { ++zoneEvents; });
+        const Connection zoneListener =
+            m.zone->changed.Connect([&zoneEvents](Zone&) { ++zoneEvents; });
+        const Connection pathsListener =
+            m.zone->pathsChanged.Connect([&zoneEvents](AutopilotPathList&) { ++zoneEvents; });
         PortalWay& w =
             m.zone->PortalWays()[m.zone->PortalWays().Add(std::make_unique<PortalWay>(*m.zone))];
         std::vector<PortalWay*> reported;
@@ -413,8 +421,10 @@ TEST(Zone, TearingAZoneDownReachesNoListener) {
     Map map;
     auto zone = std::make_unique<Zone>(&map);
     int heard = 0;
-    zone->onLocationChange = [&heard](Location&) { ++heard; };
-    zone->onPathsChange = [&heard](AutopilotPathList&) { ++heard; };
+    const Connection locationListener =
+        zone->locationChanged.Connect([&heard](Location&) { ++heard; });
+    const Connection pathsListener =
+        zone->pathsChanged.Connect([&heard](AutopilotPathList&) { ++heard; });
     Location& withBuildings = *zone->LocationAt(0, 0);
     withBuildings.MutableBuildings().Add(std::make_unique<Building>(1, 51));
     withBuildings.MutableBuildings().Add(std::make_unique<Building>(2, 17));
@@ -430,7 +440,8 @@ TEST(Zone, TearingAZoneDownReachesNoListener) {
 TEST(AutopilotPath, PathOutsideAnyListReportsToNobodyAndTearsDownSafely) {
     MapWithZone m;
     int heard = 0;
-    m.zone->onPathsChange = [&heard](AutopilotPathList&) { ++heard; };
+    const Connection pathsListener =
+        m.zone->pathsChanged.Connect([&heard](AutopilotPathList&) { ++heard; });
     auto path = PathThrough(*m.zone, {{0, 0}, {0, 1}});
     path->Points().Clear();
     path.reset();
@@ -459,7 +470,8 @@ TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
 TEST(Zone, PathChangesReachTheZone) {
     MapWithZone m;
     std::vector<AutopilotPathList*> reported;
-    m.zone->onPathsChange = [&reported](AutopilotPathList& list) { reported.push_back(&list); };
+    const Connection pathsListener = m.zone->pathsChanged.Connect(
+        [&reported](AutopilotPathList& list) { reported.push_back(&list); });
     AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 1}})); // points added before the path: unheard
     EXPECT_EQ(reported.size(), 1u);

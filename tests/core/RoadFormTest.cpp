@@ -91,7 +91,8 @@ TEST_F(RoadForm, CornerLocationSeesOnlyItsThreeNeighbours) {
 
 TEST_F(RoadForm, OnlyTheEditedLocationNotifies) {
     std::vector<Location*> reported;
-    zone_->onLocationChange = [&reported](Location& l) { reported.push_back(&l); };
+    const Connection locationListener =
+        zone_->locationChanged.Connect([&reported](Location& l) { reported.push_back(&l); });
     At(0, 1).SetRoadType(kRoadTypePath);
     reported.clear();
     At(0, 0).SetRoadType(kRoadTypePath); // changes the form of (0, 1) too
@@ -140,7 +141,8 @@ TEST_F(RoadForm, InvariantHoldsAfterRandomSetterSequences) {
         std::vector<unsigned> manual(cells.size(), 0);
         std::vector<unsigned> kept(cells.size(), 0);
         int reported = 0;
-        z.onLocationChange = [&reported](Location&) { ++reported; };
+        const Connection locationListener =
+            z.locationChanged.Connect([&reported](Location&) { ++reported; });
 
         std::mt19937 random(20240611u + static_cast<unsigned>(region.x0));
         for (int step = 0; step < 4000; ++step) {

@@ -5,6 +5,7 @@
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
 #include "view/LayerSwitch.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -209,10 +210,10 @@ TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     EXPECT_EQ(view_.Selected(), nullptr);
     EXPECT_EQ(view_.SelectedPath(), nullptr);
     EXPECT_EQ(view_.SelectedPathPoint(), nullptr);
-    EXPECT_FALSE(zone_.onLocationChange);
-    EXPECT_FALSE(zone_.onPathsChange);
-    EXPECT_TRUE(otherZone_.onLocationChange);
-    EXPECT_TRUE(otherZone_.onPathsChange);
+    EXPECT_EQ(zone_.locationChanged.ListenerCount(), 0u);
+    EXPECT_EQ(zone_.pathsChanged.ListenerCount(), 0u);
+    EXPECT_EQ(otherZone_.locationChanged.ListenerCount(), 1u);
+    EXPECT_EQ(otherZone_.pathsChanged.ListenerCount(), 1u);
 
     // A point selected without a path is cleared by its own setter.
     view_.SetSelectedPathPoint(&path.Points()[0]);
@@ -220,7 +221,7 @@ TEST_F(ZoneViewTest, SetZoneRebindsAndClearsWhatWasSelected) {
     view_.SetZone(nullptr);
     EXPECT_EQ(recorder_.Take(),
               (Events{"repaintNeeded(view)", "pathsChanged(view)", "zoneChanged(view)"}));
-    EXPECT_FALSE(otherZone_.onPathsChange);
+    EXPECT_EQ(otherZone_.pathsChanged.ListenerCount(), 0u);
 }
 
 TEST_F(ZoneViewTest, ForwardsChangesOfTheCurrentZone) {
@@ -233,6 +234,60 @@ TEST_F(ZoneViewTest, ForwardsChangesOfTheCurrentZone) {
     otherZone_.LocationAt(1, 2)->SetRadiation(5);
     AddPath({{3, 3}}, &otherZone_);
     EXPECT_EQ(recorder_.Take(), Events{});
+}
+
+// Listeners of a zone come and go independently: neither a second view, nor another listener,
+// nor an update of one view takes the zone's events away from the others.
+TEST_F(ZoneViewTest, OtherListenersOfTheZoneTakeNothingFromTheView) {
+    view_.SetZone(&zone_);
+    int otherLocations = 0;
+    int otherPaths = 0;
+    const Connection locations =
+        zone_.locationChanged.Connect([&otherLocations](Location&) { ++otherLocations; });
+    const Connection paths =
+        zone_.pathsChanged.Connect([&otherPaths](AutopilotPathList&) { ++otherPaths; });
+    auto secondView = std::make_unique<ZoneView>(IniFile(dir_ / "missing.ini"));
+    int secondHeard = 0;
+    const Connection second =
+        secondView->locationChanged.Connect([&secondHeard](Location&) { ++secondHeard; });
+    secondView->SetZone(&zone_);
+    recorder_.Take();
+
+    zone_.LocationAt(1, 2)->SetRadiation(5);
+    AddPath({{1, 2}});
+    EXPECT_EQ(recorder_.Take(), (Events{"locationChanged(loc)", "pathsChanged(paths)"}));
+    EXPECT_EQ(otherLocations, 1);
+    EXPECT_EQ(otherPaths, 1);
+    EXPECT_EQ(secondHeard, 1);
+
+    {
+        const ZoneViewUpdate update(*secondView);
+        zone_.LocationAt(1, 2)->SetRadiation(6);
+    }
+    EXPECT_EQ(recorder_.Take(), Events{"locationChanged(loc)"});
+    EXPECT_EQ(otherLocations, 2);
+    EXPECT_EQ(secondHeard, 1);
+
+    secondView.reset();
+    zone_.LocationAt(1, 2)->SetRadiation(7);
+    EXPECT_EQ(recorder_.Take(), Events{"locationChanged(loc)"});
+    EXPECT_EQ(otherLocations, 3);
+    EXPECT_EQ(zone_.locationChanged.ListenerCount(), 2u);
+}
+
+TEST_F(ZoneViewTest, UpdateGuardEndsTheUpdateWhenTheChangeThrows) {
+    view_.SetZone(&zone_);
+    recorder_.Take();
+    EXPECT_THROW(
+        {
+            const ZoneViewUpdate update(view_);
+            EXPECT_TRUE(view_.Updating());
+            zone_.LocationAt(1, 2)->SetRadiation(3);
+            throw std::runtime_error("failed half-way");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(view_.Updating());
+    EXPECT_EQ(recorder_.Take(), (Events{"pathsChanged(view)", "selectionChanged(view)"}));
 }
 
 TEST_F(ZoneViewTest, PathSelectionDropsPointsOfOtherPaths) {
@@ -311,7 +366,7 @@ TEST_F(ZoneViewTest, UpdateWithoutZoneAndZoneSetDuringUpdate) {
     view_.BeginUpdate();
     view_.SetZone(&zone_);
     recorder_.Take();
-    EXPECT_TRUE(zone_.onPathsChange);
+    EXPECT_EQ(zone_.pathsChanged.ListenerCount(), 1u);
     zone_.LocationAt(1, 2)->SetRadiation(3);
     EXPECT_EQ(recorder_.Take(), Events{});
     view_.EndUpdate();
@@ -338,9 +393,9 @@ TEST(ZoneViewLifetime, DetachesFromTheZoneWhenDestroyed) {
     {
         ZoneView view{IniFile(dir / "missing.ini")};
         view.SetZone(&zone);
-        EXPECT_TRUE(zone.onLocationChange);
+        EXPECT_EQ(zone.locationChanged.ListenerCount(), 1u);
     }
-    EXPECT_FALSE(zone.onLocationChange);
-    EXPECT_FALSE(zone.onPathsChange);
+    EXPECT_EQ(zone.locationChanged.ListenerCount(), 0u);
+    EXPECT_EQ(zone.pathsChanged.ListenerCount(), 0u);
     zone.LocationAt(0, 0)->SetRadiation(1);
 }

@@ -35,12 +35,8 @@ void TestWindow::Show() {
 
 DrawingSurface::DrawingSurface(int width, int height)
     : surface_(&window_.AddSurface(width, height)) {
-    surface_->onPaint = Event<GLSurface&>::Bind<&DrawingSurface::Paint>(this);
+    painting_ = surface_->painting.Connect([this](GLSurface&) { Paint(); });
     window_.Show();
-}
-
-DrawingSurface::~DrawingSurface() {
-    surface_->onPaint = nullptr;
 }
 
 QImage DrawingSurface::Draw(std::function<void()> paint) {

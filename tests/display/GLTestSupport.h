@@ -32,7 +32,6 @@ private:
 class DrawingSurface {
 public:
     DrawingSurface(int width, int height);
-    ~DrawingSurface();
 
     // Runs the callback inside a paint of the surface and returns the frame.
     QImage Draw(std::function<void()> paint);
@@ -44,6 +43,7 @@ private:
     TestWindow window_;
     GLSurface* surface_;
     std::function<void()> paint_;
+    Connection painting_;
 };
 
 // Colour of a pixel counted from the top-left corner, alpha dropped.

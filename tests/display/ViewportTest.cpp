@@ -14,7 +14,8 @@ TEST_F(Viewport, TakesSurfaceSizesFromResizesAndReportsThem) {
     EXPECT_EQ(port_->MiniMapWidth(), 361u);
     EXPECT_EQ(port_->MiniMapHeight(), 361u);
     int mapResizes = 0;
-    port_->onMapResize = [&mapResizes](ZoneViewport&) { ++mapResizes; };
+    const Connection heard =
+        port_->mapResized.Connect([&mapResizes](ZoneViewport&) { ++mapResizes; });
     map_->resize(200, 100);
     map_->grabFramebuffer();
     EXPECT_EQ(port_->MapWidth(), 200u);
@@ -23,7 +24,6 @@ TEST_F(Viewport, TakesSurfaceSizesFromResizesAndReportsThem) {
     const MapRect rect = port_->VisibleRect();
     EXPECT_FLOAT_EQ(rect.left, -100.0f / 32);
     EXPECT_FLOAT_EQ(rect.height, 100.0f / 32);
-    port_->onMapResize = nullptr;
 }
 
 TEST_F(Viewport, NamesItsSurfacesForAccessibility) {
@@ -37,8 +37,8 @@ TEST_F(Viewport, SetsUpAtOnceOnSurfacesAlreadyShown) {
     EXPECT_EQ(view_->repaintNeeded.ListenerCount(), 0u);
     EXPECT_EQ(view_->locationChanged.ListenerCount(), 0u);
     EXPECT_EQ(view_->zoneChanged.ListenerCount(), 0u);
-    EXPECT_FALSE(static_cast<bool>(map_->onPaint));
-    EXPECT_FALSE(static_cast<bool>(miniMap_->onResize));
+    EXPECT_EQ(map_->painting.ListenerCount(), 0u);
+    EXPECT_EQ(miniMap_->resized.ListenerCount(), 0u);
     // Events raised now reach no viewport.
     At(0, 0).SetRoadType(2);
     view_->SetCenter(1, 1);

@@ -118,9 +118,13 @@ int main(int argc, char** argv) {
 
     ZoneViewport port(view, *map, *miniMap, skin);
     DemoMouse mouse{&view, &port, {}, {}};
-    map->onMouseDown = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Down>(&mouse);
-    map->onMouseMove = Event<GLSurface&, QMouseEvent&>::Bind<&DemoMouse::Move>(&mouse);
-    map->onWheel = Event<GLSurface&, QWheelEvent&>::Bind<&DemoMouse::Wheel>(&mouse);
+    ConnectionList mouseConnections;
+    mouseConnections += map->mousePressed.Connect(
+        [&mouse](GLSurface& surface, QMouseEvent& event) { mouse.Down(surface, event); });
+    mouseConnections += map->mouseMoved.Connect(
+        [&mouse](GLSurface& surface, QMouseEvent& event) { mouse.Move(surface, event); });
+    mouseConnections += map->wheelTurned.Connect(
+        [&mouse](GLSurface& surface, QWheelEvent& event) { mouse.Wheel(surface, event); });
 
     view.SetZone(&zone);
     view.SetScale(parser.value(scaleOption).toFloat());

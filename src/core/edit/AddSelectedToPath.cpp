@@ -8,6 +8,7 @@
 #include "model/Location.h"
 #include "model/Zone.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
 
 #include <vector>
 
@@ -19,18 +20,6 @@ bool OnBorder(const Location& location) {
     return location.X() == Zone::kMinCoord || location.X() == Zone::kMaxCoord ||
            location.Y() == Zone::kMinCoord || location.Y() == Zone::kMaxCoord;
 }
-
-// Ends the view's update however the appending ends.
-class ViewUpdate {
-public:
-    explicit ViewUpdate(ZoneView& view) : view_(view) { view_.BeginUpdate(); }
-    ViewUpdate(const ViewUpdate&) = delete;
-    ViewUpdate& operator=(const ViewUpdate&) = delete;
-    ~ViewUpdate() { view_.EndUpdate(); }
-
-private:
-    ZoneView& view_;
-};
 
 AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, AutopilotPath& path,
                            Location& target, const AutopilotWeights& weights) {
@@ -47,7 +36,7 @@ AddPointResult AppendRoute(MapDocument& document, ZoneView& view, Zone& zone, Au
         // The route runs over the zone's grid, so every cell names a location.
         corners.push_back(ZoneLocation(zone, cell));
     }
-    ViewUpdate update(view);
+    const ZoneViewUpdate update(view);
     document.AppendRoute(zone, path, corners);
     view.SetSelectedPathPoint(points.Last());
     return route.empty() ? AddPointResult::Unreachable : AddPointResult::RouteAppended;

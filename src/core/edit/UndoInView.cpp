@@ -3,6 +3,9 @@
 #include "edit/MapDocument.h"
 #include "model/ZoneList.h"
 #include "view/ZoneView.h"
+#include "view/ZoneViewUpdate.h"
+
+#include <optional>
 
 namespace orvelle {
 
@@ -22,21 +25,13 @@ bool StepInView(MapDocument& document, ZoneView& view, EditDirection direction) 
     if (step->ChangesPaths()) {
         view.SetSelectedPath(nullptr);
     }
-    const bool update = step->OnlyPaths();
-    if (update) {
-        view.BeginUpdate();
-    }
     std::optional<EditTarget> target;
-    try {
-        target = document.Travel(direction);
-    } catch (...) {
-        if (update) {
-            view.EndUpdate();
+    {
+        std::optional<ZoneViewUpdate> update;
+        if (step->OnlyPaths()) {
+            update.emplace(view);
         }
-        throw;
-    }
-    if (update) {
-        view.EndUpdate();
+        target = document.Travel(direction);
     }
     SelectEditTarget(view, *target);
     return true;

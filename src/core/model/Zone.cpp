@@ -129,7 +129,7 @@ void Zone::SetName(std::string_view value) {
         return;
     }
     name_ = value;
-    onChange(*this);
+    changed(*this);
 }
 
 void Zone::SetId(int32_t value) {
@@ -137,15 +137,15 @@ void Zone::SetId(int32_t value) {
         return;
     }
     id_ = value;
-    onChange(*this);
+    changed(*this);
 }
 
 void Zone::LocationChanged(Location& location) {
-    onLocationChange(location);
+    locationChanged(location);
 }
 
 void Zone::PathsChanged(AutopilotPathList& sender) {
-    onPathsChange(sender);
+    pathsChanged(sender);
 }
 
 } // namespace orvelle

@@ -4,6 +4,7 @@
 #include "model/Event.h"
 #include "model/Location.h"
 #include "model/LocationGrid.h"
+#include "model/Notifier.h"
 #include "model/PortalWayList.h"
 
 #include <cstdint>
@@ -31,11 +32,11 @@ public:
     static constexpr int kLocationCount = LocationGrid::kCount;
 
     // A location of this zone changed (the location is passed).
-    Event<Location&> onLocationChange;
+    Notifier<Location&> locationChanged;
     // Raised by SetName and SetId.
-    Event<Zone&> onChange;
+    Notifier<Zone&> changed;
     // The path list or the points of a path changed (the path list is passed).
-    Event<AutopilotPathList&> onPathsChange;
+    Notifier<AutopilotPathList&> pathsChanged;
 
     // The zone is not added to the map's zone list here; the map may be none.
     explicit Zone(Map* map);

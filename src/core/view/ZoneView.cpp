@@ -36,10 +36,6 @@ ZoneView::ZoneView(const IniFile& file) {
     }
 }
 
-ZoneView::~ZoneView() {
-    DetachZone();
-}
-
 void ZoneView::SaveSettings(IniFile& file) const {
     file.WriteFloat(kSection, "scale", scale_);
     file.WriteFloat(kSection, "center-x", centerX_);
@@ -59,15 +55,14 @@ void ZoneView::SetSwitch(bool& field, bool value) {
 }
 
 void ZoneView::AttachZone() {
-    zone_->onLocationChange = Event<Location&>::Bind<&ZoneView::ZoneLocationChanged>(this);
-    zone_->onPathsChange = Event<AutopilotPathList&>::Bind<&ZoneView::ZonePathsChanged>(this);
+    zoneConnections_ += zone_->locationChanged.Connect(
+        [this](Location& location) { ZoneLocationChanged(location); });
+    zoneConnections_ += zone_->pathsChanged.Connect(
+        [this](AutopilotPathList& sender) { ZonePathsChanged(sender); });
 }
 
 void ZoneView::DetachZone() {
-    if (zone_ != nullptr) {
-        zone_->onLocationChange.Reset();
-        zone_->onPathsChange.Reset();
-    }
+    zoneConnections_.DisconnectAll();
 }
 
 void ZoneView::SetZone(Zone* zone) {
@@ -153,7 +148,6 @@ void ZoneView::SetHoverTracking(bool value) {
 
 void ZoneView::BeginUpdate() {
     updating_ = true;
-    DetachZone();
 }
 
 void ZoneView::EndUpdate() {
@@ -161,7 +155,6 @@ void ZoneView::EndUpdate() {
     if (zone_ == nullptr) {
         return;
     }
-    AttachZone();
     PathsChanged(this);
     selectionChanged(*this);
 }
@@ -180,7 +173,10 @@ void ZoneView::AnnounceOwnPathChange() {
 }
 
 void ZoneView::ZonePathsChanged(AutopilotPathList& sender) {
-    PathsChanged(&sender);
+    // EndUpdate announces one path change for the whole update.
+    if (!updating_) {
+        PathsChanged(&sender);
+    }
 }
 
 void ZoneView::PathsChanged(PathsSender sender) {

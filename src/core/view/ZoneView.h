@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ConnectionList.h"
 #include "model/Notifier.h"
 
 #include <variant>
@@ -8,8 +9,8 @@
 // selected path and point, scale, centre and the layer switches. Every object it points to is
 // borrowed. Each change is announced to every listener in the order they connected, so whatever
 // draws the view connects before whatever shows its state in controls. While a zone is current
-// (and no update is under way) the view is bound to the zone's location and path events and
-// forwards them.
+// the view listens to the zone's location and path events and, unless an update is under way,
+// forwards them; other listeners of the zone keep hearing it.
 namespace orvelle {
 
 class IniFile;
@@ -49,8 +50,6 @@ public:
     explicit ZoneView(const IniFile& settings);
     ZoneView(const ZoneView&) = delete;
     ZoneView& operator=(const ZoneView&) = delete;
-    // Detaches from the current zone.
-    ~ZoneView();
 
     // Writes the "map-view" section into the settings document; the caller saves it.
     void SaveSettings(IniFile& settings) const;
@@ -99,7 +98,7 @@ public:
     void SetSimple(bool value) { SetSwitch(simple_, value); }
     void SetFogOfWar(bool value) { SetSwitch(fogOfWar_, value); }
 
-    // Binds the new zone's events (also during an update), clears the selection, the selected
+    // Listens to the new zone (also during an update), clears the selection, the selected
     // path and point, then announces zoneChanged.
     void SetZone(Zone* zone);
     void SetSelected(Location* location);
@@ -116,16 +115,15 @@ public:
     void SetHover(Location* location);
     void SetHoverTracking(bool value);
 
-    // Silence the current zone for a bulk change; EndUpdate binds it again and replays one path
-    // change and one selection change. They do not nest: the first EndUpdate ends the update.
+    // Hold back the current zone's events for a bulk change; EndUpdate replays one path change
+    // and one selection change. They do not nest: the first EndUpdate ends the update. Use
+    // ZoneViewUpdate rather than calling them in pairs.
     void BeginUpdate();
     void EndUpdate();
 
-    // Handlers of the current zone's OnLocationChange and OnPathsChange.
+private:
     void ZoneLocationChanged(Location& location);
     void ZonePathsChanged(AutopilotPathList& sender);
-
-private:
     void SetSwitch(bool& field, bool value);
     void AttachZone();
     void DetachZone();
@@ -159,6 +157,7 @@ private:
     bool minimapPortals_ = true;
     bool simple_ = false;
     bool fogOfWar_ = false;
+    ConnectionList zoneConnections_;
 };
 
 } // namespace orvelle
