@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything with warnings as errors and runs every test:
 # the whole suite under a virtual X server (GL and GUI tests need one), the Debian package's
-# check, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# check, then the whole suite again, display and program tests included, under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,10 +23,19 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output
 bash tools/check-package.sh build
 # --- end of the package check ---
 
-ORVELLE_BUILD_DIR=build-sanitize bash tools/build.sh -DCMAKE_BUILD_TYPE=Debug -DORVELLE_WERROR=ON \
-  -DORVELLE_GUI=OFF -DORVELLE_BENCH=OFF -DORVELLE_SANITIZE=ON
+# The sanitizer tree leaves out the benchmarks, generators and demo, which no test runs. At -O1 the
+# instrumented tests run several times faster than at -O0, for a little more compiling; line
+# tables (-g1) are all a report needs.
+ORVELLE_BUILD_DIR=build-sanitize bash tools/build.sh -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DORVELLE_WERROR=ON -DORVELLE_BENCH=OFF -DORVELLE_TOOLS=OFF \
+  -DORVELLE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j 2
+  ctest --test-dir build-sanitize --output-on-failure -j 2 -LE display
+# The leak checker's tracer now and then crashes in a process that runs the GL driver's threads, so
+# the tests that open a display (the program's child included) run without it.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --test-dir build-sanitize --output-on-failure -j 2 -L display
 
 if [ -x tools/fuzz.sh ] && [ "${ORVELLE_FUZZ_SECONDS:-120}" -gt 0 ]; then
   bash tools/fuzz.sh "${ORVELLE_FUZZ_SECONDS:-120}"
