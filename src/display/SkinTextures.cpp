@@ -7,8 +7,8 @@ namespace orvelle {
 
 namespace {
 
-template <size_t N> GLuint Slot(const std::array<GLuint, N>& slots, size_t index) {
-    return index < N ? slots[index] : 0;
+template <size_t N> GLuint Slot(const std::array<GLuint, N>& textures, size_t index) {
+    return index < N ? textures[index] : 0;
 }
 
 template <size_t N> void Delete(std::array<GLuint, N>& textures) {
