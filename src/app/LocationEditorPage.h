@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/LocationFlag.h"
+
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 class QButtonGroup;
@@ -84,12 +87,8 @@ private:
     QRadioButton* noRoadRadio_;
     RoadFormWidget* roadFormSquare_;
     QCheckBox* autoRoadFormCheck_;
-    QCheckBox* domeCheck_;
-    QCheckBox* questCheck_;
-    QCheckBox* tpkCheck_;
-    QCheckBox* lockedCheck_;
-    QCheckBox* uniqueCheck_;
-    QCheckBox* protectedCheck_;
+    // The check box of each flag that has one, in the order of the flag table.
+    std::array<QCheckBox*, kLocationFlagCount> flagChecks_{};
     QComboBox* signCombo_;
     QLineEdit* clanEdit_;
     QListWidget* buildingList_;

@@ -112,7 +112,7 @@ std::vector<std::filesystem::path> Skin::AllImages() const {
     for (uint8_t road = 0; road < 3; ++road) {
         add(RoadImage(road));
     }
-    add(TpkSignImage());
+    add(ClanTeleportSignImage());
     add(UniqueSignImage());
     add(FontImage());
     return images;
@@ -145,7 +145,7 @@ std::filesystem::path Skin::SignImage(uint8_t sign) const {
     return Image(sign < std::size(kFiles) ? kFiles[sign] : nullptr);
 }
 
-std::filesystem::path Skin::TpkSignImage() const {
+std::filesystem::path Skin::ClanTeleportSignImage() const {
     return Image("tpk-sign.png");
 }
 

@@ -121,12 +121,17 @@ TEST(MapFileRead, ReadsLocationAttributes) {
         {"<L X=\"5\" Y=\"5\" s=\"9\"/>", [](auto& l) { EXPECT_EQ(l.Sign(), 0); }},
         {"<L X=\"5\" Y=\"5\" k=\"1\" b=\"1\" u=\"1\" l=\"1\" q=\"1\" p=\"1\" x=\"1\" i=\"12\"/>",
          [](auto& l) {
-             EXPECT_TRUE(l.HasTpk() && l.Dome() && l.Unique() && l.Locked() && l.Quest() &&
-                         l.Protected() && l.ExportMark());
+             EXPECT_TRUE(l.Has(LocationFlag::ClanTeleport) && l.Has(LocationFlag::Dome) &&
+                         l.Has(LocationFlag::Unique) && l.Has(LocationFlag::Locked) &&
+                         l.Has(LocationFlag::Quest) && l.Has(LocationFlag::Protected) &&
+                         l.Has(LocationFlag::ExportMark));
              EXPECT_EQ(l.Updated(), 12);
          }},
         {"<L X=\"5\" Y=\"5\" k=\"2\" b=\"true\" u=\"yes\"/>",
-         [](auto& l) { EXPECT_FALSE(l.HasTpk() || l.Dome() || l.Unique()); }},
+         [](auto& l) {
+             EXPECT_FALSE(l.Has(LocationFlag::ClanTeleport) || l.Has(LocationFlag::Dome) ||
+                          l.Has(LocationFlag::Unique));
+         }},
         {"<L X=\"5\" Y=\"5\" d=\"a\\nb\\\\n\"/>",
          [](auto& l) { EXPECT_EQ(l.Notes(), "a\r\nb\\\r\n"); }},
         {"<L X=\"5\" Y=\"5\" d=\"x &lt; y &amp; z\" n=\"say &quot;hi&quot;\"/>",
@@ -145,8 +150,8 @@ TEST(MapFileRead, ReadsLocationAttributes) {
          [](auto& l) {
              EXPECT_EQ(l.Ground(), 2);
              EXPECT_EQ(l.Name(), "");
-             EXPECT_FALSE(l.Dome());
-             EXPECT_TRUE(l.HasTpk());
+             EXPECT_FALSE(l.Has(LocationFlag::Dome));
+             EXPECT_TRUE(l.Has(LocationFlag::ClanTeleport));
              EXPECT_EQ(l.RoadType(), kRoadTypeHighway);
              EXPECT_EQ(l.MonsterLevel(), 5);
              EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 3));
@@ -159,7 +164,7 @@ TEST(MapFileRead, ReadsLocationAttributes) {
          [](auto& l) {
              EXPECT_EQ(l.Ground(), 2);
              EXPECT_EQ(l.Name(), "");
-             EXPECT_FALSE(l.Dome());
+             EXPECT_FALSE(l.Has(LocationFlag::Dome));
              EXPECT_EQ(l.MonsterLevel(), 0);
              EXPECT_EQ(l.Radiation(), 0);
              EXPECT_EQ(l.Updated(), 2147483647);
@@ -216,13 +221,13 @@ void FillAtRandom(Zone& zone, std::mt19937& random, int locations) {
         }
         if (below(2) == 0) {
             const uint32_t flags = random();
-            l.SetUnique(flags & 1);
-            l.SetLocked(flags & 2);
-            l.SetDome(flags & 4);
-            l.SetQuest(flags & 8);
-            l.SetProtected(flags & 16);
-            l.SetHasTpk(flags & 32);
-            l.SetExportMark(flags & 64);
+            l.Set(LocationFlag::Unique, flags & 1);
+            l.Set(LocationFlag::Locked, flags & 2);
+            l.Set(LocationFlag::Dome, flags & 4);
+            l.Set(LocationFlag::Quest, flags & 8);
+            l.Set(LocationFlag::Protected, flags & 16);
+            l.Set(LocationFlag::ClanTeleport, flags & 32);
+            l.Set(LocationFlag::ExportMark, flags & 64);
             l.SetSign(static_cast<uint8_t>(below(9)));
         }
     }
@@ -362,7 +367,7 @@ TEST(MapFileRead, ReadsBuildingsAndPaths) {
     const BuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
     ASSERT_EQ(buildings.Count(), 2); // a B belongs to the place it names, wherever it stands
     EXPECT_EQ(buildings[0].TypeCode(), 51);
-    EXPECT_EQ(buildings[0].Kind(), BuildingKind::kTpk);
+    EXPECT_EQ(buildings[0].Kind(), BuildingKind::kClanTeleport);
     EXPECT_EQ(buildings[0].Name(), "Gate");
     EXPECT_EQ(buildings[1].Kind(), BuildingKind::kPortal);
     EXPECT_EQ(buildings[1].Name(), "\xC2\xF0\xE0\xF2\xE0");
