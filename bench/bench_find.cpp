@@ -1,6 +1,7 @@
 // Find speed: a query typed into the find panel, parsed, searched over every zone of a generated
-// 16-zone map and worded as the panel's lines, against the 100 ms a keystroke may take. Prints the
-// ratios at the end (run with --benchmark_filter=none for the ratios alone).
+// 16-zone map and worded as the panel's lines, against the 100 ms a keystroke may take; then long
+// pasted queries over the largest texts a map file may hold. Prints the ratios at the end (run
+// with --benchmark_filter=none for the ratios alone).
 #include "mapgen/MapGenerator.h"
 #include "model/MapClasses.h"
 #include "search/FindInMap.h"
@@ -33,7 +34,7 @@ const Map& GeneratedMap() {
 // What the panel does at a keystroke: the query, the hits and the text of every line kept.
 std::size_t AnswerKeystroke(const Map& map, const std::string& typed) {
     const SearchResults results =
-        FindInMap(map, SearchQuery::Parse(typed), &map.Zones()[kZonesPerMap / 2]);
+        FindInMap(map, SearchQuery::Parse(typed), &map.Zones()[map.Zones().Count() / 2]);
     std::size_t bytes = 0;
     for (const SearchHit& hit : results.hits) {
         bytes += SearchHitLine(hit).size();
@@ -129,6 +130,59 @@ void PrintRatios() {
                 worstOfAll, worstOfAll / kKeystrokeGoalMs);
 }
 
+// The largest texts the reader admits in one zone: 60 locations whose notes are just under the
+// 4 MiB one tag of a map file may hold (240 of the 256 MiB of texts a map may hold), one Latin
+// letter in both cases (a Cyrillic one takes two bytes in the file) and another letter at the
+// end. A query of the first letter ending in the other matches at every byte but the last one and
+// fails there: the worst case of a search that compares the query at each position.
+constexpr int kLongNotesLocations = 60;
+constexpr std::size_t kLongNotesBytes = (std::size_t{4} << 20) - 4096;
+
+std::unique_ptr<Map> LongNotesMap() {
+    auto map = std::make_unique<Map>();
+    Zone& zone = map->Zones()[map->Zones().Add(std::make_unique<Zone>(map.get()))];
+    std::string notes;
+    notes.reserve(kLongNotesBytes);
+    while (notes.size() + 2 < kLongNotesBytes) {
+        notes += "aA";
+    }
+    notes += 'b';
+    for (int i = 0; i < kLongNotesLocations; ++i) {
+        zone.LocationAt(i - 30, 7)->SetNotes(notes);
+    }
+    return map;
+}
+
+// "a" repeated, then "b": the query of the given length in letters.
+std::string LongQuery(std::size_t letters) {
+    return std::string(letters - 1, 'a') + 'b';
+}
+
+void PrintLongQueries() {
+    const std::unique_ptr<Map> map = LongNotesMap();
+    const double mebibytes =
+        static_cast<double>(kLongNotesLocations * kLongNotesBytes) / (1024.0 * 1024.0);
+    std::printf("\nA pasted query over %d notes of %zu bytes in one zone (%.0f MiB), each query "
+                "found at the end of every note; 3 runs each against the %.0f ms goal:\n",
+                kLongNotesLocations, kLongNotesBytes, mebibytes, kKeystrokeGoalMs);
+    for (const std::size_t letters : {std::size_t{1}, std::size_t{2001}, std::size_t{32766}}) {
+        const std::string typed = LongQuery(letters);
+        constexpr int kRuns = 3;
+        double processor = 0;
+        double worst = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            const KeystrokeTimes times = TimesOf(*map, typed);
+            processor += times.processorMs;
+            worst = std::max(worst, times.processorMs);
+        }
+        processor /= kRuns;
+        std::printf("  %5zu letters found %2zu  processor mean %8.1f ms, worst %8.1f ms, "
+                    "%6.0f MiB/s  mean/goal %.2f\n",
+                    letters, AnswerKeystroke(*map, typed), processor, worst,
+                    mebibytes / (processor / 1e3), processor / kKeystrokeGoalMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,5 +193,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintRatios();
+    PrintLongQueries();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include "app/MapFileReading.h"
 #include "app/ProgressWindow.h"
 #include "app/UserDialogs.h"
 #include "edit/MapDocument.h"
@@ -10,16 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QStringList>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 namespace orvelle {
 
 namespace {
-
-// Reader notices shown in the one box a load gives, before "and N more".
-constexpr int kNoticesShown = 10;
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;
@@ -46,16 +44,15 @@ void FileCommands::SetRecent(RecentMaps recent) {
 }
 
 bool FileCommands::Open(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (path.empty() || !std::filesystem::exists(status)) {
+    switch (MapFileReading::KindOf(path)) {
+    case MapFileReading::Kind::Missing:
         return false;
-    }
-    // Only the name is looked at: opening a FIFO would wait for a writer.
-    if (!std::filesystem::is_regular_file(status)) {
+    case MapFileReading::Kind::NotRegular:
         dialogs_.ShowError(
             QString("Карта %1 не открыта: это не обычный файл.").arg(ShownPath(path)));
         return false;
+    case MapFileReading::Kind::Regular:
+        break;
     }
     // Reading replaces the map, so unsaved edits of the current one are offered for saving first.
     if (!SaveChangesFirst() || !Read(path)) {
@@ -63,6 +60,7 @@ bool FileCommands::Open(const std::filesystem::path& path) {
     }
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
     return true;
 }
 
@@ -88,48 +86,27 @@ bool FileCommands::OpenRecovered(const std::filesystem::path& copy,
     document_.MarkUnsaved();
     mapFileName_ = mapFileName;
     emit MapFileChanged();
+    emit MapFileSynced();
     return true;
 }
 
 bool FileCommands::Read(const std::filesystem::path& path) {
-    ShowProgressMessage("Идёт загрузка...");
     // Reading frees the old zones: nothing may point into them any more.
     view_.SetZone(nullptr);
     view_.BeginUpdate();
-    QStringList notices;
-    int noticeCount = 0;
-    try {
-        document_.Load(path, [&](std::string_view message) {
-            if (++noticeCount <= kNoticesShown) {
-                notices << QString::fromUtf8(message.data(), qsizetype(message.size()));
-            }
-        });
-    } catch (const std::exception& error) {
-        view_.EndUpdate();
-        HideProgressMessage();
+    MapFileReading reading(path);
+    const std::optional<QString> failure =
+        reading.Read([&](const MapMessageHandler& onMessage) { document_.Load(path, onMessage); });
+    view_.EndUpdate();
+    if (failure) {
         view_.SetZone(nullptr);
-        dialogs_.ShowError(QString("Не удалось открыть карту %1.\n%2")
-                               .arg(ShownPath(path), QString::fromUtf8(error.what())));
+        dialogs_.ShowError(*failure);
         return false;
     }
-    view_.EndUpdate();
-    HideProgressMessage();
     Map& map = document_.EditedMap();
     view_.SetZone(map.Zones().Count() > 0 ? &map.Zones()[0] : nullptr);
     emit MapReplaced();
-    // A damaged file may hold thousands of faulty lines: one box says how many, with the first.
-    if (noticeCount > 0) {
-        QString text = noticeCount == 1
-                           ? notices.front()
-                           : QString("При чтении карты %1 получено сообщений: %2.\n\n%3")
-                                 .arg(ShownPath(path))
-                                 .arg(noticeCount)
-                                 .arg(notices.join('\n'));
-        if (noticeCount > kNoticesShown) {
-            text += QString("\n… и ещё %1.").arg(noticeCount - kNoticesShown);
-        }
-        dialogs_.ShowMessage(text);
-    }
+    reading.ShowNotices(dialogs_);
     return true;
 }
 
@@ -160,6 +137,7 @@ bool FileCommands::SaveChangesFirst() {
     document_.MarkSaved();
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
     return true;
 }
 
@@ -200,6 +178,7 @@ void FileCommands::SaveCommand() {
     document_.MarkSaved();
     mapFileName_ = path;
     Remember(path);
+    emit MapFileSynced();
 }
 
 void FileCommands::ExportCommand() {

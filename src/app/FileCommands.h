@@ -58,6 +58,9 @@ signals:
     void MapFileChanged();
     // A map was read in place of the previous one.
     void MapReplaced();
+    // The program has just read or written the map's file (MapFileName), or taken another one
+    // for it: a map was opened, saved, or recovered for that file. Whatever it holds now is known.
+    void MapFileSynced();
 
 private:
     // Opens the file, or says that it is not there.

@@ -7,13 +7,23 @@
 #include "search/SearchQuery.h"
 #include "view/ZoneView.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvelle {
+namespace {
+
+// Whether two hits are one field of one location, whatever the texts around them.
+bool SameMatch(const SearchHit& a, const SearchHit& b) {
+    return a.zone == b.zone && a.zoneIndex == b.zoneIndex && a.x == b.x && a.y == b.y &&
+           a.field == b.field;
+}
+
+} // namespace
 
 FindPanel::FindPanel(MapDocument& document, ZoneView& view, QWidget* parent)
     : QDockWidget("Поиск", parent), document_(document), view_(view) {
@@ -38,22 +48,25 @@ FindPanel::FindPanel(MapDocument& document, ZoneView& view, QWidget* parent)
     layout->addWidget(resultList_, 1);
     layout->addWidget(summaryLabel_);
     setWidget(body);
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    searchTimer_->setInterval(0);
 
-    connect(queryEdit_, &QLineEdit::textChanged, this, [this] { Search(); });
+    connect(searchTimer_, &QTimer::timeout, this, [this] { Search(); });
+    connect(queryEdit_, &QLineEdit::textChanged, this, [this] { SearchSoon(); });
     connect(queryEdit_, &QLineEdit::returnPressed, this, [this] { ShowNext(); });
     connect(resultList_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowRow(resultList_->row(item)); });
     // Edits change what matches; a new map changes everything. Only a visible panel searches.
-    connections_ += document.historyChanged.Connect([this](MapDocument&) {
+    const auto mapChanged = [this] {
         if (isVisible()) {
-            Search();
+            SearchSoon();
+        } else {
+            outdated_ = true;
         }
-    });
-    connections_ += view.zoneChanged.Connect([this](ZoneView&) {
-        if (isVisible()) {
-            Search();
-        }
-    });
+    };
+    connections_ += document.historyChanged.Connect([mapChanged](MapDocument&) { mapChanged(); });
+    connections_ += view.zoneChanged.Connect([mapChanged](ZoneView&) { mapChanged(); });
 }
 
 void FindPanel::Open() {
@@ -64,30 +77,72 @@ void FindPanel::Open() {
     queryEdit_->selectAll();
 }
 
-void FindPanel::Search() {
-    const int row = resultList_->currentRow();
-    results_ = FindInMap(document_.EditedMap(),
-                         SearchQuery::Parse(queryEdit_->text().toStdString()), view_.CurrentZone());
-    resultList_->clear();
-    for (const SearchHit& hit : results_.hits) {
-        resultList_->addItem(QString::fromStdString(SearchHitLine(hit)));
-    }
-    summaryLabel_->setText(queryEdit_->text().trimmed().isEmpty()
-                               ? QString()
-                               : QString::fromStdString(SearchResultsSummary(results_)));
-    if (row >= 0 && row < resultList_->count()) {
-        resultList_->setCurrentRow(row);
+const SearchResults& FindPanel::Results() {
+    SearchIfWaiting();
+    return results_;
+}
+
+void FindPanel::SearchSoon() {
+    searchTimer_->start();
+}
+
+void FindPanel::SearchIfWaiting() {
+    if (searchTimer_->isActive() || outdated_) {
+        Search();
     }
 }
 
+void FindPanel::Search() {
+    searchTimer_->stop();
+    outdated_ = false;
+    const QString typed = queryEdit_->text();
+    SearchResults found = FindInMap(document_.EditedMap(), SearchQuery::Parse(typed.toStdString()),
+                                    view_.CurrentZone());
+    // A new query starts at its first line. The same query searched again after an edit or a
+    // zone change (showing a result in another zone is one) keeps its current line: the same
+    // result where it is still found, else the line at the same place.
+    int row = found.hits.empty() ? -1 : 0;
+    bool shown = false;
+    const int oldRow = resultList_->currentRow();
+    if (typed == searchedText_ && oldRow >= 0 && oldRow < static_cast<int>(results_.hits.size())) {
+        const SearchHit& old = results_.hits[static_cast<std::size_t>(oldRow)];
+        const auto same = std::find_if(found.hits.begin(), found.hits.end(),
+                                       [&](const SearchHit& hit) { return SameMatch(hit, old); });
+        if (same != found.hits.end()) {
+            row = static_cast<int>(same - found.hits.begin());
+            shown = oldRow == shownRow_;
+        } else {
+            row = std::min(oldRow, static_cast<int>(found.hits.size()) - 1);
+        }
+    }
+    // An unchanged list is left alone, keeping its scroll position.
+    const bool sameLines = found.hits == results_.hits;
+    results_ = std::move(found);
+    searchedText_ = typed;
+    shownRow_ = shown ? row : -1;
+    if (!sameLines) {
+        resultList_->clear();
+        for (const SearchHit& hit : results_.hits) {
+            resultList_->addItem(QString::fromStdString(SearchHitLine(hit)));
+        }
+    }
+    summaryLabel_->setText(typed.trimmed().isEmpty()
+                               ? QString()
+                               : QString::fromStdString(SearchResultsSummary(results_)));
+    resultList_->setCurrentRow(row);
+}
+
 void FindPanel::ShowNext() {
+    SearchIfWaiting();
     const int count = resultList_->count();
     if (count > 0) {
-        ShowRow((resultList_->currentRow() + 1) % count);
+        const int row = resultList_->currentRow();
+        ShowRow(row >= 0 && row != shownRow_ ? row : (row + 1) % count);
     }
 }
 
 void FindPanel::ShowPrevious() {
+    SearchIfWaiting();
     const int count = resultList_->count();
     if (count > 0) {
         const int row = resultList_->currentRow();
@@ -99,8 +154,10 @@ void FindPanel::ShowRow(int row) {
     if (row < 0 || row >= static_cast<int>(results_.hits.size())) {
         return;
     }
+    // A copy: changing the zone below makes the panel search again, which replaces results_.
+    const SearchHit hit = results_.hits[static_cast<std::size_t>(row)];
     resultList_->setCurrentRow(row);
-    const SearchHit& hit = results_.hits[static_cast<std::size_t>(row)];
+    shownRow_ = row;
     Map& map = document_.EditedMap();
     // The zone list may have changed since the search.
     if (hit.zoneIndex < 0 || hit.zoneIndex >= map.Zones().Count() ||

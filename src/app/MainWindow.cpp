@@ -4,6 +4,7 @@
 #include "app/AutopilotPage.h"
 #include "app/Autosaver.h"
 #include "app/CoordinatesBar.h"
+#include "app/DiskChangeBar.h"
 #include "app/EditMenu.h"
 #include "app/FileCommands.h"
 #include "app/FindPanel.h"
@@ -11,6 +12,8 @@
 #include "app/KeyCommands.h"
 #include "app/LocationEditorPage.h"
 #include "app/MapMouse.h"
+#include "app/MergeCommand.h"
+#include "app/MergePanel.h"
 #include "app/ProgramIcon.h"
 #include "app/StandardUserDialogs.h"
 #include "app/SummaryPage.h"
@@ -362,6 +365,8 @@ void MainWindow::CreateParts() {
         files_->SaveCommand();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     fileMenu_->addSeparator();
+    merge_ = new MergeCommand(*document_, *view_, *dialogs_, this);
+    addItem("mergeAction", "Объединить с картой...", [this] { merge_->ChooseAndMerge(); });
     addItem("exportAction", "Выгрузка отмеченных локаций...", [this] { files_->ExportCommand(); });
     addItem("savePictureAction", "Сохранить изображение зоны...",
             [this] { SaveZonePictureCommand(*view_, *skin_, *dialogs_, this); });
@@ -385,6 +390,19 @@ void MainWindow::CreateParts() {
             [this] { findPanel_->ShowNext(); });
     connect(&editMenu_->FindPreviousItem(), &QAction::triggered, this,
             [this] { findPanel_->ShowPrevious(); });
+    mergePanel_ = new MergePanel(*document_, *view_, this);
+    addDockWidget(Qt::RightDockWidgetArea, mergePanel_);
+    mergePanel_->hide();
+    mergePanel_->onShowPath = [this] { pages_->setCurrentWidget(autopilotPage_); };
+    connect(merge_, &MergeCommand::Merged, this, [this] { mergePanel_->Open(); });
+    QAction* showMergeReport = mergePanel_->toggleViewAction();
+    showMergeReport->setObjectName("mergePanelAction");
+    showMergeReport->setText("Отчёт об объединении");
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(showMergeReport);
+    diskChangeBar_ = new DiskChangeBar(*files_, *merge_, mapSurface_->parentWidget());
+    auto* contentLayout = static_cast<QBoxLayout*>(mapSurface_->parentWidget()->layout());
+    contentLayout->insertWidget(contentLayout->indexOf(mapSurface_), diskChangeBar_);
 
     mouse_ = std::make_unique<MapMouse>(*view_, *viewport_, *mapSurface_, *minimapSurface_,
                                         *minimapMenu_);
@@ -435,7 +453,13 @@ void MainWindow::ConnectView() {
             RefreshLocationEditor();
         }
     });
-    connections_ += document_->historyChanged.Connect([this](MapDocument&) { UpdateCaption(); });
+    connections_ += document_->historyChanged.Connect([this](MapDocument&) {
+        UpdateCaption();
+        // A merge, its undo and redo add and take out zones, which nothing else tells.
+        if (zoneCombo_->count() != document_->EditedMap().Zones().Count()) {
+            RefillZoneList();
+        }
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

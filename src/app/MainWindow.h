@@ -26,6 +26,7 @@ class AboutBox;
 class Autosaver;
 class AutopilotPage;
 class CoordinatesBar;
+class DiskChangeBar;
 class EditMenu;
 class FileCommands;
 class FindPanel;
@@ -35,6 +36,8 @@ class KeyCommands;
 class LocationEditorPage;
 class MapDocument;
 class MapMouse;
+class MergeCommand;
+class MergePanel;
 class Skin;
 class SummaryPage;
 class TypingWatcher;
@@ -74,6 +77,9 @@ public:
     KeyCommands& Keys() { return *keys_; }
     EditMenu& Edits() { return *editMenu_; }
     FindPanel& Finder() { return *findPanel_; }
+    MergeCommand& Merger() { return *merge_; }
+    MergePanel& MergeReportPanel() { return *mergePanel_; }
+    DiskChangeBar& DiskChanges() { return *diskChangeBar_; }
     Autosaver& Recovery() { return *autosaver_; }
     GLSurface& MapSurface() { return *mapSurface_; }
     GLSurface& MinimapSurface() { return *minimapSurface_; }
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<ViewMenus> viewMenus_;
     std::unique_ptr<EditMenu> editMenu_;
     FileCommands* files_ = nullptr;
+    MergeCommand* merge_ = nullptr;
     KeyCommands* keys_ = nullptr;
     Autosaver* autosaver_ = nullptr;
     TypingWatcher* typing_ = nullptr;
@@ -179,6 +186,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* minimapMenu_ = nullptr;
     FindPanel* findPanel_ = nullptr;
+    MergePanel* mergePanel_ = nullptr;
+    DiskChangeBar* diskChangeBar_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
 };

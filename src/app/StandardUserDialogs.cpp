@@ -4,22 +4,56 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
+#include <iterator>
+#include <tuple>
 
 namespace orvelle {
 
 namespace {
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title,
-                                            const QString& filter, const QString& suffix,
-                                            QFileDialog::AcceptMode mode) {
-    auto dialog = std::make_unique<QFileDialog>(owner, title, QString(), filter);
-    dialog->setAcceptMode(mode);
-    dialog->setDefaultSuffix(suffix);
+// The file dialogs, one per kind in the order of FileDialogKind.
+struct FileDialogSpec {
+    FileDialogKind kind;
+    const char* objectName;
+    const char* title;
+    const char* filter;
+    const char* suffix;
+    QFileDialog::AcceptMode mode;
+};
+constexpr FileDialogSpec kFileDialogs[] = {
+    {FileDialogKind::OpenMap, "OpenDialog", "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
+     QFileDialog::AcceptOpen},
+    {FileDialogKind::SaveMap, "SaveDialog", "Сохранить карту...", "Orvelle q-files (*.qmap)",
+     "qmap", QFileDialog::AcceptSave},
+    {FileDialogKind::ExportMap, "SaveDialogExport", "Выгрузить локации...",
+     "Orvelle x-files (*.xmap)", "xmap", QFileDialog::AcceptSave},
+    {FileDialogKind::SavePicture, "SavePictureDialog", "Сохранить изображение зоны...",
+     "Изображения PNG (*.png)", "png", QFileDialog::AcceptSave},
+    {FileDialogKind::MergeMap, "MergeDialog", "Объединить с картой...", "Orvelle q-files (*.qmap)",
+     "qmap", QFileDialog::AcceptOpen},
+};
+
+// Dialog() finds a kind's dialog at its place in the table.
+constexpr bool InKindOrder() {
+    for (std::size_t i = 0; i < std::size(kFileDialogs); ++i) {
+        if (static_cast<std::size_t>(kFileDialogs[i].kind) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InKindOrder());
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileDialogSpec& spec) {
+    auto dialog = std::make_unique<QFileDialog>(owner, spec.title, QString(), spec.filter);
+    dialog->setObjectName(spec.objectName);
+    dialog->setAcceptMode(spec.mode);
+    dialog->setDefaultSuffix(spec.suffix);
     // Qt's own dialog everywhere, so the look and the default-suffix rule are the same on every
     // desktop; the replace question is off because the file commands overwrite silently.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    if (mode == QFileDialog::AcceptOpen) {
+    if (spec.mode == QFileDialog::AcceptOpen) {
         // A typed name need not exist: opening a missing file quietly does nothing.
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setSidebarUrls({});
@@ -32,37 +66,17 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& title
 
 } // namespace
 
-StandardUserDialogs::StandardUserDialogs(QWidget* owner)
-    : owner_(owner),
-      openDialog_(MakeFileDialog(owner, "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
-                                 QFileDialog::AcceptOpen)),
-      saveDialog_(MakeFileDialog(owner, "Сохранить карту...", "Orvelle q-files (*.qmap)", "qmap",
-                                 QFileDialog::AcceptSave)),
-      saveDialogExport_(MakeFileDialog(owner, "Выгрузить локации...", "Orvelle x-files (*.xmap)",
-                                       "xmap", QFileDialog::AcceptSave)),
-      savePictureDialog_(MakeFileDialog(owner, "Сохранить изображение зоны...",
-                                        "Изображения PNG (*.png)", "png",
-                                        QFileDialog::AcceptSave)) {
-    openDialog_->setObjectName("OpenDialog");
-    saveDialog_->setObjectName("SaveDialog");
-    saveDialogExport_->setObjectName("SaveDialogExport");
-    savePictureDialog_->setObjectName("SavePictureDialog");
+StandardUserDialogs::StandardUserDialogs(QWidget* owner) : owner_(owner) {
+    static_assert(std::size(kFileDialogs) == std::tuple_size_v<decltype(fileDialogs_)>);
+    for (std::size_t i = 0; i < std::size(kFileDialogs); ++i) {
+        fileDialogs_[i] = MakeFileDialog(owner, kFileDialogs[i]);
+    }
 }
 
 StandardUserDialogs::~StandardUserDialogs() = default;
 
 QFileDialog* StandardUserDialogs::Dialog(FileDialogKind kind) const {
-    switch (kind) {
-    case FileDialogKind::OpenMap:
-        return openDialog_.get();
-    case FileDialogKind::SaveMap:
-        return saveDialog_.get();
-    case FileDialogKind::ExportMap:
-        return saveDialogExport_.get();
-    case FileDialogKind::SavePicture:
-        return savePictureDialog_.get();
-    }
-    return nullptr;
+    return fileDialogs_.at(static_cast<std::size_t>(kind)).get();
 }
 
 std::optional<QString> StandardUserDialogs::ChooseFile(FileDialogKind kind,

@@ -2,6 +2,7 @@
 
 #include "app/UserDialogs.h"
 
+#include <array>
 #include <memory>
 
 class QFileDialog;
@@ -26,10 +27,8 @@ public:
 
 private:
     QWidget* owner_;
-    std::unique_ptr<QFileDialog> openDialog_;
-    std::unique_ptr<QFileDialog> saveDialog_;
-    std::unique_ptr<QFileDialog> saveDialogExport_;
-    std::unique_ptr<QFileDialog> savePictureDialog_;
+    // One per kind of file dialog, in the order of FileDialogKind.
+    std::array<std::unique_ptr<QFileDialog>, 5> fileDialogs_;
 };
 
 } // namespace orvelle

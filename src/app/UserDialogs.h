@@ -7,7 +7,7 @@ namespace orvelle {
 
 // The questions the main window asks the user: file names, whether to save, and error boxes.
 // The window owns one; tests put in their own to answer without modal dialogs.
-enum class FileDialogKind { OpenMap, SaveMap, ExportMap, SavePicture };
+enum class FileDialogKind { OpenMap, SaveMap, ExportMap, SavePicture, MergeMap };
 enum class SaveAnswer { Yes, No, Cancel };
 
 class UserDialogs {

@@ -1,4 +1,6 @@
 #include "app/AppTestSupport.h"
+#include "app/FindPanel.h"
+#include "app/MergePanel.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -29,6 +31,8 @@ class AccessibilityTest : public MainWindowTest {};
 
 TEST_F(AccessibilityTest, EveryInputControlAndMapSurfaceHasAName) {
     StartOn({"Alpha"});
+    Window().Finder().Open();
+    Window().MergeReportPanel().Open();
     const QList<QLabel*> labels = Window().findChildren<QLabel*>();
     int inputs = 0;
     for (QWidget* control : Window().findChildren<QWidget*>()) {

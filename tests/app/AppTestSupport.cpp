@@ -95,8 +95,9 @@ void MainWindowTest::Start(const QString& startMap) {
     window_->activateWindow();
     // Keys go to the focused control of the active window only.
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    // The start map is read once the window has painted.
-    QTRY_VERIFY(window_->Started());
+    // The start map is read once the window has painted. (The toolkit's QTRY_VERIFY reports to its
+    // own test runner, so it could not fail a test here.)
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Started(); }, 10000));
 }
 
 void MainWindowTest::Stop() {

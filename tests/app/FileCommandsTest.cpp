@@ -498,7 +498,8 @@ TEST_F(FileCommandsTest, ADroppedMapOpens) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window(), &drop);
-    QTRY_VERIFY(Window().Files().MapFileName() == ToPath(second));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Window().Files().MapFileName() == ToPath(second); }, 10000));
     EXPECT_EQ(Zones()->currentText(), "Gamma");
 
     QMimeData other;

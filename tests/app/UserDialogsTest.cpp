@@ -32,6 +32,7 @@ TEST(StandardUserDialogs, FileDialogsCarryTheirTitlesFiltersAndAddTheExtension) 
         {FileDialogKind::ExportMap, "Выгрузить локации...", "Orvelle x-files (*.xmap)", "xmap"},
         {FileDialogKind::SavePicture, "Сохранить изображение зоны...", "Изображения PNG (*.png)",
          "png"},
+        {FileDialogKind::MergeMap, "Объединить с картой...", "Orvelle q-files (*.qmap)", "qmap"},
     };
     for (const Case& c : cases) {
         AnswerModal<QFileDialog>([&](QFileDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include "model/Cp1251.h"
 #include "model/MapClasses.h"
+#include "search/FoldedPattern.h"
 #include "search/TextFold.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,35 @@ TEST(TextFold, FoldsAsLowerCaseWithYoAsYe) {
         {"abc", "", 0},
         {"", "a", std::string_view::npos},
         {"лаг лагерь", "лагерь", 4},
+        // A partial match that fails goes on from the longest part that can still match.
+        {"aabaabaaab", "aabaaab", 3},
+        {"ААААб", "ааб", 2},
+        {"абабабв", "абабв", 2},
+        {"абабаб", "абабв", std::string_view::npos},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindFolded(Cp(c.text), Cp(c.pattern)), c.pos) << c.text << " / " << c.pattern;
+        EXPECT_EQ(FoldedPattern(Cp(c.pattern)).Find(Cp(c.text)), c.pos)
+            << c.text << " / " << c.pattern;
+    }
+}
+
+// Texts and patterns of three letters written five ways, so that partial matches and repeats of
+// every kind occur, against std::string::find over the folded text.
+TEST(TextFold, FindsWhereAPlainSearchOfTheFoldedTextFinds) {
+    const std::string letters[] = {Cp("а"), Cp("А"), Cp("б"), Cp("ё"), Cp("Е")};
+    std::mt19937 random(20240917);
+    const auto word = [&](unsigned maxLength) {
+        std::string text;
+        for (unsigned n = random() % (maxLength + 1); n > 0; --n) {
+            text += letters[random() % std::size(letters)];
+        }
+        return text;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const std::string text = word(40);
+        const std::string pattern = FoldCp1251(word(8));
+        EXPECT_EQ(FoldedPattern(pattern).Find(text), FoldCp1251(text).find(pattern))
+            << Cp1251ToUtf8(text) << " / " << Cp1251ToUtf8(pattern);
     }
 }
 
@@ -185,6 +212,20 @@ TEST(FindInMap, CutsLongTextsAroundTheMatch) {
     EXPECT_EQ(hit.field, SearchField::Notes);
     EXPECT_EQ(hit.excerpt, "…Дальше брод через Ёлкину реку, а потом ещё много слов до самого…");
     EXPECT_EQ(hit.excerpt.substr(hit.matchOffset, hit.matchLength), "Ёлкину");
+
+    // A match, a name and a zone's name of thousands of bytes show their starts.
+    f.north->SetName(std::string(5000, 'Z'));
+    Location& far = *f.north->LocationAt(100, 100);
+    far.SetName(std::string(5000, 'N'));
+    far.SetNotes("x " + std::string(5000, 'a') + "b");
+    const SearchResults cut =
+        FindInMap(f.map, SearchQuery::Parse(std::string(3000, 'a') + "b"), nullptr);
+    ASSERT_EQ(cut.hits.size(), 1u);
+    EXPECT_EQ(cut.hits[0].zoneLabel, std::string(72, 'Z') + "…");
+    EXPECT_EQ(cut.hits[0].locationName, std::string(72, 'N') + "…");
+    EXPECT_EQ(cut.hits[0].excerpt, "…" + std::string(24 + 72, 'a') + "…");
+    EXPECT_EQ(cut.hits[0].excerpt.substr(cut.hits[0].matchOffset, cut.hits[0].matchLength),
+              std::string(72, 'a'));
 }
 
 TEST(FindInMap, KeepsTheFirstHitsUpToTheLimitAndCountsThemAll) {

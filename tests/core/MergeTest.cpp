@@ -349,6 +349,7 @@ TEST_F(MergeTest, PathsJoinByNameAndWaysBySourceAndTarget) {
     EXPECT_EQ(report.Totals().pathsAdded, 1);
     EXPECT_EQ(report.Totals().waysAdded, 1);
     EXPECT_EQ(report.Totals().pathsLeftOut, 2);
+    EXPECT_EQ(report.Entries()[0].pathName, "Patrol");
 }
 
 // One step named after the file, marking the map modified; undo brings back the saved bytes and
@@ -369,6 +370,7 @@ TEST(MergeDocument, AMergeIsOneStepThatUndoTakesBackToTheByte) {
 
     const MergeReport& report = document.Merge(their, "их карта.qmap");
     EXPECT_EQ(document.UndoLabel(), "объединение с их карта.qmap");
+    EXPECT_EQ(report.Source(), "их карта.qmap");
     EXPECT_TRUE(document.Modified());
     EXPECT_EQ(document.History().Count(), 1u);
     EXPECT_GT(document.History().Bytes(), 64u * 1024);

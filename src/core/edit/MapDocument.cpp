@@ -327,6 +327,7 @@ const MergeReport& MapDocument::Merge(const Map& theirs, std::string_view source
             changes.AddWay(*merge.zone, std::move(way));
         }
     }
+    plan.report->SetSource(std::string(source));
     changes.SetMergedReport(plan.report);
     report_ = plan.report;
     if (step.ChangesNothing()) {

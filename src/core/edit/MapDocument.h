@@ -139,10 +139,10 @@ public:
     // --- Merging another map ---
 
     // Merges their map (read elsewhere; it is not changed) into this one by the merge rules
-    // (merge/MergeRules.h) as one step labelled "объединение с <source>", and returns the report,
-    // which the document keeps as LastMerge(). A merge that changes nothing records no step.
-    // The step holds everything it changed, the zones it added whole, and the report; it counts
-    // against the history's bound.
+    // (merge/MergeRules.h) as one step labelled "объединение с <source>", and returns the report
+    // (naming the source), which the document keeps as LastMerge(). A merge that changes nothing
+    // records no step. The step holds everything it changed, the zones it added whole, and the
+    // report; it counts against the history's bound.
     const MergeReport& Merge(const Map& theirs, std::string_view source);
     // The report of the last merge; none before one and after Load or ResetHistory, which free
     // it (re-read it on historyChanged). Its entries name my zones and places; InEffect() is false

@@ -186,6 +186,10 @@ bool ZoneChanges::ChangesNothing() const noexcept {
 }
 
 void ZoneChanges::Apply(EditDirection direction) const {
+    // A step of the whole map (a merge) has no zone of its own and nothing recorded here.
+    if (zone_ == nullptr) {
+        return;
+    }
     const Zone& zone = *zone_;
     if (direction == EditDirection::Redo) {
         for (const FieldChange& change : fields_) {

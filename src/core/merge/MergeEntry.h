@@ -30,6 +30,8 @@ struct MergeEntry {
     // Windows-1251, as in the map.
     std::string zoneName;
     std::string locationName;
+    // For a path left out: its name (Windows-1251), which a path of mine in the zone has.
+    std::string pathName;
     // UTF-8: "конфликт: купол, здания", "заметки различаются", "маршрут «Патруль» не добавлен:
     // другие точки".
     std::string what;

@@ -225,6 +225,7 @@ private:
                                             : merge.zone->LocationAt(path.Points()[0].Place().X(),
                                                                      path.Points()[0].Place().Y());
                 MergeEntry entry = EntryAt(rule, *merge.zone, start);
+                entry.pathName = path.Name();
                 entry.what = "маршрут «" + Cp1251ToUtf8(path.Name()) + "» " + entry.what;
                 plan_.report->Add(std::move(entry));
             }

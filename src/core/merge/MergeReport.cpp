@@ -45,10 +45,11 @@ std::string MergeReport::Summary() const {
 }
 
 std::size_t MergeReport::Bytes() const noexcept {
-    std::size_t bytes = sizeof(MergeReport) + entries_.capacity() * sizeof(MergeEntry);
+    std::size_t bytes =
+        sizeof(MergeReport) + entries_.capacity() * sizeof(MergeEntry) + HeapBytesOf(source_);
     for (const MergeEntry& entry : entries_) {
-        bytes +=
-            HeapBytesOf(entry.zoneName) + HeapBytesOf(entry.locationName) + HeapBytesOf(entry.what);
+        bytes += HeapBytesOf(entry.zoneName) + HeapBytesOf(entry.locationName) +
+                 HeapBytesOf(entry.what) + HeapBytesOf(entry.pathName);
         if (entry.theirs) {
             bytes += sizeof(ObservedData) + entry.theirs->HeapBytes();
         }

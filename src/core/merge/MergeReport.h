@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a merge of their map into mine did: how many locations, zones, paths and ways it took,
@@ -32,6 +33,10 @@ public:
     // How many conflicts wait for the user's choice.
     std::size_t OpenConflicts() const noexcept;
 
+    // Their map's name as the merge step names it (UTF-8, a file name in the program).
+    const std::string& Source() const noexcept { return source_; }
+    void SetSource(std::string source) { source_ = std::move(source); }
+
     // False while the merge is undone: its conflicts cannot be settled then.
     bool InEffect() const noexcept { return inEffect_; }
     void SetInEffect(bool value) noexcept { inEffect_ = value; }
@@ -45,6 +50,7 @@ public:
 private:
     Counts counts_;
     std::vector<MergeEntry> entries_;
+    std::string source_;
     bool inEffect_ = true;
 };
 

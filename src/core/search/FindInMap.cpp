@@ -3,7 +3,7 @@
 #include "model/Cp1251.h"
 #include "model/Map.h"
 #include "model/Vocabulary.h"
-#include "search/TextFold.h"
+#include "search/FoldedPattern.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,9 @@
 namespace orvelle {
 namespace {
 
-// Bytes of text kept before a match in an excerpt, and the excerpt's usual length.
+// Bytes of text kept before a match in an excerpt, and the excerpt's usual length. A line shows at
+// most kExcerptLength bytes of a match, a name or a zone's name too: a file may hold texts of
+// megabytes, and a list of such lines takes seconds to draw.
 constexpr std::size_t kExcerptBefore = 24;
 constexpr std::size_t kExcerptLength = 72;
 constexpr std::string_view kBlanks = " \t\r\n";
@@ -36,8 +38,16 @@ std::string OneLineUtf8(std::string_view text) {
     return Cp1251ToUtf8(line);
 }
 
+// The text in UTF-8 on one line, cut after kExcerptLength bytes.
+std::string ShortLineUtf8(std::string_view text) {
+    if (text.size() <= kExcerptLength) {
+        return OneLineUtf8(text);
+    }
+    return OneLineUtf8(text.substr(0, kExcerptLength)) + "…";
+}
+
 std::string ZoneLabel(const Zone& zone, int index) {
-    return zone.Name().empty() ? "Зона " + std::to_string(index + 1) : Cp1251ToUtf8(zone.Name());
+    return zone.Name().empty() ? "Зона " + std::to_string(index + 1) : ShortLineUtf8(zone.Name());
 }
 
 // Collects the hits of one search; everything that allocates runs only for a hit kept.
@@ -70,12 +80,16 @@ public:
         hit.y = static_cast<int16_t>(location.Y());
         hit.field = field;
         hit.zoneLabel = zoneLabel_;
-        hit.locationName = Cp1251ToUtf8(location.Name());
+        hit.locationName = ShortLineUtf8(location.Name());
         if (field == SearchField::Coordinates) {
             return;
         }
+        // A match longer than the window shows its start only.
+        const bool matchCut = length > kExcerptLength;
         std::size_t start = pos > kExcerptBefore ? pos - kExcerptBefore : 0;
-        std::size_t end = std::min(text.size(), std::max(pos + length, start + kExcerptLength));
+        std::size_t end =
+            matchCut ? pos + kExcerptLength
+                     : std::min(text.size(), std::max(pos + length, start + kExcerptLength));
         // A cut falls between words where the window holds a blank to cut at.
         if (start > 0) {
             const std::string_view head = text.substr(start, pos - start);
@@ -84,7 +98,7 @@ public:
                 start += word == kNone ? head.size() : word;
             }
         }
-        if (end < text.size()) {
+        if (!matchCut && end < text.size()) {
             // The tail up to and with the byte after the window.
             const std::string_view tail = text.substr(pos + length, end - pos - length + 1);
             if (const std::size_t blank = tail.find_last_of(kBlanks); blank != kNone) {
@@ -93,7 +107,7 @@ public:
             }
         }
         const std::string before = OneLineUtf8(text.substr(start, pos - start));
-        const std::string match = OneLineUtf8(text.substr(pos, length));
+        const std::string match = OneLineUtf8(text.substr(pos, matchCut ? kExcerptLength : length));
         if (start > 0) {
             hit.excerpt = "…";
         }
@@ -101,7 +115,9 @@ public:
         hit.matchOffset = hit.excerpt.size();
         hit.matchLength = match.size();
         hit.excerpt += match;
-        hit.excerpt += OneLineUtf8(text.substr(pos + length, end - pos - length));
+        if (!matchCut) {
+            hit.excerpt += OneLineUtf8(text.substr(pos + length, end - pos - length));
+        }
         if (end < text.size()) {
             hit.excerpt += "…";
         }
@@ -116,18 +132,17 @@ private:
 };
 
 // Whether each building kind's display name holds the pattern, by the kind's byte.
-std::array<bool, 256> MatchingKinds(std::string_view pattern) {
+std::array<bool, 256> MatchingKinds(const FoldedPattern& pattern) {
     std::array<bool, 256> matching{};
     for (int kind = -128; kind < 128; ++kind) {
-        matching[static_cast<uint8_t>(kind)] =
-            FindFolded(KindName(kind), pattern) != std::string_view::npos;
+        matching[static_cast<uint8_t>(kind)] = pattern.Find(KindName(kind)) != kNone;
     }
     return matching;
 }
 
-void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
+void FindText(const Map& map, const FoldedPattern& pattern, HitCollector& hits) {
     const std::array<bool, 256> kindMatches = MatchingKinds(pattern);
-    const std::size_t m = pattern.size();
+    const std::size_t m = pattern.Size();
     int zoneIndex = 0;
     for (const Zone& zone : map.Zones()) {
         hits.StartZone(zone, zoneIndex++);
@@ -137,8 +152,7 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
                 continue;
             }
             const auto findIn = [&](SearchField field, std::string_view text) {
-                if (const std::size_t pos = FindFolded(text, pattern);
-                    pos != std::string_view::npos) {
+                if (const std::size_t pos = pattern.Find(text); pos != kNone) {
                     hits.Add(location, field, text, pos, m);
                 }
             };
@@ -150,8 +164,7 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
                 continue;
             }
             for (const Building& building : buildings) {
-                if (const std::size_t pos = FindFolded(building.Name(), pattern);
-                    pos != std::string_view::npos) {
+                if (const std::size_t pos = pattern.Find(building.Name()); pos != kNone) {
                     hits.Add(location, SearchField::BuildingName, building.Name(), pos, m);
                     break;
                 }
@@ -159,8 +172,8 @@ void FindText(const Map& map, std::string_view pattern, HitCollector& hits) {
             for (const Building& building : buildings) {
                 if (kindMatches[static_cast<uint8_t>(building.Kind())]) {
                     const std::string_view kindName = KindName(building.Kind());
-                    hits.Add(location, SearchField::BuildingKind, kindName,
-                             FindFolded(kindName, pattern), m);
+                    hits.Add(location, SearchField::BuildingKind, kindName, pattern.Find(kindName),
+                             m);
                     break;
                 }
             }
@@ -176,7 +189,7 @@ SearchResults FindInMap(const Map& map, const SearchQuery& query, const Zone* cu
     HitCollector hits(results, limit);
     // An empty text would occur in every text; Parse never makes one, a query built by hand may.
     if (query.kind == SearchQuery::Kind::Text && !query.folded.empty()) {
-        FindText(map, query.folded, hits);
+        FindText(map, FoldedPattern(query.folded), hits);
     } else if (query.kind == SearchQuery::Kind::Coordinates && currentZone != nullptr) {
         const int index = map.Zones().IndexOf(currentZone);
         if (index >= 0) {

@@ -34,11 +34,14 @@ struct SearchHit {
     // The location's name; may be empty.
     std::string locationName;
     // The matched text on one line: line breaks and tabs become blanks, and a long text is cut to
-    // a window around the match, "…" marking each cut. Empty for Coordinates.
+    // a window around the match, "…" marking each cut; a match longer than the window shows its
+    // start. The names above are cut after as many bytes. Empty for Coordinates.
     std::string excerpt;
     // The match within the excerpt, in bytes.
     std::size_t matchOffset = 0;
     std::size_t matchLength = 0;
+
+    bool operator==(const SearchHit&) const = default;
 };
 
 // The Russian text of the hit's line:

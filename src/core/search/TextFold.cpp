@@ -43,31 +43,4 @@ std::string FoldCp1251(std::string_view text) {
     return folded;
 }
 
-std::size_t FindFolded(std::string_view text, std::string_view foldedPattern) noexcept {
-    const std::size_t m = foldedPattern.size();
-    if (m == 0) {
-        return 0;
-    }
-    if (text.size() < m) {
-        return std::string_view::npos;
-    }
-    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(foldedPattern.data());
-    const unsigned char first = p[0];
-    const std::size_t last = text.size() - m;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (kCp1251Fold[t[i]] != first) {
-            continue;
-        }
-        std::size_t j = 1;
-        while (j < m && kCp1251Fold[t[i + j]] == p[j]) {
-            ++j;
-        }
-        if (j == m) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 } // namespace orvelle
