@@ -27,13 +27,13 @@ QSurfaceFormat MapSurfaceFormat() {
 void CheckPixelFormat(const QOpenGLWidget& surface) {
     const QOpenGLContext* context = surface.context();
     if (context == nullptr || !context->isValid()) {
-        ShowMessage("ChoosePixelFormat failed!");
+        ShowMessage(kNoContextMessage);
         return;
     }
     const QSurfaceFormat format = context->format();
     if (format.redBufferSize() < 8 || format.greenBufferSize() < 8 || format.blueBufferSize() < 8 ||
         format.depthBufferSize() < 16) {
-        ShowMessage("SetPixelFormat failed!");
+        ShowMessage(kPoorContextMessage);
     }
 }
 

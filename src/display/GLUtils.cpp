@@ -27,7 +27,7 @@ uint32_t ColorToRGB(const Color& color) {
     const auto byte = [](float channel) -> uint32_t {
         const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
         if (!(scaled >= 0 && scaled <= 255)) {
-            throw std::out_of_range("Range check error");
+            throw std::out_of_range(kRangeCheckMessage);
         }
         return static_cast<uint32_t>(scaled);
     };

@@ -47,7 +47,7 @@ void RawBitmap::SetPixel(int x, int y, const Color& color) {
 
 void RawBitmap::SetPixel(int x, int y, float red, float green, float blue, float alpha) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-        ShowMessage("Wrong AX, AY: " + std::to_string(x) + " " + std::to_string(y));
+        ShowMessage(kOutsideMessage + std::to_string(x) + " " + std::to_string(y));
         return;
     }
     uint8_t* p =

@@ -396,7 +396,7 @@ TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
     ASSERT_EQ(script_.messages.size(), 1);
     EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30"))
         << script_.messages[0].toStdString();
-    EXPECT_TRUE(script_.messages[0].contains("Fuck!"));
+    EXPECT_TRUE(script_.messages[0].contains(QString::fromStdString(UnknownZoneWayMessage(1, 99))));
     EXPECT_TRUE(script_.messages[0].endsWith("… и ещё 20."));
 }
 

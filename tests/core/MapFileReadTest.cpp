@@ -397,7 +397,10 @@ TEST(MapFileRead, ReadsPortalWays) {
               "<PRT sz=\"8\" TX=\"-180\" TY=\"180\" dz=\"7\" cost=\"1,5\"/>" // X, Y default to 0
               "</MAP>");
     const Map& map = parsed->map;
-    EXPECT_EQ(parsed->messages, (std::vector<std::string>{"Fuck!", "Fuck!"}));
+    // The fixed text first, then the zones the way names.
+    EXPECT_EQ(parsed->messages, (std::vector<std::string>{std::string(kUnknownZoneWayMessage) +
+                                                              " (портал из зоны 8 в зону 9)",
+                                                          UnknownZoneWayMessage(6, 7)}));
     ASSERT_EQ(map.Zones()[0].PortalWays().Count(), 1);
     const PortalWay& way = map.Zones()[0].PortalWays()[0];
     EXPECT_EQ(way.Source(), map.Zones()[0].LocationAt(3, -2));
@@ -485,7 +488,7 @@ TEST(MapFileRead, ReadsPartsAcrossWindows) {
     EXPECT_EQ(At(map, 2, 2).Name(), longName);
     EXPECT_EQ(At(map, 3, 180).Updated(), 82 * 361 + 360); // the last i with Y 180
     EXPECT_EQ(At(map, 5, 5).Ground(), 5);
-    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+    EXPECT_EQ(messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)});
 }
 
 TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
@@ -497,7 +500,7 @@ TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
     std::vector<std::string> messages;
     const auto collect = [&messages](std::string_view message) { messages.emplace_back(message); };
     EXPECT_THROW(LoadMapFile(dir / "map.qmap", map, collect), MapFileError);
-    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+    EXPECT_EQ(messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)});
 
     // A damaged stream fails before any of its text counts.
     messages.clear();
@@ -757,7 +760,8 @@ TEST(MapFileRead, EveryPipeShapeReadsTheSame) {
             Map parsed;
             ParseMapText(mixed, parsed);
             EXPECT_EQ(expected.text, MapText(parsed)) << file.name;
-            EXPECT_EQ(expected.messages, std::vector<std::string>{"Fuck!"}) << file.name;
+            EXPECT_EQ(expected.messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)})
+                << file.name;
         }
         for (const TextPipeShape& shape : PipeShapes()) {
             EXPECT_TRUE(LoadWith(path, shape) == expected) << file.name << ", " << ShapeName(shape);

@@ -99,9 +99,10 @@ TEST(RawBitmap, TruncatesChannelsAndRefusesPixelsOutside) {
         bitmap.SetPixel(o.x, o.y, 1, 1, 1, 1);
     }
     EXPECT_EQ(std::vector<uint8_t>(bitmap.Pixels(), bitmap.Pixels() + 4 * 3 * 4), before);
+    const std::string outsideMessage = RawBitmap::kOutsideMessage;
     EXPECT_EQ(recorder.messages,
-              (std::vector<std::string>{"Wrong AX, AY: 4 0", "Wrong AX, AY: -1 0",
-                                        "Wrong AX, AY: 0 3", "Wrong AX, AY: 0 -1"}));
+              (std::vector<std::string>{outsideMessage + "4 0", outsideMessage + "-1 0",
+                                        outsideMessage + "0 3", outsideMessage + "0 -1"}));
 }
 
 TEST(RawBitmap, FillsOnlyItsUsedPixels) {
@@ -118,7 +119,7 @@ TEST(PixelFormat, ReportsASurfaceWithoutContext) {
     MessageRecorder recorder;
     GLSurface never;
     CheckPixelFormat(never);
-    EXPECT_EQ(recorder.messages, (std::vector<std::string>{"ChoosePixelFormat failed!"}));
+    EXPECT_EQ(recorder.messages, (std::vector<std::string>{kNoContextMessage}));
 }
 
 TEST(PixelFormat, AcceptsTheSurfacesOfThisSystem) {

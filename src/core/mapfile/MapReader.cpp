@@ -796,10 +796,12 @@ private:
 
     void ReadPortalWay() {
         CountElement(); // a way to nowhere costs a message
-        Zone* target = FindZoneById(IntegerOf("dz", -1));
-        Zone* source = FindZoneById(IntegerOf("sz", -1));
+        const int32_t targetId = IntegerOf("dz", -1);
+        const int32_t sourceId = IntegerOf("sz", -1);
+        Zone* target = FindZoneById(targetId);
+        Zone* source = FindZoneById(sourceId);
         if (target == nullptr || source == nullptr) {
-            messages_.emplace_back("Fuck!");
+            messages_.push_back(UnknownZoneWayMessage(sourceId, targetId));
             return;
         }
         auto way = std::make_unique<PortalWay>(*source);
@@ -949,6 +951,11 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShap
 }
 
 } // namespace
+
+std::string UnknownZoneWayMessage(int sourceZone, int targetZone) {
+    return std::string(kUnknownZoneWayMessage) + " (портал из зоны " + std::to_string(sourceZone) +
+           " в зону " + std::to_string(targetZone) + ")";
+}
 
 TextBuffer ReadMapText(const std::filesystem::path& fileName) {
     try {
