@@ -21,7 +21,7 @@ public:
     AutopilotPage(MapDocument& document, ZoneView& view, QWidget* parent = nullptr);
     ~AutopilotPage() override;
 
-    // Brings both lists in line with the view. MainWindow calls it from the view's OnPathChange and
+    // Brings both lists in line with the view. MainWindow calls it from the view's pathsChanged and
     // at the end of RefillZoneList.
     void RefreshAutopilotLists();
     // The user switched the editor pages (not a switch made from code): entering this page turns

@@ -17,8 +17,8 @@ QSurfaceFormat MapSurfaceFormat() {
     format.setRedBufferSize(8);
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
-    // No destination alpha, as with 32 colour bits on the original surfaces: blended tints would
-    // otherwise leave a translucent frame behind for the window to compose.
+    // No destination alpha: blended tints would otherwise leave a translucent frame behind for
+    // the window to compose.
     format.setAlphaBufferSize(0);
     format.setDepthBufferSize(16);
     return format;

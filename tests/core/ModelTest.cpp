@@ -89,7 +89,7 @@ TEST(Location, NewLocationHoldsTheDefaults) {
     EXPECT_EQ(l.Buildings().MaxKind(), -2);
 }
 
-// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// Every setter: a new value is stored and raises exactly one onChange; the same value again
 // raises nothing.
 TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
     struct Case {
@@ -324,7 +324,7 @@ TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     EXPECT_EQ(m.zone->Id(), -7);
 }
 
-// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// Every setter: a new value is stored and raises exactly one onChange; the same value again
 // raises nothing. No change of a way reaches its zone, which reports what changes the map.
 TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
     {

@@ -37,7 +37,7 @@ public:
     // Appends "X,Y" and CR LF per point to the text (the clipboard form).
     void PointsText(std::string& text) const;
 
-    // Raises OnChange when the name differs.
+    // Raises onChange when the name differs.
     void SetName(std::string_view name);
 
     // The point list's change handler.

@@ -21,7 +21,7 @@ namespace orvelle {
 class Zone;
 class Location;
 
-// The location's OnChange slot. It behaves as an Event<Location&> slot (assign a listener, an
+// The type of Location::onChange. It behaves as an Event<Location&> slot (assign a listener, an
 // empty slot or nullptr; fire; test) but takes one byte: the zone's own handler, which every
 // location is bound to while the zone lives, is implied, and any other listener is kept by the
 // zone on the side.
@@ -121,7 +121,7 @@ public:
     static constexpr LocationFields DefaultFields() noexcept {
         return {-1, 0, 0, 0, 0, 0, 0, 0, LocationFields::kAutoRoadForm};
     }
-    // Stores every plain field as given and recomputes no road form, then raises OnChange when
+    // Stores every plain field as given and recomputes no road form, then raises onChange when
     // any of them changed: undo puts back exactly what a step changed, the road forms that a
     // change wrote into the neighbours included.
     void RestoreFields(const LocationFields& fields);

@@ -121,7 +121,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    // Handlers of the current zone's OnLocationChange and OnPathsChange.
+    // Handlers of the current zone's onLocationChange and onPathsChange.
     void ZoneLocationChanged(Location& location);
     void ZonePathsChanged(AutopilotPathList& sender);
 
