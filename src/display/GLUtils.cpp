@@ -11,14 +11,6 @@
 
 namespace orvelle {
 
-Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
-    return Color::FromBytes(red, green, blue, 255);
-}
-
-Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
-    return Color::FromBytes(red, green, blue, alpha);
-}
-
 void SetGLColor(const Color& color) {
     glColor4f(color.red, color.green, color.blue, color.alpha);
 }

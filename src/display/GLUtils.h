@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 
 #include <GL/gl.h>
 #include <cstdint>
@@ -12,10 +12,6 @@
 // current when they were made.
 namespace orvelle {
 
-// A colour from red, green, blue bytes, opaque.
-Color MakeColor(uint8_t red, uint8_t green, uint8_t blue);
-// A colour from alpha, red, green, blue bytes (in that order).
-Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
 void SetGLColor(const Color& color);
 // The message of a channel outside 0..1, word for word as the colour conversion has always said it.
 inline constexpr const char* kRangeCheckMessage = "Range check error";

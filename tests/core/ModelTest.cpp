@@ -558,7 +558,7 @@ TEST(AutopilotPath, StepsDurationAndText) {
         path.PointsText(text);
         EXPECT_EQ(text, "head:" + c.text);
         EXPECT_EQ(path.Name(), "p");
-        EXPECT_EQ(path.Color(), (PathColor{1, 0, 0, 1}));
+        EXPECT_EQ(path.Color(), (Color{1, 0, 0, 1}));
     }
 }
 

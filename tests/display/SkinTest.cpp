@@ -110,7 +110,7 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
     EXPECT_FLOAT_EQ(skin.gridLineWidth, 1); // a comma does not parse
     EXPECT_EQ(skin.skinDir, "other skin");
 
-    skin.minimapPortalColor = MakeColor(1, 2, 3);
+    skin.minimapPortalColor = Color::FromBytes(1, 2, 3);
     IniFile settings(ini);
     skin.SaveSettings(settings);
     settings.Save();
