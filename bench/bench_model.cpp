@@ -265,7 +265,7 @@ void BM_HistoryBytesPerOneLocationStep(benchmark::State& state) {
         const long long before = liveBytes.load();
         for (int i = 0; i < kSteps; ++i) {
             Location& location = zone.Locations()[static_cast<std::size_t>(i)];
-            document.SetDome(location, true);
+            document.SetFlag(location, LocationFlag::Dome, true);
         }
         counted = static_cast<double>(liveBytes.load() - before) / kSteps;
         estimated = static_cast<double>(document.History().Bytes()) / kSteps;

@@ -124,10 +124,10 @@ std::unique_ptr<Zone> RealisticZone(uint32_t seed) {
         blob(uniform(3, 12), [&](Location& c) { c.SetRadiation(level); });
     }
     for (int32_t i = 0; i < 20; ++i) {
-        blob(uniform(1, 2), [](Location& c) { c.SetDome(true); });
+        blob(uniform(1, 2), [](Location& c) { c.Set(LocationFlag::Dome, true); });
     }
     for (int32_t i = 0; i < 10; ++i) {
-        at(uniform(0, kMax), uniform(0, kMax))->SetHasTpk(true);
+        at(uniform(0, kMax), uniform(0, kMax))->Set(LocationFlag::ClanTeleport, true);
     }
 
     return zone;

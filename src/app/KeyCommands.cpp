@@ -25,29 +25,19 @@ namespace orvelle {
 
 namespace {
 
-// The keys that change the selected location, each one step of the document.
-struct LocationKey {
+// The keys that change the selected location's road, each one step of the document. The flags'
+// keys are in their own table.
+struct RoadKey {
     int key;
-    void (*apply)(MapDocument& document, Location& location);
+    uint8_t roadType;
 };
 
-constexpr LocationKey kLocationKeys[] = {
-    {Qt::Key_B, [](MapDocument& d, Location& l) { d.SetHasTpk(l, !l.HasTpk()); }},
-    {Qt::Key_C, [](MapDocument& d, Location& l) { d.SetDome(l, !l.Dome()); }},
-    {Qt::Key_G, [](MapDocument& d, Location& l) { d.SetProtected(l, !l.Protected()); }},
-    {Qt::Key_H,
-     [](MapDocument& d, Location& l) {
-         d.SetRoadType(l, l.RoadType() == kRoadTypeHighway ? kRoadTypeNone : kRoadTypeHighway);
-     }},
-    {Qt::Key_I, [](MapDocument& d, Location& l) { d.SetLocked(l, !l.Locked()); }},
-    {Qt::Key_Q, [](MapDocument& d, Location& l) { d.SetQuest(l, !l.Quest()); }},
-    {Qt::Key_R,
-     [](MapDocument& d, Location& l) {
-         d.SetRoadType(l, l.RoadType() == kRoadTypePath ? kRoadTypeNone : kRoadTypePath);
-     }},
-    {Qt::Key_U, [](MapDocument& d, Location& l) { d.SetUnique(l, !l.Unique()); }},
-    {Qt::Key_X, [](MapDocument& d, Location& l) { d.SetExportMark(l, !l.ExportMark()); }},
+constexpr RoadKey kRoadKeys[] = {
+    {Qt::Key_H, kRoadTypeHighway},
+    {Qt::Key_R, kRoadTypePath},
 };
+
+static_assert(Qt::Key_A == 'A' && Qt::Key_Z == 'Z', "a flag's key letter is its key code");
 
 bool IsCtrlDown() {
     return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
@@ -203,9 +193,18 @@ bool KeyCommands::Handle(QKeyEvent& event) {
     default:
         break;
     }
-    for (const LocationKey& entry : kLocationKeys) {
-        if (entry.key == key) {
-            entry.apply(document_, *location);
+    for (const RoadKey& road : kRoadKeys) {
+        if (road.key == key) {
+            // The key takes away the road it would lay.
+            const uint8_t roadType =
+                location->RoadType() == road.roadType ? kRoadTypeNone : road.roadType;
+            document_.SetRoadType(*location, roadType);
+            return false;
+        }
+    }
+    for (const LocationFlagRow& row : kLocationFlags) {
+        if (row.key != 0 && row.key == key) {
+            document_.SetFlag(*location, row.flag, !location->Has(row.flag));
             return false;
         }
     }

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace orvelle {
 
@@ -40,6 +43,18 @@ QCheckBox* NamedCheckBox(const char* name, const QString& caption, QWidget* pare
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
+}
+
+// The flags by the cells of their check boxes, column by column: the boxes are made, and so take
+// the focus, in this order.
+std::array<const LocationFlagRow*, kLocationFlagCount> FlagsInFocusOrder() {
+    std::array<const LocationFlagRow*, kLocationFlagCount> rows{};
+    std::ranges::transform(kLocationFlags, rows.begin(),
+                           [](const LocationFlagRow& row) { return &row; });
+    std::ranges::sort(rows, {}, [](const LocationFlagRow* row) {
+        return std::pair(row->checkBoxColumn, row->checkBoxRow);
+    });
+    return rows;
 }
 
 } // namespace
@@ -87,12 +102,16 @@ LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, co
     roadBox->addLayout(roadTypes);
     roadBox->addLayout(roadForm);
 
-    domeCheck_ = NamedCheckBox("domeCheck", "Купол", this);
-    questCheck_ = NamedCheckBox("questCheck", "Квестовая", this);
-    tpkCheck_ = NamedCheckBox("tpkCheck", "Клановая(ТПК)", this);
-    lockedCheck_ = NamedCheckBox("lockedCheck", "Непроходимая", this);
-    uniqueCheck_ = NamedCheckBox("uniqueCheck", "Уникальная", this);
-    protectedCheck_ = NamedCheckBox("protectedCheck", "Защищённая", this);
+    auto* flags = new QGridLayout;
+    for (const LocationFlagRow* row : FlagsInFocusOrder()) {
+        if (row->checkBoxCaption.empty()) {
+            continue;
+        }
+        QCheckBox* box = NamedCheckBox(std::string(row->checkBoxName).c_str(),
+                                       QString::fromUtf8(row->checkBoxCaption), this);
+        flags->addWidget(box, row->checkBoxRow, row->checkBoxColumn);
+        flagChecks_[static_cast<std::size_t>(row->flag)] = box;
+    }
     signCombo_ = new QComboBox(this);
     signCombo_->setObjectName("signCombo");
     clanEdit_ = new QLineEdit(this);
@@ -113,17 +132,6 @@ LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, co
     levels->addWidget(BuddyLabel("Уровень\nмонстров:", monsterLevelEdit_, this));
     levels->addWidget(monsterLevelEdit_);
     levels->addStretch();
-    auto* flagsLeft = new QVBoxLayout;
-    flagsLeft->addWidget(questCheck_);
-    flagsLeft->addWidget(tpkCheck_);
-    flagsLeft->addStretch();
-    auto* flagsRight = new QVBoxLayout;
-    flagsRight->addWidget(lockedCheck_);
-    flagsRight->addWidget(uniqueCheck_);
-    flagsRight->addWidget(protectedCheck_);
-    auto* flags = new QHBoxLayout;
-    flags->addLayout(flagsLeft);
-    flags->addLayout(flagsRight);
     auto* sign = new QVBoxLayout;
     sign->addWidget(BuddyLabel("Значок:", signCombo_, this));
     sign->addWidget(signCombo_);
@@ -141,7 +149,6 @@ LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, co
     levelsAndRoads->addWidget(roadFormGroup_, 0, Qt::AlignTop);
     auto* right = new QVBoxLayout;
     right->addLayout(levelsAndRoads);
-    right->addWidget(domeCheck_);
     right->addLayout(flags);
     right->addLayout(signAndClan);
     right->addStretch();
@@ -171,18 +178,12 @@ LocationEditorPage::LocationEditorPage(MapDocument& document, ZoneView& view, co
             &LocationEditorPage::RoadFormClicked);
     connect(autoRoadFormCheck_, &QCheckBox::toggled, this,
             &LocationEditorPage::AutoRoadFormClicked);
-    const struct {
-        QCheckBox* box;
-        void (MapDocument::*setter)(Location&, bool);
-    } flagBoxes[] = {
-        {domeCheck_, &MapDocument::SetDome},     {lockedCheck_, &MapDocument::SetLocked},
-        {uniqueCheck_, &MapDocument::SetUnique}, {questCheck_, &MapDocument::SetQuest},
-        {tpkCheck_, &MapDocument::SetHasTpk},    {protectedCheck_, &MapDocument::SetProtected},
-    };
-    for (const auto& flag : flagBoxes) {
-        connect(flag.box, &QCheckBox::toggled, this, [this, setter = flag.setter](bool checked) {
-            Edit([&](Location& location) { (document_.*setter)(location, checked); });
-        });
+    for (const LocationFlagRow& row : kLocationFlags) {
+        if (QCheckBox* box = flagChecks_[static_cast<std::size_t>(row.flag)]) {
+            connect(box, &QCheckBox::toggled, this, [this, flag = row.flag](bool checked) {
+                Edit([&](Location& location) { document_.SetFlag(location, flag, checked); });
+            });
+        }
     }
     connect(signCombo_, &QComboBox::currentIndexChanged, this, &LocationEditorPage::SignChosen);
     connect(clanEdit_, &QLineEdit::textChanged, this, &LocationEditorPage::ClanEdited);
@@ -247,12 +248,11 @@ void LocationEditorPage::RefreshLocationEditor() {
     autoRoadFormCheck_->setChecked(location->AutoRoadForm());
     monsterLevelEdit_->setValue(location->MonsterLevel());
     radiationEdit_->setValue(location->Radiation());
-    domeCheck_->setChecked(location->Dome());
-    uniqueCheck_->setChecked(location->Unique());
-    lockedCheck_->setChecked(location->Locked());
-    tpkCheck_->setChecked(location->HasTpk());
-    questCheck_->setChecked(location->Quest());
-    protectedCheck_->setChecked(location->Protected());
+    for (const LocationFlagRow& row : kLocationFlags) {
+        if (QCheckBox* box = flagChecks_[static_cast<std::size_t>(row.flag)]) {
+            box->setChecked(location->Has(row.flag));
+        }
+    }
     if (const QString clan = UiText(location->Clan()); clanEdit_->text() != clan) {
         clanEdit_->setText(clan);
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/SelectedLocationWatch.h"
+#include "model/LocationFlag.h"
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 class QButtonGroup;
@@ -87,12 +89,8 @@ private:
     QRadioButton* noRoadRadio_;
     RoadFormWidget* roadFormSquare_;
     QCheckBox* autoRoadFormCheck_;
-    QCheckBox* domeCheck_;
-    QCheckBox* questCheck_;
-    QCheckBox* tpkCheck_;
-    QCheckBox* lockedCheck_;
-    QCheckBox* uniqueCheck_;
-    QCheckBox* protectedCheck_;
+    // The check box of each flag that has one, in the order of the flag table.
+    std::array<QCheckBox*, kLocationFlagCount> flagChecks_{};
     QComboBox* signCombo_;
     QLineEdit* clanEdit_;
     QListWidget* buildingList_;

@@ -17,8 +17,8 @@ QSurfaceFormat MapSurfaceFormat() {
     format.setRedBufferSize(8);
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
-    // No destination alpha, as with 32 colour bits on the original surfaces: blended tints would
-    // otherwise leave a translucent frame behind for the window to compose.
+    // No destination alpha: blended tints would otherwise leave a translucent frame behind for
+    // the window to compose.
     format.setAlphaBufferSize(0);
     format.setDepthBufferSize(16);
     return format;
@@ -27,13 +27,13 @@ QSurfaceFormat MapSurfaceFormat() {
 void CheckPixelFormat(const QOpenGLWidget& surface) {
     const QOpenGLContext* context = surface.context();
     if (context == nullptr || !context->isValid()) {
-        ShowMessage("ChoosePixelFormat failed!");
+        ShowMessage(kNoContextMessage);
         return;
     }
     const QSurfaceFormat format = context->format();
     if (format.redBufferSize() < 8 || format.greenBufferSize() < 8 || format.blueBufferSize() < 8 ||
         format.depthBufferSize() < 16) {
-        ShowMessage("SetPixelFormat failed!");
+        ShowMessage(kPoorContextMessage);
     }
 }
 

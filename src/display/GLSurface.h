@@ -17,8 +17,13 @@ namespace orvelle {
 // Double-buffered RGB with 8 bits a channel, no destination alpha, at least 16 depth bits, in a
 // compatibility profile so that immediate mode, display lists and GLU work.
 QSurfaceFormat MapSurfaceFormat();
-// Reports a context that could not be made ("ChoosePixelFormat failed!") or one without the
-// colour or depth bits asked for ("SetPixelFormat failed!") through ShowMessage; drawing goes on.
+// The fixed messages of a surface without a usable context, word for word as users of the map
+// have long seen and reported them: no context could be made, or one without the colour or depth
+// bits asked for.
+inline constexpr const char* kNoContextMessage = "ChoosePixelFormat failed!";
+inline constexpr const char* kPoorContextMessage = "SetPixelFormat failed!";
+// Reports a context that could not be made (kNoContextMessage) or one without the colour or depth
+// bits asked for (kPoorContextMessage) through ShowMessage; drawing goes on.
 void CheckPixelFormat(const QOpenGLWidget& surface);
 
 class GLSurface : public QOpenGLWidget {

@@ -11,14 +11,6 @@
 
 namespace orvelle {
 
-Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
-    return Color::FromBytes(red, green, blue, 255);
-}
-
-Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
-    return Color::FromBytes(red, green, blue, alpha);
-}
-
 void SetGLColor(const Color& color) {
     glColor4f(color.red, color.green, color.blue, color.alpha);
 }
@@ -27,7 +19,7 @@ uint32_t ColorToRGB(const Color& color) {
     const auto byte = [](float channel) -> uint32_t {
         const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
         if (!(scaled >= 0 && scaled <= 255)) {
-            throw std::out_of_range("Range check error");
+            throw std::out_of_range(kRangeCheckMessage);
         }
         return static_cast<uint32_t>(scaled);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 
 #include <GL/gl.h>
 #include <cstdint>
@@ -12,12 +12,11 @@
 // current when they were made.
 namespace orvelle {
 
-// A colour from red, green, blue bytes, opaque.
-Color MakeColor(uint8_t red, uint8_t green, uint8_t blue);
-// A colour from alpha, red, green, blue bytes (in that order).
-Color MakeColorA(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
 void SetGLColor(const Color& color);
-// red + green * 256 + blue * 65536; throws std::out_of_range for a channel outside 0..1.
+// The message of a channel outside 0..1, word for word as the colour conversion has always said it.
+inline constexpr const char* kRangeCheckMessage = "Range check error";
+// red + green * 256 + blue * 65536; throws std::out_of_range (kRangeCheckMessage) for a channel
+// outside 0..1.
 uint32_t ColorToRGB(const Color& color);
 
 // The largest side of an image that becomes a texture. A small file can hold an image of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 
 #include <GL/gl.h>
 #include <cstddef>

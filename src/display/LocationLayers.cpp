@@ -9,8 +9,8 @@ LocationLayers LocationLayers::Of(const ZoneView& view) {
     layers.simple = view.Simple();
     layers.roads = view.Roads();
     layers.buildings = view.Buildings();
-    layers.kupol = view.Kupol();
-    layers.tpk = view.Tpk();
+    layers.domes = view.Domes();
+    layers.clanTeleports = view.ClanTeleports();
     layers.monsters = view.Monsters();
     layers.radiation = view.Radiation();
     layers.signs = view.Signs();

@@ -10,8 +10,8 @@ struct LocationLayers {
     bool simple = false;
     bool roads = true;
     bool buildings = true;
-    bool kupol = true;
-    bool tpk = true;
+    bool domes = true;
+    bool clanTeleports = true;
     bool monsters = true;
     bool radiation = true;
     bool signs = true;

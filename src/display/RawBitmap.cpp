@@ -47,16 +47,16 @@ void RawBitmap::SetPixel(int x, int y, const Color& color) {
 
 void RawBitmap::SetPixel(int x, int y, float red, float green, float blue, float alpha) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-        ShowMessage("Wrong AX, AY: " + std::to_string(x) + " " + std::to_string(y));
+        ShowMessage(kOutsideMessage + std::to_string(x) + " " + std::to_string(y));
         return;
     }
     uint8_t* p =
         &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
                  4];
-    p[0] = ChannelToByte(red);
-    p[1] = ChannelToByte(green);
-    p[2] = ChannelToByte(blue);
-    p[3] = ChannelToByte(alpha);
+    p[0] = Color::ChannelToByte(red);
+    p[1] = Color::ChannelToByte(green);
+    p[2] = Color::ChannelToByte(blue);
+    p[3] = Color::ChannelToByte(alpha);
 }
 
 } // namespace orvelle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 
 #include <GL/gl.h>
 #include <cstdint>
@@ -25,8 +25,11 @@ public:
     // A new linear-filtered texture holding the used pixels, made in the current context.
     GLuint MakeTexture() const;
     void Fill(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue);
-    // Channels become trunc(channel * 255), kept in 0..255. Outside the bitmap: the message
-    // "Wrong AX, AY: x y" and no write.
+    // The fixed start of the message for a pixel outside the bitmap, word for word as it has
+    // always been reported; the coordinates follow it.
+    static constexpr const char* kOutsideMessage = "Wrong AX, AY: ";
+    // Channels become trunc(channel * 255), kept in 0..255. Outside the bitmap: kOutsideMessage
+    // with "x y" and no write.
     void SetPixel(int x, int y, const Color& color);
     void SetPixel(int x, int y, float red, float green, float blue, float alpha);
 

@@ -27,15 +27,17 @@ Skin::Skin(const IniFile& settings) {
     roadColors = palette.road;
     monsterColor = palette.monster;
     radiationColor = palette.radiation;
-    domeColor = settings.ReadColor(kOtherColors, "dome", MakeColorA(79, 0, 204, 255));
-    lockedColor = settings.ReadColor(kOtherColors, "locked", MakeColorA(128, 0, 0, 0));
-    protectedColor = settings.ReadColor(kOtherColors, "protected", MakeColorA(50, 0, 255, 0));
-    selectedPathColor = settings.ReadColor(kOtherColors, "selected-path", MakeColor(0, 255, 0));
-    exportColor = settings.ReadColor(kOtherColors, "export", MakeColor(0, 0, 255));
-    minimapPortalColor = settings.ReadColor(kOtherColors, "minimap-portal", MakeColor(0, 255, 0));
-    gridColor = settings.ReadColor(kInterfaceColors, "grid", MakeColorA(128, 200, 200, 200));
-    linerColor = settings.ReadColor(kInterfaceColors, "liner", MakeColor(255, 255, 255));
-    selectionColor = settings.ReadColor(kInterfaceColors, "selection", MakeColor(255, 0, 0));
+    domeColor = settings.ReadColor(kOtherColors, "dome", Color::FromArgb(79, 0, 204, 255));
+    lockedColor = settings.ReadColor(kOtherColors, "locked", Color::FromArgb(128, 0, 0, 0));
+    protectedColor = settings.ReadColor(kOtherColors, "protected", Color::FromArgb(50, 0, 255, 0));
+    selectedPathColor =
+        settings.ReadColor(kOtherColors, "selected-path", Color::FromBytes(0, 255, 0));
+    exportColor = settings.ReadColor(kOtherColors, "export", Color::FromBytes(0, 0, 255));
+    minimapPortalColor =
+        settings.ReadColor(kOtherColors, "minimap-portal", Color::FromBytes(0, 255, 0));
+    gridColor = settings.ReadColor(kInterfaceColors, "grid", Color::FromArgb(128, 200, 200, 200));
+    linerColor = settings.ReadColor(kInterfaceColors, "liner", Color::FromBytes(255, 255, 255));
+    selectionColor = settings.ReadColor(kInterfaceColors, "selection", Color::FromBytes(255, 0, 0));
     selectionLineWidth =
         static_cast<float>(settings.ReadFloat(kInterface, "selection-line-width", 2));
     gridLineWidth = static_cast<float>(settings.ReadFloat(kInterface, "grid-line-width", 1));
@@ -112,7 +114,7 @@ std::vector<std::filesystem::path> Skin::AllImages() const {
     for (uint8_t road = 0; road < 3; ++road) {
         add(RoadImage(road));
     }
-    add(TpkSignImage());
+    add(ClanTeleportSignImage());
     add(UniqueSignImage());
     add(FontImage());
     return images;
@@ -145,7 +147,7 @@ std::filesystem::path Skin::SignImage(uint8_t sign) const {
     return Image(sign < std::size(kFiles) ? kFiles[sign] : nullptr);
 }
 
-std::filesystem::path Skin::TpkSignImage() const {
+std::filesystem::path Skin::ClanTeleportSignImage() const {
     return Image("tpk-sign.png");
 }
 

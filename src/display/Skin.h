@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 #include "settings/IniFile.h"
 #include "settings/MiniMapPalette.h"
 
@@ -39,7 +39,7 @@ public:
     std::filesystem::path BuildingImage(int kind) const;
     std::filesystem::path RoadImage(uint8_t roadType) const;
     std::filesystem::path SignImage(uint8_t sign) const;
-    std::filesystem::path TpkSignImage() const;
+    std::filesystem::path ClanTeleportSignImage() const;
     std::filesystem::path UniqueSignImage() const;
     std::filesystem::path FontImage() const;
 

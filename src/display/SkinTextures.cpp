@@ -54,7 +54,7 @@ SkinTextures::SkinTextures(const Skin& skin) {
     for (uint8_t sign = 0; sign < signs_.size(); ++sign) {
         signs_[sign] = load(skin.SignImage(sign));
     }
-    tpkSign_ = load(skin.TpkSignImage());
+    clanTeleportSign_ = load(skin.ClanTeleportSignImage());
     uniqueSign_ = load(skin.UniqueSignImage());
     std::string fontProblem;
     font_ = BuildFont(skin.FontImage(), 8, 16, &fontProblem);
@@ -70,7 +70,7 @@ SkinTextures::~SkinTextures() {
     Delete(buildings_);
     Delete(roads_);
     Delete(signs_);
-    std::array<GLuint, 2> markers = {tpkSign_, uniqueSign_};
+    std::array<GLuint, 2> markers = {clanTeleportSign_, uniqueSign_};
     Delete(markers);
     DeleteFont(font_);
 }

@@ -29,7 +29,7 @@ public:
     GLuint Building(int kind) const;
     GLuint Road(uint8_t roadType) const;
     GLuint Sign(uint8_t sign) const;
-    GLuint TpkSign() const { return tpkSign_; }
+    GLuint ClanTeleportSign() const { return clanTeleportSign_; }
     GLuint UniqueSign() const { return uniqueSign_; }
     const GLFont& Font() const { return font_; }
     // Whether the ground covers what lies below it wherever it is drawn: no ground image has a
@@ -43,7 +43,7 @@ private:
     std::array<GLuint, 8> buildings_{}; // by building kind + 2
     std::array<GLuint, 3> roads_{};     // by road type 0..2
     std::array<GLuint, 9> signs_{};     // by sign 0..8
-    GLuint tpkSign_ = 0;
+    GLuint clanTeleportSign_ = 0;
     GLuint uniqueSign_ = 0;
     GLFont font_;
     bool groundOpaque_ = true;

@@ -64,7 +64,7 @@ void ZoneOverlays::DrawPaths(const Zone& zone, const PathHighlight& highlight) c
             SetGLColor(skin_.selectedPathColor);
         } else {
             glLineWidth(1);
-            const PathColor& c = path.Color();
+            const Color& c = path.Color();
             glColor4f(c.red, c.green, c.blue, c.alpha);
         }
         const PathPointList& points = path.Points();

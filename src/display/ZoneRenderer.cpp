@@ -76,7 +76,7 @@ int64_t ZoneRenderer::Draw(const Zone& zone, const LocationLayers& layers, const
 }
 
 void ZoneRenderer::CollectOutline(const Location& location, float x, float y) {
-    if (location.ExportMark()) {
+    if (location.Has(LocationFlag::ExportMark)) {
         LayerBatch& outline = layers_[ExportMark];
         outline.BeginQuad(0, skin_.exportColor);
         outline.Corner(0, 0, x, y, kOutlineDepth);
@@ -137,11 +137,11 @@ int64_t ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers,
                 layers_[Building].CellQuad(textures_.Building(loc.Buildings().MaxKind()),
                                            kOpaqueWhite, x, y, kBuildingDepth);
             }
-            if (layers.kupol && loc.Dome()) {
+            if (layers.domes && loc.Has(LocationFlag::Dome)) {
                 layers_[Dome].CellQuad(0, skin_.domeColor, x, y, kTintDepth);
             }
-            if (layers.tpk && loc.HasTpk()) {
-                MarkerQuad(layers_[TpkMarker], textures_.TpkSign(),
+            if (layers.clanTeleports && loc.Has(LocationFlag::ClanTeleport)) {
+                MarkerQuad(layers_[ClanTeleportMarker], textures_.ClanTeleportSign(),
                            {{x, y + m}, {x + m, y + m}, {x + m, y}, {x, y}});
             }
             if (layers.monsters && loc.MonsterLevel() > 5) {
@@ -152,14 +152,14 @@ int64_t ZoneRenderer::Collect(const Zone& zone, const LocationLayers& layers,
                 color.alpha = MapRadiationAlpha(loc.Radiation(), skin_.radiationColor.alpha);
                 layers_[Radiation].CellQuad(0, color, x, y, kTintDepth);
             }
-            if (loc.Locked()) {
+            if (loc.Has(LocationFlag::Locked)) {
                 layers_[Locked].CellQuad(0, skin_.lockedColor, x, y, kLockedDepth);
             }
             CollectOutline(loc, x, y);
-            if (layers.signs && loc.Protected()) {
+            if (layers.signs && loc.Has(LocationFlag::Protected)) {
                 layers_[Protected].CellQuad(0, skin_.protectedColor, x, y, kLockedDepth);
             }
-            if (layers.signs && loc.Unique()) {
+            if (layers.signs && loc.Has(LocationFlag::Unique)) {
                 MarkerQuad(layers_[UniqueMarker], textures_.UniqueSign(),
                            {{x, y + 1}, {x + m, y + 1}, {x + m, y + 1 - m}, {x, y + 1 - m}});
             }

@@ -48,7 +48,7 @@ private:
         Roads,
         Building,
         Dome,
-        TpkMarker,
+        ClanTeleportMarker,
         Monsters,
         Radiation,
         Locked,

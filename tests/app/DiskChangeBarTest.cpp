@@ -72,7 +72,7 @@ protected:
 
 TEST_F(DiskChangeBarTest, AnotherProgramsWriteRaisesTheBarAndTheProgramsOwnSavesDoNot) {
     EXPECT_FALSE(Bar().isVisible());
-    Document().SetDome(*At(0, 0), true);
+    Document().SetFlag(*At(0, 0), LocationFlag::Dome, true);
     Window().Recovery().SaveNow();
     Window().Recovery().Wait();
     script_.files.push_back(world_);
@@ -103,7 +103,7 @@ TEST_F(DiskChangeBarTest, AnotherProgramsWriteRaisesTheBarAndTheProgramsOwnSaves
 }
 
 TEST_F(DiskChangeBarTest, ReloadOpensTheFileAgainAskingFirstForEdits) {
-    Document().SetDome(*At(0, 0), true);
+    Document().SetFlag(*At(0, 0), LocationFlag::Dome, true);
     Run("cp \"$1\" \"$2\"", {other_, world_});
     ASSERT_TRUE(BarComes());
 

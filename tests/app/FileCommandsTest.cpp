@@ -46,7 +46,9 @@ protected:
     }
 
     // Makes an edit that a file would keep: a dome on (1, 2) of the current zone.
-    void Edit() { Document().SetDome(*View().CurrentZone()->LocationAt(1, 2), true); }
+    void Edit() {
+        Document().SetFlag(*View().CurrentZone()->LocationAt(1, 2), LocationFlag::Dome, true);
+    }
 
     QComboBox* Zones() { return Window().findChild<QComboBox*>("zoneCombo"); }
 
@@ -129,7 +131,7 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
     script_.files.push_back(copy);
     Window().Files().SaveCommand();
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::SaveMap);
-    EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Dome());
+    EXPECT_TRUE(ReadBack(copy)->Zones()[0].LocationAt(1, 2)->Has(LocationFlag::Dome));
     EXPECT_FALSE(Document().Modified());
     EXPECT_EQ(Window().Files().MapFileName(), ToPath(copy));
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - copy.qmap");
@@ -140,9 +142,9 @@ TEST_F(FileCommandsTest, SaveWritesTheMapAndClearsTheMark) {
 TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     StartOnWorld();
     Zone& zone = *View().CurrentZone();
-    Document().SetDome(*zone.LocationAt(5, 5), true);
-    Document().SetExportMark(*zone.LocationAt(5, 5), true);
-    Document().SetDome(*zone.LocationAt(6, 6), true);
+    Document().SetFlag(*zone.LocationAt(5, 5), LocationFlag::Dome, true);
+    Document().SetFlag(*zone.LocationAt(5, 5), LocationFlag::ExportMark, true);
+    Document().SetFlag(*zone.LocationAt(6, 6), LocationFlag::Dome, true);
     const QString caption = Window().windowTitle();
     const QString exported = PathIn("marked.xmap");
     script_.files.push_back(exported);
@@ -150,8 +152,9 @@ TEST_F(FileCommandsTest, ExportWritesMarkedLocationsAndLeavesTheWindowAsItWas) {
     EXPECT_EQ(script_.fileRequests.back(), FileDialogKind::ExportMap);
     auto back = ReadBack(exported);
     ASSERT_GE(back->Zones().Count(), 1);
-    EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Dome());
-    EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Dome()) << "unmarked locations stay out";
+    EXPECT_TRUE(back->Zones()[0].LocationAt(5, 5)->Has(LocationFlag::Dome));
+    EXPECT_FALSE(back->Zones()[0].LocationAt(6, 6)->Has(LocationFlag::Dome))
+        << "unmarked locations stay out";
     EXPECT_TRUE(Document().Modified());
     EXPECT_EQ(Window().Files().MapFileName(), ToPath(world_));
     EXPECT_EQ(Window().windowTitle(), caption);
@@ -191,7 +194,8 @@ TEST_F(FileCommandsTest, OpeningOverUnsavedChangesAsksFirst) {
         EXPECT_EQ(script_.saveQuestions, 1);
         EXPECT_EQ(Window().Files().MapFileName(), ToPath(c.opened ? second : world_));
         EXPECT_EQ(Document().Modified(), !c.opened);
-        EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Dome(), c.worldKeepsTheEdit);
+        EXPECT_EQ(ReadBack(world_)->Zones()[0].LocationAt(1, 2)->Has(LocationFlag::Dome),
+                  c.worldKeepsTheEdit);
         window_.reset();
         script_ = DialogScript();
     }
@@ -220,7 +224,7 @@ TEST_F(FileCommandsTest, ClosingAsksOnlyForAModifiedMap) {
         EXPECT_EQ(Window().close(), c.closes);
         EXPECT_EQ(script_.saveQuestions, c.answer ? 1 : 0);
         auto back = ReadBack(world_);
-        EXPECT_EQ(back->Zones()[0].LocationAt(1, 2)->Dome(), c.saved);
+        EXPECT_EQ(back->Zones()[0].LocationAt(1, 2)->Has(LocationFlag::Dome), c.saved);
         EXPECT_EQ(back->Zones().Count(), 2) << "saved as a whole map, not an export";
         window_.reset();
         script_ = DialogScript();
@@ -392,7 +396,7 @@ TEST_F(FileCommandsTest, ReaderNoticesComeInOneBox) {
     ASSERT_EQ(script_.messages.size(), 1);
     EXPECT_TRUE(script_.messages[0].contains("получено сообщений: 30"))
         << script_.messages[0].toStdString();
-    EXPECT_TRUE(script_.messages[0].contains("Fuck!"));
+    EXPECT_TRUE(script_.messages[0].contains(QString::fromStdString(UnknownZoneWayMessage(1, 99))));
     EXPECT_TRUE(script_.messages[0].endsWith("… и ещё 20."));
 }
 
@@ -517,7 +521,7 @@ TEST_F(FileCommandsTest, RestoringFromTheNotificationAreaDoesNotReloadTheMap) {
         EXPECT_TRUE(Window().isVisible()) << reason;
     }
     EXPECT_TRUE(Document().Modified());
-    EXPECT_TRUE(View().CurrentZone()->LocationAt(1, 2)->Dome());
+    EXPECT_TRUE(View().CurrentZone()->LocationAt(1, 2)->Has(LocationFlag::Dome));
     EXPECT_EQ(script_.saveQuestions, 0);
 }
 
@@ -536,7 +540,7 @@ TEST_F(FileCommandsTest, AltF3MinimizesWhenThereIsNoNotificationArea) {
 TEST_F(FileCommandsTest, SavePictureWritesTheZoneAsTheMapShowsIt) {
     StartOnWorld();
     View().SetScale(16);
-    Document().SetDome(*View().CurrentZone()->LocationAt(0, 0), true);
+    Document().SetFlag(*View().CurrentZone()->LocationAt(0, 0), LocationFlag::Dome, true);
     QAction* save = Child<QAction>("savePictureAction");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->text(), "Сохранить изображение зоны...");

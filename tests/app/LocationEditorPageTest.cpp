@@ -69,9 +69,9 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     a.SetMonsters(KindSet({2, 10}));
     a.SetSign(8);
     a.SetClan(Utf8ToCp1251("Волки"));
-    a.SetDome(true);
-    a.SetQuest(true);
-    a.SetProtected(true);
+    a.Set(LocationFlag::Dome, true);
+    a.Set(LocationFlag::Quest, true);
+    a.Set(LocationFlag::Protected, true);
     a.MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kMine, 17));
     a.MutableBuildings()[0].SetName(Utf8ToCp1251("Шахта №1"));
     Location& b = At(1, 0);
@@ -79,9 +79,9 @@ TEST_F(LocationEditorPageTest, RefillingShowsEveryFieldAndWritesNothingBack) {
     b.SetRadiation(-5);
     b.SetMonsterLevel(3);
     b.SetMonsters(KindSet({1}));
-    b.SetLocked(true);
-    b.SetUnique(true);
-    b.SetHasTpk(true);
+    b.Set(LocationFlag::Locked, true);
+    b.Set(LocationFlag::Unique, true);
+    b.Set(LocationFlag::ClanTeleport, true);
     Location& c = At(5, 5);
     const std::string unchanged = orvelle::test::MapText(map_);
 
@@ -128,7 +128,7 @@ TEST_F(LocationEditorPageTest, UserChangesGoThroughTheSetters) {
     TypeInto(Radiation(), "250");
     TypeInto(Level(), "42");
     Kinds().item(4)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(location.Dome());
+    EXPECT_TRUE(location.Has(LocationFlag::Dome));
     EXPECT_EQ(location.RoadType(), kRoadTypePath);
     EXPECT_EQ(location.Sign(), 3);
     EXPECT_EQ(location.Clan(), Utf8ToCp1251("Ёж"));

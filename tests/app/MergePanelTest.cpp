@@ -40,8 +40,8 @@ void DoubleClick(QWidget* widget, QPoint pos) {
 // Seen at the time with a dome or a quest: two such locations seen at one time are a conflict.
 void Seen(Location& location, int32_t time, bool dome) {
     location.SetUpdated(time);
-    location.SetDome(dome);
-    location.SetQuest(!dome);
+    location.Set(LocationFlag::Dome, dome);
+    location.Set(LocationFlag::Quest, !dome);
 }
 
 // My map has zones Alpha (id 1) and Beta (id 2); theirs has those and Gamma (id 3), a newer dome at
@@ -116,7 +116,7 @@ TEST_F(MergePanelTest, TheMenuMergesAsOneStepThatOneUndoTakesBack) {
         << Window().windowTitle().toStdString();
     ASSERT_EQ(Map().Zones().Count(), 3);
     EXPECT_EQ(Child<QComboBox>("zoneCombo")->count(), 3);
-    EXPECT_TRUE(ZoneAt(0).LocationAt(1, 1)->Dome());
+    EXPECT_TRUE(ZoneAt(0).LocationAt(1, 1)->Has(LocationFlag::Dome));
     EXPECT_TRUE(script_.errors.isEmpty());
 
     ASSERT_TRUE(Panel().isVisible());
@@ -137,7 +137,7 @@ TEST_F(MergePanelTest, TheMenuMergesAsOneStepThatOneUndoTakesBack) {
     QTest::keyClick(Entries(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Map().Zones().Count(), 2);
     EXPECT_EQ(Child<QComboBox>("zoneCombo")->count(), 2);
-    EXPECT_FALSE(ZoneAt(0).LocationAt(1, 1)->Dome());
+    EXPECT_FALSE(ZoneAt(0).LocationAt(1, 1)->Has(LocationFlag::Dome));
     EXPECT_FALSE(Document().Modified());
     EXPECT_TRUE(Window().windowTitle().endsWith("mine.qmap"));
     EXPECT_TRUE(Child<QLabel>("mergeState")->text().contains("отменено"));
@@ -218,8 +218,8 @@ TEST_F(MergePanelTest, MineAndTheirsSettleConflictsAsUndoableSteps) {
 
     Enter("Beta [10/20]");
     QTest::mouseClick(Button("mergeTheirsButton"), Qt::LeftButton);
-    EXPECT_TRUE(beta.Quest());
-    EXPECT_FALSE(beta.Dome());
+    EXPECT_TRUE(beta.Has(LocationFlag::Quest));
+    EXPECT_FALSE(beta.Has(LocationFlag::Dome));
     EXPECT_EQ(Document().UndoLabel(), "их данные [10/20]");
     EXPECT_EQ(Line("Beta [10/20]"), "Beta [10/20] — конфликт: купол, квест; выбрано «Их»");
     EXPECT_EQ(Entries()->currentRow(), RowOf("Beta [10/20]"));
@@ -227,20 +227,20 @@ TEST_F(MergePanelTest, MineAndTheirsSettleConflictsAsUndoableSteps) {
     EXPECT_TRUE(Child<QLabel>("mergeState")->text().contains("Нерешённых конфликтов: 1"));
 
     Window().Edits().Undo();
-    EXPECT_TRUE(beta.Dome());
+    EXPECT_TRUE(beta.Has(LocationFlag::Dome));
     EXPECT_EQ(Line("Beta [10/20]"), "Beta [10/20] — конфликт: купол, квест");
     EXPECT_TRUE(Button("mergeTheirsButton")->isEnabled());
 
     Enter("Alpha [3/-2]");
     QTest::mouseClick(Button("mergeMineButton"), Qt::LeftButton);
-    EXPECT_TRUE(alpha.Dome());
+    EXPECT_TRUE(alpha.Has(LocationFlag::Dome));
     EXPECT_EQ(Document().UndoLabel(), "мои данные [3/-2]");
     EXPECT_TRUE(Line("Alpha [3/-2]").endsWith("; выбрано «Моё»"));
 
     // All at once: the open ones only, in one step.
     QTest::mouseClick(Button("mergeAllTheirsButton"), Qt::LeftButton);
-    EXPECT_TRUE(beta.Quest());
-    EXPECT_TRUE(alpha.Dome());
+    EXPECT_TRUE(beta.Has(LocationFlag::Quest));
+    EXPECT_TRUE(alpha.Has(LocationFlag::Dome));
     EXPECT_EQ(Document().UndoLabel(), "их данные во всех конфликтах");
     EXPECT_TRUE(Line("Beta [10/20]").endsWith("; выбрано «Их»"));
     EXPECT_TRUE(Child<QLabel>("mergeState")->text().contains("Все конфликты решены"));
@@ -248,11 +248,11 @@ TEST_F(MergePanelTest, MineAndTheirsSettleConflictsAsUndoableSteps) {
     EXPECT_FALSE(Button("mergeAllTheirsButton")->isEnabled());
 
     Window().Edits().Undo();
-    EXPECT_TRUE(beta.Dome());
+    EXPECT_TRUE(beta.Has(LocationFlag::Dome));
     EXPECT_TRUE(Line("Alpha [3/-2]").endsWith("; выбрано «Моё»"));
     QTest::mouseClick(Button("mergeAllMineButton"), Qt::LeftButton);
     EXPECT_EQ(Document().UndoLabel(), "мои данные во всех конфликтах");
-    EXPECT_TRUE(beta.Dome());
+    EXPECT_TRUE(beta.Has(LocationFlag::Dome));
     EXPECT_TRUE(Line("Beta [10/20]").endsWith("; выбрано «Моё»"));
 }
 

@@ -238,13 +238,13 @@ TEST_F(NavigationTest, LocationKeysChangeTheSelectedLocation) {
         std::function<int()> field;
         int before, after;
     } cases[] = {
-        {Qt::Key_B, [&] { return int(l.HasTpk()); }, 0, 1},
-        {Qt::Key_C, [&] { return int(l.Dome()); }, 0, 1},
-        {Qt::Key_G, [&] { return int(l.Protected()); }, 0, 1},
-        {Qt::Key_I, [&] { return int(l.Locked()); }, 0, 1},
-        {Qt::Key_Q, [&] { return int(l.Quest()); }, 0, 1},
-        {Qt::Key_U, [&] { return int(l.Unique()); }, 0, 1},
-        {Qt::Key_X, [&] { return int(l.ExportMark()); }, 0, 1},
+        {Qt::Key_B, [&] { return int(l.Has(LocationFlag::ClanTeleport)); }, 0, 1},
+        {Qt::Key_C, [&] { return int(l.Has(LocationFlag::Dome)); }, 0, 1},
+        {Qt::Key_G, [&] { return int(l.Has(LocationFlag::Protected)); }, 0, 1},
+        {Qt::Key_I, [&] { return int(l.Has(LocationFlag::Locked)); }, 0, 1},
+        {Qt::Key_Q, [&] { return int(l.Has(LocationFlag::Quest)); }, 0, 1},
+        {Qt::Key_U, [&] { return int(l.Has(LocationFlag::Unique)); }, 0, 1},
+        {Qt::Key_X, [&] { return int(l.Has(LocationFlag::ExportMark)); }, 0, 1},
         {Qt::Key_H, [&] { return int(l.RoadType()); }, 0, 2},
         {Qt::Key_R, [&] { return int(l.RoadType()); }, 2, 1},
         {Qt::Key_R, [&] { return int(l.RoadType()); }, 1, 0},
@@ -268,7 +268,7 @@ TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLay
     name->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), name);
     QTest::keyClicks(name, "cm");
-    EXPECT_FALSE(View().Selected()->Dome());
+    EXPECT_FALSE(View().Selected()->Has(LocationFlag::Dome));
     EXPECT_EQ(View().Selected()->Name(), "cm") << "the edit still got the letters";
 
     auto* liner = Child<QAction>("liner");
@@ -287,7 +287,7 @@ TEST_F(NavigationTest, TypingInAnEditKeepsLocationKeysButAltDigitsStillSwitchLay
     EXPECT_EQ(QApplication::focusWidget(), &Window().MapSurface());
     EXPECT_EQ(View().Selected(), At(1, 1));
     Press(Qt::Key_C);
-    EXPECT_TRUE(View().Selected()->Dome()) << "the one-key commands work again";
+    EXPECT_TRUE(View().Selected()->Has(LocationFlag::Dome)) << "the one-key commands work again";
 }
 
 // Whoever changes the selected location, the whole left panel shows the change at once: a name

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Zone& zone = *window.View().CurrentZone();
-    window.Document().SetDome(*zone.LocationAt(1, 2), true);
+    window.Document().SetFlag(*zone.LocationAt(1, 2), LocationFlag::Dome, true);
     window.Document().SetName(*zone.LocationAt(3, 4), "Post");
     window.Recovery().SaveNow();
     window.Recovery().Wait();

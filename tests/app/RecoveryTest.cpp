@@ -72,7 +72,7 @@ TEST_F(RecoveryTest, ACopyLeftByAKilledRunRestoresTheEditedMapToItsOwnFile) {
     MapDocument edited;
     edited.Load(ToPath(world));
     Zone& zone = edited.EditedMap().Zones()[0];
-    edited.SetDome(*zone.LocationAt(1, 2), true);
+    edited.SetFlag(*zone.LocationAt(1, 2), LocationFlag::Dome, true);
     edited.SetName(*zone.LocationAt(3, 4), "Post");
 
     script_.yesNoAnswers.push_back(true);
@@ -144,7 +144,7 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedChanges) {
     Window().Recovery().SaveNow();
     Window().Recovery().Wait();
     EXPECT_TRUE(Copies().isEmpty()) << "nothing to recover";
-    Document().SetDome(*At(1, 1), true);
+    Document().SetFlag(*At(1, 1), LocationFlag::Dome, true);
     Window().Recovery().SaveNow();
     Window().Recovery().Wait();
     EXPECT_EQ(Copies().size(), 1);
@@ -303,7 +303,7 @@ TEST_F(RecoveryTest, FailingCopiesAreSaidOnceAndSoIsTheirReturn) {
     auto* status = Child<QLabel>("recoveryStatus");
     ASSERT_NE(status, nullptr);
     const auto editAndCopy = [&](int x) {
-        Document().SetDome(*At(x, 0), true);
+        Document().SetFlag(*At(x, 0), LocationFlag::Dome, true);
         Window().Recovery().SaveNow();
         Window().Recovery().Wait();
     };

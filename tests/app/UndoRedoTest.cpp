@@ -37,7 +37,7 @@ TEST_F(UndoRedoTest, KeysAreUndoneAndRedoneThroughTheMenuAndTheShortcuts) {
         const char* step;
         std::function<bool()> done;
     } cases[] = {
-        {Qt::Key_C, "купол [12/-40]", [&] { return location.Dome(); }},
+        {Qt::Key_C, "купол [12/-40]", [&] { return location.Has(LocationFlag::Dome); }},
         {Qt::Key_H, "дорога [12/-40]", [&] { return location.RoadType() == kRoadTypeHighway; }},
         {Qt::Key_3, "значок [12/-40]", [&] { return location.Sign() == 3; }},
     };
@@ -80,7 +80,7 @@ TEST_F(UndoRedoTest, UndoSelectsTheStepsLocationInItsZone) {
     EXPECT_EQ(View().CurrentZone(), &alpha);
     ASSERT_NE(View().Selected(), nullptr);
     EXPECT_EQ(View().Selected()->X(), -100);
-    EXPECT_FALSE(View().Selected()->Dome());
+    EXPECT_FALSE(View().Selected()->Has(LocationFlag::Dome));
 }
 
 TEST_F(UndoRedoTest, EditorCheckBoxesAreSteps) {
@@ -88,10 +88,10 @@ TEST_F(UndoRedoTest, EditorCheckBoxesAreSteps) {
     View().SetSelected(At(1, 1));
     auto* quest = Child<QCheckBox>("questCheck");
     quest->click();
-    EXPECT_TRUE(At(1, 1)->Quest());
+    EXPECT_TRUE(At(1, 1)->Has(LocationFlag::Quest));
     EXPECT_EQ(UndoItem()->text(), "Отменить: квест [1/1]");
     UndoItem()->trigger();
-    EXPECT_FALSE(At(1, 1)->Quest());
+    EXPECT_FALSE(At(1, 1)->Has(LocationFlag::Quest));
     EXPECT_FALSE(quest->isChecked()) << "the page shows what the undo put back";
 }
 

@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "mapfile/MapFile.h"
 #include "settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
@@ -50,11 +51,11 @@ TEST(Cli, ConvertsExportsAndDescribesMaps) {
                         "zone\tid\tname\tlocations\tbuildings\tpaths\tportal ways\n"
                         "1\t7\tАльфа\t2\t1\t1\t1\n"
                         "2\t8\tBeta\t0\t0\t0\t0\n");
-    EXPECT_EQ(info.err, "Fuck!\n");
+    EXPECT_EQ(info.err, orvelle::UnknownZoneWayMessage(7, 9) + "\n");
 
     CliOutcome convert = RunCli(dir, "convert in.qmap full.qmap");
     EXPECT_EQ(convert.exitCode, 0);
-    EXPECT_EQ(convert.err, "Fuck!\n");
+    EXPECT_EQ(convert.err, orvelle::UnknownZoneWayMessage(7, 9) + "\n");
     const std::string full = ReadMapFileText(dir / "full.qmap");
     EXPECT_TRUE(full.starts_with("<?xml version=\"1.0\" ?><MAP version=\"1.0\" "
                                  "creator=\"Haldenmoor\" created=\"05.03.2010\">"));

@@ -56,7 +56,7 @@ void WriteMap(const std::filesystem::path& path) {
     zone.LocationAt(-180, -179)->SetMonsterLevel(9);
     zone.LocationAt(180, 180)->SetGround(GroundCode::kSand);
     zone.LocationAt(180, 180)->SetRadiation(200);
-    zone.LocationAt(0, 0)->SetDome(true);
+    zone.LocationAt(0, 0)->Set(LocationFlag::Dome, true);
     SaveMapFile(map, path);
 }
 

@@ -33,7 +33,7 @@ TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
         uint8_t road;
         int16_t monster;
         int16_t radiation;
-        bool tpk;
+        bool clanTeleport;
         bool dome;
         bool locked;
         int32_t cost;
@@ -58,17 +58,17 @@ TEST(LocationCost, WeighsRoadTerrainMonstersRadiationTeleportAndDome) {
         l.SetRoadType(c.road);
         l.SetMonsterLevel(c.monster);
         l.SetRadiation(c.radiation);
-        l.SetHasTpk(c.tpk);
-        l.SetDome(c.dome);
-        l.SetLocked(c.locked);
+        l.Set(LocationFlag::ClanTeleport, c.clanTeleport);
+        l.Set(LocationFlag::Dome, c.dome);
+        l.Set(LocationFlag::Locked, c.locked);
         EXPECT_EQ(LocationCost(&l, defaults), c.cost) << c.name;
     }
     EXPECT_EQ(LocationCost(nullptr, defaults), -1);
 
     // Weights straight from a settings file may be huge: the sum saturates instead of wrapping
     // round to a negative cost that would block the location.
-    l.SetDome(false);
-    l.SetLocked(false);
+    l.Set(LocationFlag::Dome, false);
+    l.Set(LocationFlag::Locked, false);
     l.SetMonsterLevel(30000);
     AutopilotWeights huge;
     huge.monster = 2000000000;
@@ -87,21 +87,21 @@ TEST(LocationCost, ZoneEntryCostsAreTheCostsOfEveryLocation) {
         l.SetRoadType(static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 2)));
         l.SetMonsterLevel(static_cast<int16_t>(pick(0, 1) == 0 ? 0 : pick(-40, 32767)));
         l.SetRadiation(static_cast<int16_t>(pick(0, 1) == 0 ? 0 : pick(-10, 32767)));
-        l.SetHasTpk(pick(0, 9) == 0);
-        l.SetDome(pick(0, 9) == 0);
-        l.SetLocked(pick(0, 19) == 0);
+        l.Set(LocationFlag::ClanTeleport, pick(0, 9) == 0);
+        l.Set(LocationFlag::Dome, pick(0, 9) == 0);
+        l.Set(LocationFlag::Locked, pick(0, 19) == 0);
     }
     AutopilotWeights zeros;
     zeros = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     AutopilotWeights negative;
     negative.grass = -500;
-    negative.kupol = -1;
+    negative.dome = -1;
     negative.monster = -7;
     AutopilotWeights huge;
     huge.monster = 2000000000;
     huge.radiation = -2000000000;
     huge.highway = std::numeric_limits<int32_t>::max();
-    huge.tpk = std::numeric_limits<int32_t>::max();
+    huge.clanTeleport = std::numeric_limits<int32_t>::max();
     for (const AutopilotWeights& weights : {AutopilotWeights{}, zeros, negative, huge}) {
         const EntryCostGrid costs = ZoneEntryCosts(zone, weights);
         const LocationCostGrid cost(&zone, weights);
@@ -326,7 +326,7 @@ TEST_F(AddSelectedToPathTest, RouteReportsThePathChangeOnce) {
 TEST(PathSummary, NameStepsAndMinutes) {
     Zone zone(nullptr);
     zone.LocationAt(1, 0)->SetRoadType(1);
-    zone.LocationAt(1, 0)->SetDome(true);
+    zone.LocationAt(1, 0)->Set(LocationFlag::Dome, true);
     AutopilotPath base("Base");
     EXPECT_EQ(PathSummary(base), Utf8ToCp1251("Base(0 локаций, 0:00 мин)"));
     base.Points().Add(std::make_unique<PathPoint>(*zone.LocationAt(0, 0)));

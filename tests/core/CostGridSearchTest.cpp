@@ -122,7 +122,7 @@ TEST(CostGridSearch, FindsTheRoutesOfTheSearchAskingTheLocations) {
     Map map;
     LoadMapFile(ORVELLE_DEMO_MAP, map);
     AutopilotWeights freeDomes;
-    freeDomes.kupol = 0;
+    freeDomes.dome = 0;
     std::mt19937 random(5);
     std::uniform_int_distribution<int32_t> coordinate(0, kZoneGridMax);
     CostGridSearch search;

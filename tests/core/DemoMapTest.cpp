@@ -27,7 +27,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
         zoneIds.insert(zone.Id());
         std::set<int> kinds, grounds, signs, monsterKinds;
         int domes = 0, radiation = 0, clans = 0, notes = 0, manualRoads = 0, autoRoads = 0;
-        int recent = 0, old = 0, unknown = 0, locked = 0, quest = 0, tpk = 0, marked = 0;
+        int recent = 0, old = 0, unknown = 0, locked = 0, quest = 0, clanTeleports = 0, marked = 0;
         for (const Location& location : zone.Locations()) {
             for (const Building& building : location.Buildings()) {
                 kinds.insert(building.Kind());
@@ -39,14 +39,14 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
                     monsterKinds.insert(kind);
                 }
             }
-            domes += location.Dome();
+            domes += location.Has(LocationFlag::Dome);
             radiation += location.Radiation() > 0;
             clans += !location.Clan().empty();
             notes += !location.Notes().empty();
-            locked += location.Locked();
-            quest += location.Quest();
-            tpk += location.HasTpk();
-            marked += location.ExportMark();
+            locked += location.Has(LocationFlag::Locked);
+            quest += location.Has(LocationFlag::Quest);
+            clanTeleports += location.Has(LocationFlag::ClanTeleport);
+            marked += location.Has(LocationFlag::ExportMark);
             if (location.RoadType() != kRoadTypeNone) {
                 (location.AutoRoadForm() ? autoRoads : manualRoads) += 1;
             }
@@ -66,7 +66,7 @@ TEST(DemoMap, ReadsAndHoldsEveryFeatureInEveryZone) {
         EXPECT_GE(signs.size(), 5u);
         EXPECT_GE(monsterKinds.size(), 4u);
         for (int count : {domes, radiation, clans, notes, manualRoads, autoRoads, recent, old,
-                          unknown, locked, quest, tpk, marked}) {
+                          unknown, locked, quest, clanTeleports, marked}) {
             EXPECT_GT(count, 0);
         }
         EXPECT_GE(zone.Paths().Count(), 2);

@@ -47,11 +47,11 @@ TEST_F(LocationSummaryTest, EveryLineInItsOrderAndWording) {
     location_.SetName(Utf8ToCp1251("Старый Форт"));
     location_.SetGround(GroundCode::kSand);
     // Set against the order in which the flags are listed.
-    location_.SetExportMark(true);
-    location_.SetLocked(true);
-    location_.SetUnique(true);
-    location_.SetQuest(true);
-    location_.SetDome(true);
+    location_.Set(LocationFlag::ExportMark, true);
+    location_.Set(LocationFlag::Locked, true);
+    location_.Set(LocationFlag::Unique, true);
+    location_.Set(LocationFlag::Quest, true);
+    location_.Set(LocationFlag::Dome, true);
     location_.SetRadiation(15);
     location_.SetClan(Utf8ToCp1251("Волки"));
     location_.SetRoadType(kRoadTypeHighway);
@@ -59,7 +59,7 @@ TEST_F(LocationSummaryTest, EveryLineInItsOrderAndWording) {
     location_.SetMonsterLevel(12);
     AddBuilding(BuildingKind::kPortal, "Врата Юга");
     AddBuilding(BuildingKind::kOther, "");
-    AddBuilding(BuildingKind::kTpk, "ТПК Волков");
+    AddBuilding(BuildingKind::kClanTeleport, "ТПК Волков");
     location_.SetUpdated(static_cast<int32_t>(kNow - 3 * 86400 - 5));
 
     const std::vector<std::string> expected = {

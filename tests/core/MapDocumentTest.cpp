@@ -37,25 +37,25 @@ public:
         MapDocument& d = document_;
         switch (Below(25)) {
         case 0:
-            d.SetUnique(l, !l.Unique());
+            d.SetFlag(l, LocationFlag::Unique, !l.Has(LocationFlag::Unique));
             break;
         case 1:
-            d.SetLocked(l, !l.Locked());
+            d.SetFlag(l, LocationFlag::Locked, !l.Has(LocationFlag::Locked));
             break;
         case 2:
-            d.SetDome(l, !l.Dome());
+            d.SetFlag(l, LocationFlag::Dome, !l.Has(LocationFlag::Dome));
             break;
         case 3:
-            d.SetQuest(l, !l.Quest());
+            d.SetFlag(l, LocationFlag::Quest, !l.Has(LocationFlag::Quest));
             break;
         case 4:
-            d.SetProtected(l, !l.Protected());
+            d.SetFlag(l, LocationFlag::Protected, !l.Has(LocationFlag::Protected));
             break;
         case 5:
-            d.SetHasTpk(l, !l.HasTpk());
+            d.SetFlag(l, LocationFlag::ClanTeleport, !l.Has(LocationFlag::ClanTeleport));
             break;
         case 6:
-            d.SetExportMark(l, !l.ExportMark());
+            d.SetFlag(l, LocationFlag::ExportMark, !l.Has(LocationFlag::ExportMark));
             break;
         case 7:
             d.SetRadiation(l, static_cast<int16_t>(Below(2000) - 5));
@@ -373,7 +373,8 @@ std::vector<LocationFields> Block(const Zone& zone, int cx, int cy) {
 TEST_F(DocumentTest, LabelsNameTheKindAndThePlace) {
     Location& l = At(12, -40);
     const std::pair<void (*)(MapDocument&, Location&), const char*> cases[] = {
-        {[](MapDocument& d, Location& x) { d.SetDome(x, true); }, "купол [12/-40]"},
+        {[](MapDocument& d, Location& x) { d.SetFlag(x, LocationFlag::Dome, true); },
+         "купол [12/-40]"},
         {[](MapDocument& d, Location& x) { d.SetRoadType(x, 2); }, "дорога [12/-40]"},
         {[](MapDocument& d, Location& x) { d.SetName(x, "\xCB\xE0\xE3\xE5\xF0\xFC"); },
          "название [12/-40]"},
@@ -395,7 +396,7 @@ TEST_F(DocumentTest, LabelsNameTheKindAndThePlace) {
 
 TEST_F(DocumentTest, EqualValuesRecordNothing) {
     Location& l = At(1, 1);
-    document_.SetDome(l, false);
+    document_.SetFlag(l, LocationFlag::Dome, false);
     document_.SetName(l, "");
     document_.SetRoadForm(l, 0x11); // ignored while the form is automatic
     document_.RenamePath(zone_, AddPath(zone_, "A", {}), "A");
@@ -424,7 +425,7 @@ TEST_F(DocumentTest, TypingMergesIntoOneStepPerFieldAndLocation) {
     document_.EndTyping();
     document_.SetName(b, "Be"); // typing ended
     document_.SetNotes(b, "n");
-    document_.SetDome(b, true);
+    document_.SetFlag(b, LocationFlag::Dome, true);
     document_.SetNotes(b, "no"); // after another kind of edit
     EXPECT_EQ(document_.History().Count(), 8u);
 
@@ -510,7 +511,7 @@ TEST_F(DocumentTest, AGroupIsOneStep) {
     EXPECT_EQ(l.MonsterLevel(), 12);
     EXPECT_EQ(l.Monsters(), 0x06);
     EXPECT_EQ(At(5, 5).Name(), "");
-    document_.SetDome(l, true); // after the group: a step of its own
+    document_.SetFlag(l, LocationFlag::Dome, true); // after the group: a step of its own
     EXPECT_EQ(document_.History().Count(), 3u);
 }
 
@@ -610,19 +611,19 @@ TEST_F(DocumentTest, PathEditsRestoreContentsAndSelection) {
 
 TEST_F(DocumentTest, UndoInAnotherZoneMakesThatZoneCurrent) {
     Zone& other = AddZone(document_.EditedMap(), 8);
-    document_.SetDome(*other.LocationAt(3, 3), true);
+    document_.SetFlag(*other.LocationAt(3, 3), LocationFlag::Dome, true);
     TempDir dir;
     ZoneView view{IniFile(dir / "missing.ini")};
     view.SetZone(&zone_);
     ASSERT_TRUE(UndoInView(document_, view));
     EXPECT_EQ(view.CurrentZone(), &other);
     EXPECT_EQ(view.Selected(), other.LocationAt(3, 3));
-    EXPECT_FALSE(other.LocationAt(3, 3)->Dome());
+    EXPECT_FALSE(other.LocationAt(3, 3)->Has(LocationFlag::Dome));
 }
 
 TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
     Location& l = At(0, 0);
-    document_.SetDome(l, true);
+    document_.SetFlag(l, LocationFlag::Dome, true);
     EXPECT_TRUE(document_.Modified());
     document_.Undo();
     EXPECT_FALSE(document_.Modified());
@@ -643,7 +644,7 @@ TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
 
     // A save written from a snapshot names the state it was taken in.
     const uint64_t snapshotState = document_.State();
-    document_.SetQuest(l, true);
+    document_.SetFlag(l, LocationFlag::Quest, true);
     document_.MarkSaved(snapshotState);
     EXPECT_TRUE(document_.Modified());
     document_.Undo();
@@ -651,7 +652,7 @@ TEST_F(DocumentTest, ModifiedFollowsTheSavedState) {
 
     // A new edit below the saved state drops the branch that led to it: no way back.
     document_.Undo();
-    document_.SetLocked(l, true);
+    document_.SetFlag(l, LocationFlag::Locked, true);
     EXPECT_TRUE(document_.Modified());
     while (document_.Undo()) {
         EXPECT_TRUE(document_.Modified());
@@ -701,7 +702,7 @@ TEST_F(DocumentTest, ListenersReadTheStateAfterTheStepFromTheFirstEventOn) {
         std::vector<std::string> expected;
     } cases[] = {
         {"a flag",
-         [](MapDocument& d, Zone& z) { d.SetDome(*z.LocationAt(3, 4), true); },
+         [](MapDocument& d, Zone& z) { d.SetFlag(*z.LocationAt(3, 4), LocationFlag::Dome, true); },
          {"location * купол [3/4]", "history * купол [3/4]"}},
         {"undone to the saved state",
          [](MapDocument& d, Zone&) { d.Undo(); },
@@ -735,17 +736,17 @@ TEST_F(DocumentTest, ListenersReadTheStateAfterTheStepFromTheFirstEventOn) {
 TEST_F(DocumentTest, LoadingStartsAfreshAndAFailedLoadChangesNothing) {
     TempDir dir;
     SaveMapFile(document_.EditedMap(), dir / "map.qmap");
-    document_.SetDome(At(0, 0), true);
+    document_.SetFlag(At(0, 0), LocationFlag::Dome, true);
     WriteFileBytes(dir / "broken.qmap", "not a map");
     EXPECT_ANY_THROW(document_.Load(dir / "broken.qmap"));
     EXPECT_TRUE(document_.Modified());
     EXPECT_TRUE(document_.CanUndo());
-    EXPECT_TRUE(At(0, 0).Dome());
+    EXPECT_TRUE(At(0, 0).Has(LocationFlag::Dome));
 
     document_.Load(dir / "map.qmap");
     EXPECT_FALSE(document_.Modified());
     EXPECT_FALSE(document_.CanUndo());
-    EXPECT_FALSE(document_.EditedMap().Zones()[0].LocationAt(0, 0)->Dome());
+    EXPECT_FALSE(document_.EditedMap().Zones()[0].LocationAt(0, 0)->Has(LocationFlag::Dome));
 }
 
 // A step of one location costs the step alone; beyond the bound the oldest steps go, the newest
@@ -760,7 +761,7 @@ TEST(MapDocument, HistoryKeepsToItsBoundDroppingTheOldestSteps) {
     }
     document.ResetHistory();
     for (int x = 0; x < 15; ++x) {
-        document.SetDome(*zone.LocationAt(x, 0), true);
+        document.SetFlag(*zone.LocationAt(x, 0), LocationFlag::Dome, true);
         EXPECT_EQ(document.History().Step(document.History().Count() - 1).Bytes(), stepBytes);
     }
     EXPECT_EQ(document.History().Count(), 10u);
@@ -769,7 +770,7 @@ TEST(MapDocument, HistoryKeepsToItsBoundDroppingTheOldestSteps) {
         EXPECT_TRUE(document.Modified());
     }
     for (int x = 0; x < 15; ++x) {
-        EXPECT_EQ(zone.LocationAt(x, 0)->Dome(), x < 5) << x;
+        EXPECT_EQ(zone.LocationAt(x, 0)->Has(LocationFlag::Dome), x < 5) << x;
     }
 
     document.ClearPath(zone, path); // larger than the whole bound
@@ -781,16 +782,17 @@ TEST(MapDocument, HistoryKeepsToItsBoundDroppingTheOldestSteps) {
 
 TEST_F(DocumentTest, EditsOutsideTheMapOrDuringUndoAreRefused) {
     Zone stray(nullptr);
-    EXPECT_THROW(document_.SetDome(*stray.LocationAt(0, 0), true), std::invalid_argument);
+    EXPECT_THROW(document_.SetFlag(*stray.LocationAt(0, 0), LocationFlag::Dome, true),
+                 std::invalid_argument);
     AutopilotPath& path = AddPath(zone_, "A", {});
     EXPECT_THROW(document_.InsertPathPoint(zone_, path, 0, *stray.LocationAt(0, 0)),
                  std::invalid_argument);
     EXPECT_THROW(document_.DeletePathPoint(zone_, path, 0), std::out_of_range);
     EXPECT_EQ(document_.History().Count(), 0u);
 
-    document_.SetDome(At(0, 0), true);
-    const Connection locationListener =
-        zone_.locationChanged.Connect([this](Location& l) { document_.SetQuest(l, true); });
+    document_.SetFlag(At(0, 0), LocationFlag::Dome, true);
+    const Connection locationListener = zone_.locationChanged.Connect(
+        [this](Location& l) { document_.SetFlag(l, LocationFlag::Quest, true); });
     EXPECT_THROW(document_.Undo(), std::logic_error);
 }
 

@@ -121,12 +121,17 @@ TEST(MapFileRead, ReadsLocationAttributes) {
         {"<L X=\"5\" Y=\"5\" s=\"9\"/>", [](auto& l) { EXPECT_EQ(l.Sign(), 0); }},
         {"<L X=\"5\" Y=\"5\" k=\"1\" b=\"1\" u=\"1\" l=\"1\" q=\"1\" p=\"1\" x=\"1\" i=\"12\"/>",
          [](auto& l) {
-             EXPECT_TRUE(l.HasTpk() && l.Dome() && l.Unique() && l.Locked() && l.Quest() &&
-                         l.Protected() && l.ExportMark());
+             EXPECT_TRUE(l.Has(LocationFlag::ClanTeleport) && l.Has(LocationFlag::Dome) &&
+                         l.Has(LocationFlag::Unique) && l.Has(LocationFlag::Locked) &&
+                         l.Has(LocationFlag::Quest) && l.Has(LocationFlag::Protected) &&
+                         l.Has(LocationFlag::ExportMark));
              EXPECT_EQ(l.Updated(), 12);
          }},
         {"<L X=\"5\" Y=\"5\" k=\"2\" b=\"true\" u=\"yes\"/>",
-         [](auto& l) { EXPECT_FALSE(l.HasTpk() || l.Dome() || l.Unique()); }},
+         [](auto& l) {
+             EXPECT_FALSE(l.Has(LocationFlag::ClanTeleport) || l.Has(LocationFlag::Dome) ||
+                          l.Has(LocationFlag::Unique));
+         }},
         {"<L X=\"5\" Y=\"5\" d=\"a\\nb\\\\n\"/>",
          [](auto& l) { EXPECT_EQ(l.Notes(), "a\r\nb\\\r\n"); }},
         {"<L X=\"5\" Y=\"5\" d=\"x &lt; y &amp; z\" n=\"say &quot;hi&quot;\"/>",
@@ -145,8 +150,8 @@ TEST(MapFileRead, ReadsLocationAttributes) {
          [](auto& l) {
              EXPECT_EQ(l.Ground(), 2);
              EXPECT_EQ(l.Name(), "");
-             EXPECT_FALSE(l.Dome());
-             EXPECT_TRUE(l.HasTpk());
+             EXPECT_FALSE(l.Has(LocationFlag::Dome));
+             EXPECT_TRUE(l.Has(LocationFlag::ClanTeleport));
              EXPECT_EQ(l.RoadType(), kRoadTypeHighway);
              EXPECT_EQ(l.MonsterLevel(), 5);
              EXPECT_EQ(l.Monsters(), (1 << 1) | (1 << 3));
@@ -159,7 +164,7 @@ TEST(MapFileRead, ReadsLocationAttributes) {
          [](auto& l) {
              EXPECT_EQ(l.Ground(), 2);
              EXPECT_EQ(l.Name(), "");
-             EXPECT_FALSE(l.Dome());
+             EXPECT_FALSE(l.Has(LocationFlag::Dome));
              EXPECT_EQ(l.MonsterLevel(), 0);
              EXPECT_EQ(l.Radiation(), 0);
              EXPECT_EQ(l.Updated(), 2147483647);
@@ -216,13 +221,13 @@ void FillAtRandom(Zone& zone, std::mt19937& random, int locations) {
         }
         if (below(2) == 0) {
             const uint32_t flags = random();
-            l.SetUnique(flags & 1);
-            l.SetLocked(flags & 2);
-            l.SetDome(flags & 4);
-            l.SetQuest(flags & 8);
-            l.SetProtected(flags & 16);
-            l.SetHasTpk(flags & 32);
-            l.SetExportMark(flags & 64);
+            l.Set(LocationFlag::Unique, flags & 1);
+            l.Set(LocationFlag::Locked, flags & 2);
+            l.Set(LocationFlag::Dome, flags & 4);
+            l.Set(LocationFlag::Quest, flags & 8);
+            l.Set(LocationFlag::Protected, flags & 16);
+            l.Set(LocationFlag::ClanTeleport, flags & 32);
+            l.Set(LocationFlag::ExportMark, flags & 64);
             l.SetSign(static_cast<uint8_t>(below(9)));
         }
     }
@@ -362,7 +367,7 @@ TEST(MapFileRead, ReadsBuildingsAndPaths) {
     const BuildingList& buildings = zone.LocationAt(3, -2)->Buildings();
     ASSERT_EQ(buildings.Count(), 2); // a B belongs to the place it names, wherever it stands
     EXPECT_EQ(buildings[0].TypeCode(), 51);
-    EXPECT_EQ(buildings[0].Kind(), BuildingKind::kTpk);
+    EXPECT_EQ(buildings[0].Kind(), BuildingKind::kClanTeleport);
     EXPECT_EQ(buildings[0].Name(), "Gate");
     EXPECT_EQ(buildings[1].Kind(), BuildingKind::kPortal);
     EXPECT_EQ(buildings[1].Name(), "\xC2\xF0\xE0\xF2\xE0");
@@ -392,7 +397,10 @@ TEST(MapFileRead, ReadsPortalWays) {
               "<PRT sz=\"8\" TX=\"-180\" TY=\"180\" dz=\"7\" cost=\"1,5\"/>" // X, Y default to 0
               "</MAP>");
     const Map& map = parsed->map;
-    EXPECT_EQ(parsed->messages, (std::vector<std::string>{"Fuck!", "Fuck!"}));
+    // The fixed text first, then the zones the way names.
+    EXPECT_EQ(parsed->messages, (std::vector<std::string>{std::string(kUnknownZoneWayMessage) +
+                                                              " (портал из зоны 8 в зону 9)",
+                                                          UnknownZoneWayMessage(6, 7)}));
     ASSERT_EQ(map.Zones()[0].PortalWays().Count(), 1);
     const PortalWay& way = map.Zones()[0].PortalWays()[0];
     EXPECT_EQ(way.Source(), map.Zones()[0].LocationAt(3, -2));
@@ -480,7 +488,7 @@ TEST(MapFileRead, ReadsPartsAcrossWindows) {
     EXPECT_EQ(At(map, 2, 2).Name(), longName);
     EXPECT_EQ(At(map, 3, 180).Updated(), 82 * 361 + 360); // the last i with Y 180
     EXPECT_EQ(At(map, 5, 5).Ground(), 5);
-    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+    EXPECT_EQ(messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)});
 }
 
 TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
@@ -492,7 +500,7 @@ TEST(MapFileRead, MessagesBeforeAFaultStillArrive) {
     std::vector<std::string> messages;
     const auto collect = [&messages](std::string_view message) { messages.emplace_back(message); };
     EXPECT_THROW(LoadMapFile(dir / "map.qmap", map, collect), MapFileError);
-    EXPECT_EQ(messages, std::vector<std::string>{"Fuck!"});
+    EXPECT_EQ(messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)});
 
     // A damaged stream fails before any of its text counts.
     messages.clear();
@@ -752,7 +760,8 @@ TEST(MapFileRead, EveryPipeShapeReadsTheSame) {
             Map parsed;
             ParseMapText(mixed, parsed);
             EXPECT_EQ(expected.text, MapText(parsed)) << file.name;
-            EXPECT_EQ(expected.messages, std::vector<std::string>{"Fuck!"}) << file.name;
+            EXPECT_EQ(expected.messages, std::vector<std::string>{UnknownZoneWayMessage(1, 7)})
+                << file.name;
         }
         for (const TextPipeShape& shape : PipeShapes()) {
             EXPECT_TRUE(LoadWith(path, shape) == expected) << file.name << ", " << ShapeName(shape);

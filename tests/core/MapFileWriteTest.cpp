@@ -59,11 +59,11 @@ void FillExampleMap(Map& map) {
     Location& camp = *zone.LocationAt(3, -2);
     camp.SetGround(GroundCode::kGrass);
     camp.SetName("Camp");
-    camp.SetDome(true);
+    camp.Set(LocationFlag::Dome, true);
     camp.SetRoadType(kRoadTypeHighway);
     camp.SetMonsterLevel(4);
     camp.SetMonsters((1 << 1) | (1 << 3));
-    camp.SetExportMark(true);
+    camp.Set(LocationFlag::ExportMark, true);
     camp.SetSign(5);
     camp.SetNotes("a\r\nb");
     camp.SetUpdated(1262304000);
@@ -137,11 +137,11 @@ TEST(MapFileWrite, EncodesAndEscapesTexts) {
     l.SetMonsterLevel(-2);
     l.SetMonsters(1 << 10);
     l.SetRadiation(-7);
-    l.SetUnique(true);
-    l.SetLocked(true);
-    l.SetQuest(true);
-    l.SetProtected(true);
-    l.SetHasTpk(true);
+    l.Set(LocationFlag::Unique, true);
+    l.Set(LocationFlag::Locked, true);
+    l.Set(LocationFlag::Quest, true);
+    l.Set(LocationFlag::Protected, true);
+    l.Set(LocationFlag::ClanTeleport, true);
     AddBuilding(l, 161, "");
     zone.Paths().Add(std::make_unique<AutopilotPath>("\xCF\xF3\xF2\xFC\r\n<2>"));
     AddWay(zone, l, l, "\xD5\xE0\xE1 & <", 0.1f, "\xC4\xEE\xEB\xFF \"", -5);
@@ -180,7 +180,7 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
                   "<ZONE txt=\"Beta\" id=\"8\"></ZONE>" +
                   way1 + way2 + "</MAP>");
 
-    map.Zones()[0].LocationAt(3, -2)->SetExportMark(false);
+    map.Zones()[0].LocationAt(3, -2)->Set(LocationFlag::ExportMark, false);
     TempDir dir;
     SaveMapFile(map, dir / "out.xmap", SaveMode::ExportOnly);
     EXPECT_EQ(ReadMapFileText(dir / "out.xmap"),
@@ -188,7 +188,7 @@ TEST(MapFileWrite, ExportsMarkedLocationsOnly) {
                   way1 + way2 + "</MAP>");
 
     // Read back, an export gives all zones and ways, the marked data and defaults elsewhere.
-    map.Zones()[0].LocationAt(3, -2)->SetExportMark(true);
+    map.Zones()[0].LocationAt(3, -2)->Set(LocationFlag::ExportMark, true);
     SaveMapFile(map, dir / "out.xmap", SaveMode::ExportOnly);
     Map read;
     LoadMapFile(dir / "out.xmap", read);

@@ -91,12 +91,12 @@ TEST_F(MergeTest, EachRuleDecidesItsPartOfALocation) {
              l.SetName("Old");
              l.SetSign(2);
              l.SetNotes("mine");
-             l.SetExportMark(true);
+             l.Set(LocationFlag::ExportMark, true);
          },
          [](Location& l) {
              l.SetUpdated(200);
              l.SetMonsterLevel(5);
-             l.SetDome(true);
+             l.Set(LocationFlag::Dome, true);
              l.SetName("New");
              l.SetClan("C");
              AddBuilding(l, 51, "Gate");
@@ -104,14 +104,14 @@ TEST_F(MergeTest, EachRuleDecidesItsPartOfALocation) {
          [](const Location& l) {
              EXPECT_EQ(l.Updated(), 200);
              EXPECT_EQ(l.MonsterLevel(), 5);
-             EXPECT_TRUE(l.Dome());
+             EXPECT_TRUE(l.Has(LocationFlag::Dome));
              EXPECT_EQ(l.Name(), "New");
              EXPECT_EQ(l.Clan(), "C");
              ASSERT_EQ(l.Buildings().Count(), 1);
              EXPECT_EQ(l.Buildings()[0].Name(), "Gate");
              EXPECT_EQ(l.Sign(), 2);
              EXPECT_EQ(l.Notes(), "mine");
-             EXPECT_TRUE(l.ExportMark());
+             EXPECT_TRUE(l.Has(LocationFlag::ExportMark));
          },
          1,
          0,
@@ -157,16 +157,16 @@ TEST_F(MergeTest, EachRuleDecidesItsPartOfALocation) {
         {"equal times with other data: a conflict kept as mine",
          [](Location& l) {
              l.SetUpdated(100);
-             l.SetDome(true);
+             l.Set(LocationFlag::Dome, true);
          },
          [](Location& l) {
              l.SetUpdated(100);
-             l.SetQuest(true);
+             l.Set(LocationFlag::Quest, true);
              AddBuilding(l, 51, "Gate");
          },
          [](const Location& l) {
-             EXPECT_TRUE(l.Dome());
-             EXPECT_FALSE(l.Quest());
+             EXPECT_TRUE(l.Has(LocationFlag::Dome));
+             EXPECT_FALSE(l.Has(LocationFlag::Quest));
              EXPECT_EQ(l.Buildings().Count(), 0);
          },
          0,
@@ -212,12 +212,12 @@ TEST_F(MergeTest, EachRuleDecidesItsPartOfALocation) {
          [](Location& l) {
              l.SetUpdated(100);
              l.SetSign(4);
-             l.SetExportMark(true);
+             l.Set(LocationFlag::ExportMark, true);
              l.SetNotes("their");
          },
          [](const Location& l) {
              EXPECT_EQ(l.Sign(), 4);
-             EXPECT_TRUE(l.ExportMark());
+             EXPECT_TRUE(l.Has(LocationFlag::ExportMark));
              EXPECT_EQ(l.Notes(), "their");
          },
          0,
@@ -362,7 +362,7 @@ TEST(MergeDocument, AMergeIsOneStepThatUndoTakesBackToTheByte) {
     SaveMapFile(document.EditedMap(), dir / "generated.qmap");
     document.Load(dir / "generated.qmap");
     SaveMapFile(document.EditedMap(), dir / "mine.qmap");
-    document.SetDome(*document.EditedMap().Zones()[0].LocationAt(0, 0), true);
+    document.SetFlag(*document.EditedMap().Zones()[0].LocationAt(0, 0), LocationFlag::Dome, true);
     document.Undo();
     Map their;
     GenerateMap(their, 5, 3);

@@ -74,8 +74,10 @@ TEST(Location, NewLocationHoldsTheDefaults) {
     EXPECT_EQ(l.RoadForm(), 0);
     EXPECT_EQ(l.DaysSinceUpdate(), -1);
     EXPECT_EQ(l.TravelTime(), 180);
-    EXPECT_FALSE(l.Unique() || l.Locked() || l.Dome() || l.Quest() || l.Protected() || l.HasTpk() ||
-                 l.ExportMark() || l.HasPortal());
+    EXPECT_FALSE(l.Has(LocationFlag::Unique) || l.Has(LocationFlag::Locked) ||
+                 l.Has(LocationFlag::Dome) || l.Has(LocationFlag::Quest) ||
+                 l.Has(LocationFlag::Protected) || l.Has(LocationFlag::ClanTeleport) ||
+                 l.Has(LocationFlag::ExportMark) || l.HasPortal());
     EXPECT_EQ(l.Radiation(), 0);
     EXPECT_EQ(l.Monsters(), 0);
     EXPECT_EQ(l.MonsterLevel(), 0);
@@ -87,7 +89,7 @@ TEST(Location, NewLocationHoldsTheDefaults) {
     EXPECT_EQ(l.Buildings().MaxKind(), -2);
 }
 
-// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// Every setter: a new value is stored and raises exactly one onChange; the same value again
 // raises nothing.
 TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
     struct Case {
@@ -96,12 +98,12 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
         bool (*stored)(const Location&);
     };
     const Case cases[] = {
-        {"Unique", [](Location& l) { l.SetUnique(true); },
-         [](const Location& l) { return l.Unique(); }},
+        {"Unique", [](Location& l) { l.Set(LocationFlag::Unique, true); },
+         [](const Location& l) { return l.Has(LocationFlag::Unique); }},
         {"Radiation", [](Location& l) { l.SetRadiation(-32768); },
          [](const Location& l) { return l.Radiation() == -32768; }},
-        {"Locked", [](Location& l) { l.SetLocked(true); },
-         [](const Location& l) { return l.Locked(); }},
+        {"Locked", [](Location& l) { l.Set(LocationFlag::Locked, true); },
+         [](const Location& l) { return l.Has(LocationFlag::Locked); }},
         {"Monsters", [](Location& l) { l.SetMonsters(0xFFFF); },
          [](const Location& l) { return l.Monsters() == 0xFFFF; }},
         {"MonsterLevel", [](Location& l) { l.SetMonsterLevel(32767); },
@@ -116,19 +118,20 @@ TEST(Location, EverySetterStoresNotifiesOnceAndSkipsEqualValues) {
          [](const Location& l) { return !l.AutoRoadForm(); }},
         {"Sign", [](Location& l) { l.SetSign(9); },
          [](const Location& l) { return l.Sign() == 9; }},
-        {"Dome", [](Location& l) { l.SetDome(true); }, [](const Location& l) { return l.Dome(); }},
-        {"Quest", [](Location& l) { l.SetQuest(true); },
-         [](const Location& l) { return l.Quest(); }},
-        {"Protected", [](Location& l) { l.SetProtected(true); },
-         [](const Location& l) { return l.Protected(); }},
+        {"Dome", [](Location& l) { l.Set(LocationFlag::Dome, true); },
+         [](const Location& l) { return l.Has(LocationFlag::Dome); }},
+        {"Quest", [](Location& l) { l.Set(LocationFlag::Quest, true); },
+         [](const Location& l) { return l.Has(LocationFlag::Quest); }},
+        {"Protected", [](Location& l) { l.Set(LocationFlag::Protected, true); },
+         [](const Location& l) { return l.Has(LocationFlag::Protected); }},
         {"Name", [](Location& l) { l.SetName("\xCB\xE0\xE3\xE5\xF0\xFC"); },
          [](const Location& l) { return l.Name() == "\xCB\xE0\xE3\xE5\xF0\xFC"; }},
         {"Clan", [](Location& l) { l.SetClan("Clan"); },
          [](const Location& l) { return l.Clan() == "Clan"; }},
-        {"HasTpk", [](Location& l) { l.SetHasTpk(true); },
-         [](const Location& l) { return l.HasTpk(); }},
-        {"ExportMark", [](Location& l) { l.SetExportMark(true); },
-         [](const Location& l) { return l.ExportMark(); }},
+        {"ClanTeleport", [](Location& l) { l.Set(LocationFlag::ClanTeleport, true); },
+         [](const Location& l) { return l.Has(LocationFlag::ClanTeleport); }},
+        {"ExportMark", [](Location& l) { l.Set(LocationFlag::ExportMark, true); },
+         [](const Location& l) { return l.Has(LocationFlag::ExportMark); }},
         {"Updated", [](Location& l) { l.SetUpdated(0); },
          [](const Location& l) { return l.Updated() == 0; }},
     };
@@ -176,7 +179,7 @@ TEST(Location, TravelTimeByRoadAndDome) {
     Location& l = *zone.LocationAt(0, 0);
     for (const Case& c : cases) {
         l.SetRoadType(c.roadType);
-        l.SetDome(c.dome);
+        l.Set(LocationFlag::Dome, c.dome);
         EXPECT_EQ(l.TravelTime(), c.seconds) << int(c.roadType) << " " << c.dome;
     }
 }
@@ -241,17 +244,17 @@ TEST(Location, OnChangeCanBeRebound) {
 
     std::vector<Location*> own;
     l.onChange = [&own](Location& sender) { own.push_back(&sender); };
-    l.SetDome(true);
+    l.Set(LocationFlag::Dome, true);
     EXPECT_EQ(own, std::vector<Location*>{&l});
     EXPECT_EQ(zoneChanges, 0);
 
     l.onChange = nullptr;
     EXPECT_FALSE(l.onChange);
-    l.SetDome(false);
+    l.Set(LocationFlag::Dome, false);
     EXPECT_EQ(own.size(), 1u);
 
     l.onChange = zoneListener;
-    l.SetDome(true);
+    l.Set(LocationFlag::Dome, true);
     EXPECT_EQ(zoneChanges, 1);
     EXPECT_EQ(&l.ParentZone(), m.zone); // the back reference survives every rebinding
 }
@@ -326,7 +329,7 @@ TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     EXPECT_EQ(m.zone->Id(), -7);
 }
 
-// Every setter: a new value is stored and raises exactly one OnChange; the same value again
+// Every setter: a new value is stored and raises exactly one onChange; the same value again
 // raises nothing. No change of a way reaches its zone, which reports what changes the map.
 TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
     {
@@ -567,7 +570,7 @@ TEST(AutopilotPath, StepsDurationAndText) {
         path.PointsText(text);
         EXPECT_EQ(text, "head:" + c.text);
         EXPECT_EQ(path.Name(), "p");
-        EXPECT_EQ(path.Color(), (PathColor{1, 0, 0, 1}));
+        EXPECT_EQ(path.Color(), (Color{1, 0, 0, 1}));
     }
 }
 

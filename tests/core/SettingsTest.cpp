@@ -381,8 +381,8 @@ TEST(AutopilotWeightsSettings, ReadsWithFallbacksAndWritesInOrder) {
     const auto name = dir / "orvelle.ini";
     WriteFileBytes(name, "[Autopilot-Weights]\nTPK=0x10\nsand=sixty\nkupol=-3\n");
     AutopilotWeights expected;
-    expected.tpk = 16;
-    expected.kupol = -3;
+    expected.clanTeleport = 16;
+    expected.dome = -3;
     EXPECT_EQ(ReadAutopilotWeights(IniFile(name)), expected);
     EXPECT_EQ(ReadAutopilotWeights(IniFile(dir / "none.ini")), AutopilotWeights{});
 

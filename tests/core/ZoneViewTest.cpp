@@ -70,9 +70,10 @@ TEST_F(ZoneViewTest, StartsFromDefaultsWithoutSettings) {
     EXPECT_EQ(view_.CenterY(), 0);
     EXPECT_FALSE(view_.Updating());
     EXPECT_FALSE(view_.HoverTracking());
-    for (bool on : {view_.Grid(), view_.Liner(), view_.Radiation(), view_.Monsters(), view_.Kupol(),
-                    view_.Paths(), view_.Roads(), view_.Buildings(), view_.Tpk(), view_.Signs(),
-                    view_.MinimapMonsters(), view_.MinimapRadiation(), view_.MinimapPortals()}) {
+    for (bool on :
+         {view_.Grid(), view_.Liner(), view_.Radiation(), view_.Monsters(), view_.Domes(),
+          view_.Paths(), view_.Roads(), view_.Buildings(), view_.ClanTeleports(), view_.Signs(),
+          view_.MinimapMonsters(), view_.MinimapRadiation(), view_.MinimapPortals()}) {
         EXPECT_TRUE(on);
     }
     EXPECT_FALSE(view_.Simple());
@@ -104,7 +105,7 @@ TEST(ZoneViewSettings, LoadsMapViewWithFallbacksAndRanges) {
     const ZoneView view{IniFile(dir / "s.ini")};
     EXPECT_FALSE(view.Grid());
     EXPECT_TRUE(view.Liner());
-    EXPECT_TRUE(view.Kupol());
+    EXPECT_TRUE(view.Domes());
     EXPECT_FALSE(view.MinimapPortals());
     EXPECT_TRUE(view.MinimapRadiation());
     EXPECT_FALSE(view.Simple());

@@ -70,8 +70,8 @@ void TexturedQuad(GLuint texture, float x0, float y0, float x1, float y1, float 
 } // namespace
 
 TEST(GLColors, BuildsColoursFromBytes) {
-    EXPECT_EQ(MakeColor(255, 0, 0), (Color{1, 0, 0, 1}));
-    const Color c = MakeColorA(79, 0, 204, 255);
+    EXPECT_EQ(Color::FromBytes(255, 0, 0), (Color{1, 0, 0, 1}));
+    const Color c = Color::FromArgb(79, 0, 204, 255);
     EXPECT_FLOAT_EQ(c.red, 0);
     EXPECT_FLOAT_EQ(c.green, 0.8f);
     EXPECT_FLOAT_EQ(c.blue, 1);
@@ -79,7 +79,7 @@ TEST(GLColors, BuildsColoursFromBytes) {
 }
 
 TEST(GLColors, ConvertsToAWindowsColourValue) {
-    EXPECT_EQ(ColorToRGB(MakeColor(1, 2, 3)), 1u + 2u * 256 + 3u * 65536);
+    EXPECT_EQ(ColorToRGB(Color::FromBytes(1, 2, 3)), 1u + 2u * 256 + 3u * 65536);
     EXPECT_EQ(ColorToRGB({0.5f, 1, 0, 0}), 127u + 255u * 256);
     EXPECT_THROW(ColorToRGB({1.5f, 0, 0, 1}), std::out_of_range);
     EXPECT_THROW(ColorToRGB({0, -0.1f, 0, 1}), std::out_of_range);
@@ -99,9 +99,10 @@ TEST(RawBitmap, TruncatesChannelsAndRefusesPixelsOutside) {
         bitmap.SetPixel(o.x, o.y, 1, 1, 1, 1);
     }
     EXPECT_EQ(std::vector<uint8_t>(bitmap.Pixels(), bitmap.Pixels() + 4 * 3 * 4), before);
+    const std::string outsideMessage = RawBitmap::kOutsideMessage;
     EXPECT_EQ(recorder.messages,
-              (std::vector<std::string>{"Wrong AX, AY: 4 0", "Wrong AX, AY: -1 0",
-                                        "Wrong AX, AY: 0 3", "Wrong AX, AY: 0 -1"}));
+              (std::vector<std::string>{outsideMessage + "4 0", outsideMessage + "-1 0",
+                                        outsideMessage + "0 3", outsideMessage + "0 -1"}));
 }
 
 TEST(RawBitmap, FillsOnlyItsUsedPixels) {
@@ -118,7 +119,7 @@ TEST(PixelFormat, ReportsASurfaceWithoutContext) {
     MessageRecorder recorder;
     GLSurface never;
     CheckPixelFormat(never);
-    EXPECT_EQ(recorder.messages, (std::vector<std::string>{"ChoosePixelFormat failed!"}));
+    EXPECT_EQ(recorder.messages, (std::vector<std::string>{kNoContextMessage}));
 }
 
 TEST(PixelFormat, AcceptsTheSurfacesOfThisSystem) {
@@ -170,7 +171,7 @@ TEST(Textures, UploadsARawBitmap) {
     DrawingSurface surface(16, 16);
     RawBitmap bitmap(2, 2);
     bitmap.Fill(255, 0, 255, 0);
-    bitmap.SetPixel(1, 1, MakeColor(255, 255, 0));
+    bitmap.SetPixel(1, 1, Color::FromBytes(255, 255, 0));
     const QImage frame = surface.Draw([&] {
         PixelProjection(16, 16);
         TexturedQuad(bitmap.MakeTexture(), 0, 0, 16, 16);

@@ -31,11 +31,11 @@ protected:
                 }
                 l.SetMonsterLevel(static_cast<int16_t>(k == 3 ? 9 : 0));
                 l.SetRadiation(static_cast<int16_t>(k == 4 ? 40 : 0));
-                l.SetExportMark(k == 5);
-                l.SetHasTpk(k == 6);
+                l.Set(LocationFlag::ExportMark, k == 5);
+                l.Set(LocationFlag::ClanTeleport, k == 6);
                 l.SetSign(static_cast<uint8_t>(k == 7 ? 1 : 0));
-                l.SetDome(k == 8);
-                l.SetLocked(k == 9);
+                l.Set(LocationFlag::Dome, k == 8);
+                l.Set(LocationFlag::Locked, k == 9);
                 if (k == 10) {
                     l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
                 }
@@ -122,7 +122,7 @@ TEST_F(MapTiles, GiveTheFrameDrawnWithoutThemAfterPansZoomsEditsAndSwitches) {
         {"editing locations",
          [&] {
              At(2, 1).SetRoadType(2); // the neighbours' automatic road forms follow
-             At(-3, 2).SetExportMark(true);
+             At(-3, 2).Set(LocationFlag::ExportMark, true);
              At(0, -2).SetGround(1);
          }},
         {"switching a layer off", [&] { view_->SetMonsters(false); }},

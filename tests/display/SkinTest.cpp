@@ -6,8 +6,8 @@
 #include "support/TestSupport.h"
 
 #include <GL/gl.h>
-#include <algorithm>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -110,7 +110,7 @@ TEST(SkinSettings, HonoursHandEditsAndKeepsThePortalColourUnwritten) {
     EXPECT_FLOAT_EQ(skin.gridLineWidth, 1); // a comma does not parse
     EXPECT_EQ(skin.skinDir, "other skin");
 
-    skin.minimapPortalColor = MakeColor(1, 2, 3);
+    skin.minimapPortalColor = Color::FromBytes(1, 2, 3);
     IniFile settings(ini);
     skin.SaveSettings(settings);
     settings.Save();
@@ -153,7 +153,7 @@ TEST(SkinTextures, LoadsEachFileIntoItsSlotLeavesMissingOnesAtZeroAndDeletesThem
                 EXPECT_EQ(textures.Sign(static_cast<uint8_t>(sign)) != 0, sign == 3)
                     << "sign " << sign;
             }
-            EXPECT_EQ(textures.TpkSign(), 0u);
+            EXPECT_EQ(textures.ClanTeleportSign(), 0u);
             EXPECT_NE(textures.UniqueSign(), 0u);
             EXPECT_EQ(textures.Font().texture, 0u); // no font.png: still 256 lists
             EXPECT_NE(textures.Font().listBase, 0u);

@@ -25,7 +25,7 @@ ViewportTest::ViewportTest() {
     SolidImage(skinDir / "road.jpg", kHighwayTexture);
     SolidImage(skinDir / "tropa.jpg", kTrailTexture);
     SolidImage(skinDir / "b_portal.png", kPortalTexture);
-    SolidImage(skinDir / "tpk-sign.png", kTpkSign);
+    SolidImage(skinDir / "tpk-sign.png", kClanTeleportSign);
     SolidImage(skinDir / "unique-sign.png", kUniqueSign);
     SolidImage(skinDir / "sign1.png", kSign1);
     // Every glyph a solid block, so a label shows as a rectangle in its colour.

@@ -31,7 +31,7 @@ protected:
     static inline const QColor kHighwayTexture{220, 220, 220};
     static inline const QColor kTrailTexture{150, 100, 50};
     static inline const QColor kPortalTexture{255, 0, 255};
-    static inline const QColor kTpkSign{255, 255, 0};
+    static inline const QColor kClanTeleportSign{255, 255, 0};
     static inline const QColor kUniqueSign{0, 255, 255};
     static inline const QColor kSign1{255, 128, 0};
 

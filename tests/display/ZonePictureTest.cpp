@@ -38,14 +38,14 @@ protected:
         }
         At(-177, -178).SetRoadForm(0xFF);
         At(-178, -179).MutableBuildings().Add(std::make_unique<Building>(BuildingKind::kPortal, 1));
-        At(-177, -177).SetDome(true);
+        At(-177, -177).Set(LocationFlag::Dome, true);
         At(-176, -177).SetMonsterLevel(9);
         At(-175, -177).SetRadiation(40);
-        At(-174, -178).SetLocked(true);
-        At(-173, -178).SetExportMark(true);
-        At(-177, -176).SetHasTpk(true);
-        At(-176, -176).SetProtected(true);
-        At(-176, -176).SetUnique(true);
+        At(-174, -178).Set(LocationFlag::Locked, true);
+        At(-173, -178).Set(LocationFlag::ExportMark, true);
+        At(-177, -176).Set(LocationFlag::ClanTeleport, true);
+        At(-176, -176).Set(LocationFlag::Protected, true);
+        At(-176, -176).Set(LocationFlag::Unique, true);
         At(-177, -175).SetSign(1);
         auto path = std::make_unique<AutopilotPath>("p");
         for (const auto& [x, y] : {std::pair{-180, -180}, {-171, -175}, {-178, -174}}) {

@@ -14,6 +14,7 @@ using orvelle::Building;
 using orvelle::Color;
 using orvelle::LocalWallClockSeconds;
 using orvelle::Location;
+using orvelle::LocationFlag;
 using namespace orvelle::test;
 
 using ZoneRenderer = ViewportTest;
@@ -126,7 +127,8 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
         QColor expected;
     };
     const Case cases[] = {
-        {"dome", [](Location& l) { l.SetDome(true); }, Blend(water, skin_->domeColor)},
+        {"dome", [](Location& l) { l.Set(LocationFlag::Dome, true); },
+         Blend(water, skin_->domeColor)},
         {"monsters at level 5", [](Location& l) { l.SetMonsterLevel(5); }, water},
         {"monsters at level 6", [](Location& l) { l.SetMonsterLevel(6); },
          Blend(water, skin_->monsterColor)},
@@ -136,13 +138,14 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
          Blend(water, radiationTint(0.5f + base))},
         {"radiation 300", [](Location& l) { l.SetRadiation(300); },
          Blend(water, radiationTint(0.5f + base))},
-        {"locked", [](Location& l) { l.SetLocked(true); }, Blend(water, skin_->lockedColor)},
-        {"protected", [](Location& l) { l.SetProtected(true); },
+        {"locked", [](Location& l) { l.Set(LocationFlag::Locked, true); },
+         Blend(water, skin_->lockedColor)},
+        {"protected", [](Location& l) { l.Set(LocationFlag::Protected, true); },
          Blend(water, skin_->protectedColor)},
         {"locked and protected",
          [](Location& l) {
-             l.SetLocked(true);
-             l.SetProtected(true);
+             l.Set(LocationFlag::Locked, true);
+             l.Set(LocationFlag::Protected, true);
          },
          Blend(Blend(water, skin_->lockedColor), skin_->protectedColor)},
         {"building of the highest kind ever added",
@@ -176,13 +179,13 @@ TEST_F(ZoneRenderer, TintsByThresholds) {
 
 TEST_F(ZoneRenderer, HidesLayersWithTheirSwitches) {
     Location& l = At(0, 0);
-    l.SetDome(true);
+    l.Set(LocationFlag::Dome, true);
     l.SetMonsterLevel(9);
     l.SetRadiation(10);
-    l.SetProtected(true);
+    l.Set(LocationFlag::Protected, true);
     l.MutableBuildings().Add(std::make_unique<Building>(5, 1));
     l.SetUpdated(static_cast<int32_t>(LocalWallClockSeconds() - 50 * 86400));
-    view_->SetKupol(false);
+    view_->SetDomes(false);
     view_->SetMonsters(false);
     view_->SetRadiation(false);
     view_->SetSigns(false);
@@ -192,17 +195,19 @@ TEST_F(ZoneRenderer, HidesLayersWithTheirSwitches) {
 
 TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
     // At scale 32 with the reference size 32 the corner markers are a third of a location.
-    At(0, 0).SetHasTpk(true);
-    At(1, 0).SetUnique(true);
+    At(0, 0).Set(LocationFlag::ClanTeleport, true);
+    At(1, 0).Set(LocationFlag::Unique, true);
     At(2, 0).SetSign(1);
     const struct {
         int x;
         double fx, fy;
         QColor expected;
     } cases[] = {
-        {0, 0.1, 0.9, kTpkSign},    {0, 0.4, 0.9, kWaterTexture},   {0, 0.1, 0.6, kWaterTexture},
-        {1, 0.1, 0.1, kUniqueSign}, {1, 0.4, 0.1, kWaterTexture},   {1, 0.1, 0.4, kWaterTexture},
-        {2, 0.75, 0.75, kSign1},    {2, 0.25, 0.75, kWaterTexture}, {2, 0.75, 0.25, kWaterTexture},
+        {0, 0.1, 0.9, kClanTeleportSign}, {0, 0.4, 0.9, kWaterTexture},
+        {0, 0.1, 0.6, kWaterTexture},     {1, 0.1, 0.1, kUniqueSign},
+        {1, 0.4, 0.1, kWaterTexture},     {1, 0.1, 0.4, kWaterTexture},
+        {2, 0.75, 0.75, kSign1},          {2, 0.25, 0.75, kWaterTexture},
+        {2, 0.75, 0.25, kWaterTexture},
     };
     const QImage frame = MapFrame();
     for (const auto& c : cases) {
@@ -212,21 +217,23 @@ TEST_F(ZoneRenderer, PlacesMarkersInTheirCorners) {
     // At scale 16 they grow to half a location.
     view_->SetScale(16);
     const QImage small = SharpMapFrame();
-    const QPoint tpk(160 + 16 * 0 + 6, 120 - 8 + 16 * 0 + 2); // (0.4, 0.6) of location (0, 0)
-    EXPECT_COLOR(PixelAt(small, tpk.x(), tpk.y()), kTpkSign);
+    const QPoint clanTeleport(160 + 16 * 0 + 6,
+                              120 - 8 + 16 * 0 + 2); // (0.4, 0.6) of location (0, 0)
+    EXPECT_COLOR(PixelAt(small, clanTeleport.x(), clanTeleport.y()), kClanTeleportSign);
 }
 
 TEST_F(ZoneRenderer, LayersByDrawingOrderWithoutDepthTest) {
     // A marker drawn before a tint of the same location is tinted too.
     static_assert(!orvelle::ZoneRenderer::kDepthTest);
-    At(0, 0).SetHasTpk(true);
+    At(0, 0).Set(LocationFlag::ClanTeleport, true);
     At(0, 0).SetMonsterLevel(6);
-    EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9), Blend(kTpkSign, skin_->monsterColor));
+    EXPECT_COLOR(MapColor(MapFrame(), 0, 0, 0.1, 0.9),
+                 Blend(kClanTeleportSign, skin_->monsterColor));
 }
 
 TEST_F(ZoneRenderer, OutlinesLocationsMarkedForExport) {
-    At(0, 0).SetExportMark(true);
-    At(1, 0).SetLocked(true); // drawn before the outlines: the outline lies over it
+    At(0, 0).Set(LocationFlag::ExportMark, true);
+    At(1, 0).Set(LocationFlag::Locked, true); // drawn before the outlines: the outline lies over it
     const QImage frame = MapFrame();
     // A two-pixel line on each border of the location, over its neighbours too.
     const QColor exportColor = Opaque(skin_->exportColor);

@@ -176,7 +176,7 @@ private:
             }
             location.SetGround(ground);
             if (ground == GroundCode::kSnow && e > plan_.snowLine + 0.04) {
-                location.SetLocked(true); // impassable peaks
+                location.Set(LocationFlag::Locked, true); // impassable peaks
             }
             if (plan_.unexplored && location.X() > 150 + (location.Y() * location.Y()) % 7) {
                 location.SetGround(GroundCode::kUnknown);
@@ -231,17 +231,17 @@ private:
                 if (location->Ground() == GroundCode::kWater) {
                     location->SetGround(GroundCode::kSand);
                 }
-                location->SetLocked(false);
-                location->SetDome(index % 3 != 2);
-                location->SetProtected(std::max(std::abs(dx), std::abs(dy)) <= 1);
+                location->Set(LocationFlag::Locked, false);
+                location->Set(LocationFlag::Dome, index % 3 != 2);
+                location->Set(LocationFlag::Protected, std::max(std::abs(dx), std::abs(dy)) <= 1);
                 location->SetClan(clan);
             }
         }
         Location& hall = At(centre);
         hall.SetName(name);
         hall.SetSign(static_cast<uint8_t>(1 + index % 8));
-        hall.SetHasTpk(true);
-        hall.SetUnique(index == 0);
+        hall.Set(LocationFlag::ClanTeleport, true);
+        hall.Set(LocationFlag::Unique, index == 0);
         AddBuilding(centre, 51, Text("Телепорт клана"));
         AddBuilding(centre, 19 + static_cast<int32_t>(index % 3), Text("Застава рейнджеров"));
         AddBuilding({centre.x + 1, centre.y}, 30, Text("Рынок"));
@@ -256,7 +256,7 @@ private:
         At({centre.x - 1, centre.y - 1})
             .SetNotes(Text("Торговец бывает по вечерам.\r\nЦены - как в ") + name + ".");
         if (index == 1) {
-            At({centre.x, centre.y - 1}).SetQuest(true);
+            At({centre.x, centre.y - 1}).Set(LocationFlag::Quest, true);
             At({centre.x, centre.y - 1}).SetName(Text("Старый колодец"));
             At({centre.x, centre.y - 1}).SetNotes(Text("Квест: принести воду старосте."));
         }
@@ -290,7 +290,7 @@ private:
             if (location.Ground() == GroundCode::kWater) {
                 location.SetGround(GroundCode::kSand);
             }
-            location.SetLocked(false);
+            location.Set(LocationFlag::Locked, false);
             if (location.RoadType() != kRoadTypeHighway) {
                 location.SetRoadType(roadType);
             }
@@ -380,7 +380,7 @@ private:
             const Point p{random_.Between(-170, 170), random_.Between(-170, 170)};
             At(p).SetName(Text(landmark));
             At(p).SetSign(static_cast<uint8_t>(random_.Between(1, 8)));
-            At(p).SetExportMark(true);
+            At(p).Set(LocationFlag::ExportMark, true);
             if (random_.ChancePercent(50)) {
                 AddBuilding(p, 9, Text(landmark));
             }
@@ -410,7 +410,7 @@ private:
                     continue;
                 }
                 location->SetGround(d2 <= 16 ? GroundCode::kLava : GroundCode::kStone);
-                location->SetLocked(d2 <= 9);
+                location->Set(LocationFlag::Locked, d2 <= 9);
             }
         }
         Irradiate(crater, 14, 120);

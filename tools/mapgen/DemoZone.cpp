@@ -87,7 +87,7 @@ void FillDemoZone(Zone& zone, int64_t now, DemoDensity density) {
             Location& l = *zone.LocationAt(x, y);
             l.SetGround(GroundAt(x, y));
             if (Blobs(x, y, 30, 6) > domes) {
-                l.SetDome(true);
+                l.Set(LocationFlag::Dome, true);
             }
             if (Noise(x, y, 7) < (busy ? 0.4 : 0.15)) {
                 l.SetMonsterLevel(static_cast<int16_t>(Noise(x, y, 8) * 14));
@@ -101,11 +101,11 @@ void FillDemoZone(Zone& zone, int64_t now, DemoDensity density) {
                 const auto kind = static_cast<int8_t>(-2 + static_cast<int>(Noise(x, y, 12) * 8));
                 l.MutableBuildings().Add(std::make_unique<Building>(kind, 100 + kind));
             }
-            l.SetLocked(Noise(x, y, 13) < sometimes);
-            l.SetExportMark(Noise(x, y, 14) < sometimes);
-            l.SetProtected(Noise(x, y, 15) < sometimes);
-            l.SetUnique(Noise(x, y, 16) < sometimes);
-            l.SetHasTpk(Noise(x, y, 17) < sometimes);
+            l.Set(LocationFlag::Locked, Noise(x, y, 13) < sometimes);
+            l.Set(LocationFlag::ExportMark, Noise(x, y, 14) < sometimes);
+            l.Set(LocationFlag::Protected, Noise(x, y, 15) < sometimes);
+            l.Set(LocationFlag::Unique, Noise(x, y, 16) < sometimes);
+            l.Set(LocationFlag::ClanTeleport, Noise(x, y, 17) < sometimes);
             if (Noise(x, y, 18) < often) {
                 l.SetSign(static_cast<uint8_t>(1 + Noise(x, y, 19) * 7.99));
             }

@@ -151,30 +151,30 @@ void FillDetails(Zone& zone, Random& random, const Explored& explored) {
             }
         }
         if (random.ChancePerMille(10)) {
-            location.SetDome(true);
+            location.Set(LocationFlag::Dome, true);
         }
         if (random.ChancePerMille(5)) {
             location.SetSign(static_cast<uint8_t>(random.Between(1, 8)));
         }
         if (random.ChancePerMille(5)) {
-            location.SetUnique(true);
-            location.SetQuest(random.ChancePerMille(500));
+            location.Set(LocationFlag::Unique, true);
+            location.Set(LocationFlag::Quest, random.ChancePerMille(500));
         }
         if (random.ChancePerMille(3)) {
-            location.SetLocked(true);
+            location.Set(LocationFlag::Locked, true);
         }
         if (random.ChancePerMille(3)) {
-            location.SetProtected(true);
+            location.Set(LocationFlag::Protected, true);
         }
         if (random.ChancePerMille(2)) {
-            location.SetHasTpk(true);
+            location.Set(LocationFlag::ClanTeleport, true);
         }
         if (random.ChancePerMille(2)) {
             location.SetNotes(Words(random, true, 3) + "\r\n\"" + Words(random, false, 2) +
                               "\" <!>");
         }
         if (random.ChancePerMille(5)) {
-            location.SetExportMark(true);
+            location.Set(LocationFlag::ExportMark, true);
         }
         if (random.ChancePerMille(10)) {
             const int count = random.Between(1, 3);

@@ -21,7 +21,7 @@ void SeeAgain(Location& location, SeededRandom& random) {
         location.SetRoadType(static_cast<uint8_t>(random.Below(3)));
     }
     if (random.ChancePercent(5)) {
-        location.SetDome(!location.Dome());
+        location.Set(LocationFlag::Dome, !location.Has(LocationFlag::Dome));
     }
     if (random.ChancePercent(3)) {
         location.SetName("Seen " + std::to_string(random.Below(100)));

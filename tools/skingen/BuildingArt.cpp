@@ -161,7 +161,7 @@ void Ranger(QPainter& p) {
                    VerticalGradient(14, 23, {84, 170, 70}, {44, 120, 40}), 1.4);
 }
 
-void Tpk(QPainter& p) {
+void ClanTeleport(QPainter& p) {
     GroundShadow(p, 50, 78, 40, 10);
     const Rgb metal{140, 152, 166};
     const Rgb metalDark{82, 92, 106};
@@ -425,8 +425,8 @@ QImage DrawBuilding(BuildingKind kind) {
     case BuildingKind::Ranger:
         Ranger(painter);
         break;
-    case BuildingKind::Tpk:
-        Tpk(painter);
+    case BuildingKind::ClanTeleport:
+        ClanTeleport(painter);
         break;
     case BuildingKind::Mine:
         Mine(painter);

@@ -5,7 +5,7 @@
 // Building sprites: one picture per building kind, drawn over the whole location.
 namespace orvelle::skingen {
 
-enum class BuildingKind { Ruins, Other, Ranger, Tpk, Mine, Laboratory, Factory, Portal };
+enum class BuildingKind { Ruins, Other, Ranger, ClanTeleport, Mine, Laboratory, Factory, Portal };
 
 constexpr int kBuildingSize = 256;
 

@@ -17,7 +17,7 @@ struct Skin {
     std::array<QImage, 3> roads;     // road types 0..2 (0 unused)
     std::array<QImage, 8> buildings; // kinds -2..5
     std::array<QImage, 9> signs;     // signs 0..8 (0 unused)
-    QImage tpk, unique, font;
+    QImage clanTeleport, unique, font;
 };
 
 Skin LoadSkin(const QDir& dir) {
@@ -36,7 +36,7 @@ Skin LoadSkin(const QDir& dir) {
     for (int i = 1; i <= 8; ++i) {
         skin.signs[i].load(dir.filePath(QString("sign%1.png").arg(i)));
     }
-    skin.tpk.load(dir.filePath("tpk-sign.png"));
+    skin.clanTeleport.load(dir.filePath("tpk-sign.png"));
     skin.unique.load(dir.filePath("unique-sign.png"));
     skin.font.load(dir.filePath("font.png"));
     return skin;
@@ -77,7 +77,7 @@ struct Location {
     bool autoForm = false;
     int building = -99; // kind -2..5, or none
     int sign = 0;
-    bool tpk = false;
+    bool clanTeleport = false;
     bool unique = false;
 };
 
@@ -126,13 +126,13 @@ std::array<Location, kZoneW * kZoneH> SampleZone() {
     for (int s = 1; s <= 8; ++s) {
         at(5 + s, 7).sign = s;
     }
-    at(6, 7).tpk = true;
+    at(6, 7).clanTeleport = true;
     at(7, 7).unique = true;
     at(9, 0).sign = 1;
     at(9, 0).building = 1;
-    at(9, 0).tpk = true;
+    at(9, 0).clanTeleport = true;
     at(9, 0).unique = true;
-    at(13, 8).tpk = true;
+    at(13, 8).clanTeleport = true;
     at(13, 8).unique = true;
     at(12, 8).sign = 7;
     return zone;
@@ -177,8 +177,8 @@ void DrawLocation(QPainter& p, const Skin& skin, const Location& loc, QPointF or
     if (loc.building >= -2) {
         DrawMapped(p, skin.buildings[loc.building + 2], cell(0, 0, 1, 1));
     }
-    if (loc.tpk) {
-        DrawMapped(p, skin.tpk, cell(0, 1 - m, m, 1));
+    if (loc.clanTeleport) {
+        DrawMapped(p, skin.clanTeleport, cell(0, 1 - m, m, 1));
     }
     if (loc.unique) {
         DrawMapped(p, skin.unique, cell(0, 0, m, m));
@@ -270,7 +270,7 @@ QImage RenderSpriteSheet(const QDir& skinDir) {
         sprites[i] = skin.buildings[i];
         sprites[10 + i] = skin.signs[i + 1];
     }
-    sprites[8] = skin.tpk;
+    sprites[8] = skin.clanTeleport;
     sprites[9] = skin.unique;
     sprites[18] = skin.signs[1];
     sprites[19] = skin.signs[2];

@@ -264,7 +264,7 @@ QImage DrawSign(int sign) {
     return Finish(image);
 }
 
-QImage DrawTpkMarker() {
+QImage DrawClanTeleportMarker() {
     QImage image = NewSprite(kSignSize);
     QPainter p;
     BeginDesign(p, image);

@@ -11,7 +11,7 @@ constexpr int kSignSize = 128;
 // Sign 1..8: "избранная", "классная", "внимание", "достойно", "плюс", "пометить", "стоп", "отмена".
 QImage DrawSign(int sign);
 
-QImage DrawTpkMarker();
+QImage DrawClanTeleportMarker();
 QImage DrawUniqueMarker();
 
 } // namespace orvelle::skingen

@@ -57,7 +57,7 @@ void WriteSkin(const QDir& dir) {
         BuildingKind kind;
     } buildings[] = {
         {"b_ruins.png", BuildingKind::Ruins},     {"b_other.png", BuildingKind::Other},
-        {"b_ranger.png", BuildingKind::Ranger},   {"b_tpk.png", BuildingKind::Tpk},
+        {"b_ranger.png", BuildingKind::Ranger},   {"b_tpk.png", BuildingKind::ClanTeleport},
         {"b_mine.png", BuildingKind::Mine},       {"b_laboratory.png", BuildingKind::Laboratory},
         {"b_factory.png", BuildingKind::Factory}, {"b_portal.png", BuildingKind::Portal}};
     for (const auto& b : buildings) {
@@ -66,7 +66,7 @@ void WriteSkin(const QDir& dir) {
     for (int sign = 1; sign <= 8; ++sign) {
         Save(DrawSign(sign), dir, QString("sign%1.png").arg(sign));
     }
-    Save(DrawTpkMarker(), dir, "tpk-sign.png");
+    Save(DrawClanTeleportMarker(), dir, "tpk-sign.png");
     Save(DrawUniqueMarker(), dir, "unique-sign.png");
     Save(DrawFont("DejaVu Sans Mono"), dir, "font.png");
 }

@@ -9,14 +9,14 @@
 namespace orvelle {
 
 int32_t LocationCost(const Location* location, const AutopilotWeights& weights) {
-    if (location == nullptr || location->Locked()) {
+    if (location == nullptr || location->Has(LocationFlag::Locked)) {
         return -1;
     }
     if (location->Ground() == 0 && location->RoadType() == 0) {
         return -1;
     }
-    if (location->Dome()) {
-        return weights.kupol;
+    if (location->Has(LocationFlag::Dome)) {
+        return weights.dome;
     }
     // Weights come from the settings file unchecked; 64 bits hold any sum of them.
     int64_t cost = location->RoadType() == 1   ? weights.path
@@ -31,8 +31,8 @@ int32_t LocationCost(const Location* location, const AutopilotWeights& weights) 
     if (location->Radiation() > 0) {
         cost += int64_t{location->Radiation()} * weights.radiation;
     }
-    if (location->HasTpk()) {
-        cost += weights.tpk;
+    if (location->Has(LocationFlag::ClanTeleport)) {
+        cost += weights.clanTeleport;
     }
     return static_cast<int32_t>(std::clamp<int64_t>(cost, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -46,8 +46,8 @@ namespace {
 class ZoneCostReckoner {
 public:
     explicit ZoneCostReckoner(const AutopilotWeights& weights)
-        : kupol_(weights.kupol), monster_(weights.monster), radiation_(weights.radiation),
-          tpk_(weights.tpk) {
+        : dome_(weights.dome), monster_(weights.monster), radiation_(weights.radiation),
+          clanTeleport_(weights.clanTeleport) {
         for (size_t code = 0; code < 256; ++code) {
             road_[code] = code == 1 ? weights.path : code == 2 ? weights.highway : weights.noRoad;
             ground_[code] = code == 1 ? weights.grass : code == 5 ? weights.sand : weights.ground;
@@ -61,22 +61,22 @@ public:
         // Multiplied by the conditions rather than chosen, which compilers would branch on.
         cost += int64_t{level} * int64_t{level > 5} * monster_;
         cost += int64_t{radiation} * int64_t{radiation > 0} * radiation_;
-        cost += int64_t{location.HasTpk()} * tpk_;
+        cost += int64_t{location.Has(LocationFlag::ClanTeleport)} * clanTeleport_;
         cost = std::clamp<int64_t>(cost, std::numeric_limits<int32_t>::min(),
                                    std::numeric_limits<int32_t>::max());
-        cost = location.Dome() ? kupol_ : cost;
-        const bool closed =
-            location.Locked() || (location.Ground() == 0 && location.RoadType() == 0);
+        cost = location.Has(LocationFlag::Dome) ? dome_ : cost;
+        const bool closed = location.Has(LocationFlag::Locked) ||
+                            (location.Ground() == 0 && location.RoadType() == 0);
         return closed ? -1 : static_cast<int32_t>(cost);
     }
 
 private:
     int64_t road_[256];
     int64_t ground_[256];
-    int64_t kupol_;
+    int64_t dome_;
     int64_t monster_;
     int64_t radiation_;
-    int64_t tpk_;
+    int64_t clanTeleport_;
 };
 
 } // namespace

@@ -15,7 +15,7 @@ class Zone;
 
 inline constexpr int32_t kZoneGridMax = 360;
 
-// -1 for no location, a locked one or water without road; under a dome the Kupol weight alone;
+// -1 for no location, a locked one or water without road; under a dome the dome weight alone;
 // otherwise the road weight plus the terrain weight plus the monster (above level 5), radiation
 // and clan teleport surcharges. A sum beyond the 32-bit range saturates rather than wraps.
 int32_t LocationCost(const Location* location, const AutopilotWeights& weights);

@@ -14,15 +14,9 @@ namespace {
 static_assert(sizeof(void*) != 8 || sizeof(EditStep) <= 72,
               "a step of one location is meant to stay this small");
 
-// What the menu calls each kind of step, before its place.
+// What the menu calls each kind of step, before its place; a flag step goes by its flag's name.
 constexpr std::string_view kKindNames[] = {
-    "уникальность",     // Unique
-    "непроходимость",   // Locked
-    "купол",            // Dome
-    "квест",            // Quest
-    "защита",           // Protected
-    "ТПК",              // HasTpk
-    "отметка выгрузки", // ExportMark
+    "",                 // Flag
     "радиация",         // Radiation
     "уровень монстров", // MonsterLevel
     "виды монстров",    // Monsters
@@ -63,6 +57,11 @@ EditStep::EditStep(EditKind kind, Zone& zone, int x, int y) noexcept
     : zone_(&zone), kind_(kind), hasLocation_(true), x_(static_cast<int16_t>(x)),
       y_(static_cast<int16_t>(y)) {
     Measure();
+}
+
+EditStep::EditStep(LocationFlag flag, Zone& zone, int x, int y) noexcept
+    : EditStep(EditKind::Flag, zone, x, y) {
+    flag_ = flag;
 }
 
 EditStep::EditStep(EditKind kind, Zone& zone) noexcept : zone_(&zone), kind_(kind) {
@@ -264,6 +263,9 @@ std::string EditStep::Label() const {
     }
     default:
         break;
+    }
+    if (kind_ == EditKind::Flag) {
+        return std::string(RowOf(flag_).name) + place;
     }
     if (!IsPathKind(kind_)) {
         return std::string(kKindNames[static_cast<std::size_t>(kind_)]) + place;

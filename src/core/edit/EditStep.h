@@ -4,6 +4,7 @@
 #include "edit/EditTarget.h"
 #include "edit/MapChanges.h"
 #include "edit/ZoneChanges.h"
+#include "model/LocationFlag.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +27,8 @@ class Map;
 class Zone;
 
 enum class EditKind : uint8_t {
-    // Fields of one location.
-    Unique,
-    Locked,
-    Dome,
-    Quest,
-    Protected,
-    HasTpk,
-    ExportMark,
+    // Fields of one location; a flag step says which flag.
+    Flag,
     Radiation,
     MonsterLevel,
     Monsters,
@@ -70,6 +65,8 @@ public:
 
     // A step about the location at (x, y) of the zone.
     EditStep(EditKind kind, Zone& zone, int x, int y) noexcept;
+    // A step that changes the flag of that location.
+    EditStep(LocationFlag flag, Zone& zone, int x, int y) noexcept;
     // A step about a whole path, with no location of its own.
     EditStep(EditKind kind, Zone& zone) noexcept;
     // A step about the whole map (a merge, all conflicts at once), with no zone of its own.
@@ -79,6 +76,8 @@ public:
     ~EditStep();
 
     EditKind Kind() const noexcept { return kind_; }
+    // The flag a step of kind Flag changes.
+    LocationFlag Flag() const noexcept { return flag_; }
     // The zone the step is about; none for a step about the whole map.
     Zone* StepZone() const noexcept { return zone_; }
     bool HasLocation() const noexcept { return hasLocation_; }
@@ -146,6 +145,7 @@ private:
     FieldChange first_;
     uint32_t bytes_ = 0;
     EditKind kind_;
+    LocationFlag flag_ = {};
     bool hasFirst_ = false;
     bool hasLocation_ = false;
     int16_t x_ = 0;

@@ -21,6 +21,11 @@ uint32_t GridIndex(const Location& location) {
     return static_cast<uint32_t>(Zone::LocationIndex(location.X(), location.Y()));
 }
 
+// A step about the location.
+EditStep StepAt(EditKind kind, Location& location) noexcept {
+    return EditStep(kind, location.ParentZone(), location.X(), location.Y());
+}
+
 ZoneChanges::TextField TextFieldOf(EditKind kind) {
     switch (kind) {
     case EditKind::Clan:
@@ -214,14 +219,12 @@ void MapDocument::Commit(EditStep step) {
 // --- Location edits ---
 
 template <typename Change>
-void MapDocument::EditFields(Location& location, EditKind kind, Change change) {
+void MapDocument::EditFields(Location& location, EditStep step, Change change) {
     CheckZone(location.ParentZone());
-    Zone& zone = location.ParentZone();
     LocationFields fields = location.Fields();
     change(fields);
-    FieldPlan plan(zone);
+    FieldPlan plan(location.ParentZone());
     plan.Set(GridIndex(location), fields);
-    EditStep step(kind, zone, location.X(), location.Y());
     for (const ZoneChanges::FieldChange& planned : plan.Changes()) {
         step.AddField(planned);
     }
@@ -230,62 +233,38 @@ void MapDocument::EditFields(Location& location, EditKind kind, Change change) {
     }
 }
 
-void MapDocument::EditFlag(Location& location, EditKind kind, LocationFields::Flag flag,
-                           bool value) {
-    EditFields(location, kind, [flag, value](LocationFields& f) { f.Set(flag, value); });
-}
-
-void MapDocument::SetUnique(Location& location, bool value) {
-    EditFlag(location, EditKind::Unique, LocationFields::kUnique, value);
-}
-
-void MapDocument::SetLocked(Location& location, bool value) {
-    EditFlag(location, EditKind::Locked, LocationFields::kLocked, value);
-}
-
-void MapDocument::SetDome(Location& location, bool value) {
-    EditFlag(location, EditKind::Dome, LocationFields::kDome, value);
-}
-
-void MapDocument::SetQuest(Location& location, bool value) {
-    EditFlag(location, EditKind::Quest, LocationFields::kQuest, value);
-}
-
-void MapDocument::SetProtected(Location& location, bool value) {
-    EditFlag(location, EditKind::Protected, LocationFields::kProtected, value);
-}
-
-void MapDocument::SetHasTpk(Location& location, bool value) {
-    EditFlag(location, EditKind::HasTpk, LocationFields::kHasTpk, value);
-}
-
-void MapDocument::SetExportMark(Location& location, bool value) {
-    EditFlag(location, EditKind::ExportMark, LocationFields::kExportMark, value);
+void MapDocument::SetFlag(Location& location, LocationFlag flag, bool value) {
+    EditFields(location, EditStep(flag, location.ParentZone(), location.X(), location.Y()),
+               [flag, value](LocationFields& f) { f.Set(flag, value); });
 }
 
 void MapDocument::SetRadiation(Location& location, int16_t value) {
-    EditFields(location, EditKind::Radiation, [value](LocationFields& f) { f.radiation = value; });
+    EditFields(location, StepAt(EditKind::Radiation, location),
+               [value](LocationFields& f) { f.radiation = value; });
 }
 
 void MapDocument::SetMonsterLevel(Location& location, int16_t value) {
-    EditFields(location, EditKind::MonsterLevel,
+    EditFields(location, StepAt(EditKind::MonsterLevel, location),
                [value](LocationFields& f) { f.monsterLevel = value; });
 }
 
 void MapDocument::SetMonsters(Location& location, uint16_t value) {
-    EditFields(location, EditKind::Monsters, [value](LocationFields& f) { f.monsters = value; });
+    EditFields(location, StepAt(EditKind::Monsters, location),
+               [value](LocationFields& f) { f.monsters = value; });
 }
 
 void MapDocument::SetSign(Location& location, uint8_t value) {
-    EditFields(location, EditKind::Sign, [value](LocationFields& f) { f.sign = value; });
+    EditFields(location, StepAt(EditKind::Sign, location),
+               [value](LocationFields& f) { f.sign = value; });
 }
 
 void MapDocument::SetRoadType(Location& location, uint8_t value) {
-    EditFields(location, EditKind::RoadType, [value](LocationFields& f) { f.roadType = value; });
+    EditFields(location, StepAt(EditKind::RoadType, location),
+               [value](LocationFields& f) { f.roadType = value; });
 }
 
 void MapDocument::SetRoadForm(Location& location, uint8_t value) {
-    EditFields(location, EditKind::RoadForm, [value](LocationFields& f) {
+    EditFields(location, StepAt(EditKind::RoadForm, location), [value](LocationFields& f) {
         // As the model's setter, which ignores a form while the form is automatic.
         if (!f.Has(LocationFields::kAutoRoadForm)) {
             f.roadForm = value;
@@ -294,7 +273,8 @@ void MapDocument::SetRoadForm(Location& location, uint8_t value) {
 }
 
 void MapDocument::SetAutoRoadForm(Location& location, bool value) {
-    EditFlag(location, EditKind::AutoRoadForm, LocationFields::kAutoRoadForm, value);
+    EditFields(location, StepAt(EditKind::AutoRoadForm, location),
+               [value](LocationFields& f) { f.Set(LocationFields::kAutoRoadForm, value); });
 }
 
 void MapDocument::EditText(Location& location, EditKind kind, std::string_view value) {

@@ -119,13 +119,8 @@ public:
 
     // --- Edits of a location (of a zone of this map) ---
 
-    void SetUnique(Location& location, bool value);
-    void SetLocked(Location& location, bool value);
-    void SetDome(Location& location, bool value);
-    void SetQuest(Location& location, bool value);
-    void SetProtected(Location& location, bool value);
-    void SetHasTpk(Location& location, bool value);
-    void SetExportMark(Location& location, bool value);
+    // One step named after the flag ("купол [12/-40]").
+    void SetFlag(Location& location, LocationFlag flag, bool value);
     void SetRadiation(Location& location, int16_t value);
     void SetMonsterLevel(Location& location, int16_t value);
     // Bit n stands for monster kind n.
@@ -182,8 +177,7 @@ public:
 private:
     // Records and applies the change of the location's plain fields that `change` makes to a
     // copy of them, with the road forms it recomputes around the location.
-    template <typename Change> void EditFields(Location& location, EditKind kind, Change change);
-    void EditFlag(Location& location, EditKind kind, LocationFields::Flag flag, bool value);
+    template <typename Change> void EditFields(Location& location, EditStep step, Change change);
     void EditText(Location& location, EditKind kind, std::string_view value);
     int PathIndex(Zone& zone, const AutopilotPath& path) const;
     // Every edit checks both first: its zone is one of the map's, and no step is being undone or

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 // Map files: a whole map (zones, locations, buildings, paths, portal ways) as XML-like text in one
@@ -16,6 +17,12 @@
 namespace orvelle {
 
 class Map;
+
+// The fixed start of the message for a portal way whose source or target zone the map lacks: the
+// text players of these maps know, kept word for word.
+inline constexpr std::string_view kUnknownZoneWayMessage = "Fuck!";
+// That message with the ids the way names, as the reader tells it.
+std::string UnknownZoneWayMessage(int sourceZone, int targetZone);
 
 // Receives the reader's messages to the user (such as a portal way naming an unknown zone);
 // reading goes on when it returns.

@@ -53,19 +53,13 @@ enum LocationSlot {
     SlotGround,
     SlotName,
     SlotClan,
-    SlotTpk,
     SlotRoad,
     SlotRoadForm,
-    SlotDome,
     SlotLevel,
     SlotMonster, // ten slots, kinds 1..10
     SlotRadiation = SlotMonster + kMonsterKindCount,
-    SlotUnique,
-    SlotLocked,
-    SlotQuest,
-    SlotProtected,
-    SlotExport,
-    SlotUpdated,
+    SlotFlag, // one slot per location flag, in the order of their table
+    SlotUpdated = SlotFlag + kLocationFlagCount,
     SlotSign,
     SlotNotes,
     SlotCount,
@@ -103,14 +97,16 @@ constexpr LocationSlotTables MakeLocationSlotTables() {
     tables.single.fill(-1);
     tables.monster.fill(-1);
     const std::pair<char, int> singles[] = {
-        {'X', SlotX},     {'Y', SlotY},         {'t', SlotGround}, {'n', SlotName},
-        {'c', SlotClan},  {'k', SlotTpk},       {'b', SlotDome},   {'r', SlotRoad},
-        {'m', SlotLevel}, {'o', SlotRadiation}, {'u', SlotUnique}, {'l', SlotLocked},
-        {'q', SlotQuest}, {'p', SlotProtected}, {'x', SlotExport}, {'s', SlotSign},
-        {'d', SlotNotes}, {'i', SlotUpdated},
+        {'X', SlotX},    {'Y', SlotY},     {'t', SlotGround},  {'n', SlotName},
+        {'c', SlotClan}, {'r', SlotRoad},  {'m', SlotLevel},   {'o', SlotRadiation},
+        {'s', SlotSign}, {'d', SlotNotes}, {'i', SlotUpdated},
     };
     for (const auto& [letter, slot] : singles) {
         tables.single[static_cast<unsigned char>(letter)] = static_cast<int8_t>(slot);
+    }
+    for (const LocationFlagRow& row : kLocationFlags) {
+        tables.single[static_cast<unsigned char>(row.fileLetter)] =
+            static_cast<int8_t>(SlotFlag + static_cast<int>(row.flag));
     }
     for (int kind = 1; kind <= kMonsterKindCount; ++kind) {
         tables
@@ -719,9 +715,6 @@ private:
             CountText(v.Text(SlotClan).size());
             l.SetClan(FromUtf8(v.Text(SlotClan)));
         }
-        if (n[SlotTpk] == 1) {
-            l.SetHasTpk(true);
-        }
         const int32_t road = n[SlotRoad];
         if ((road == kRoadTypePath || road == kRoadTypeHighway) && l.RoadType() != road) {
             l.SetRoadType(static_cast<uint8_t>(road));
@@ -733,9 +726,6 @@ private:
         } else {
             l.SetAutoRoadForm(false);
             l.SetRoadForm(static_cast<uint8_t>(n[SlotRoadForm] & 0xFF));
-        }
-        if (l.Dome() != (n[SlotDome] == 1)) {
-            l.SetDome(n[SlotDome] == 1);
         }
         const auto level = static_cast<int16_t>(n[SlotLevel]);
         if (l.MonsterLevel() != level) {
@@ -750,20 +740,12 @@ private:
         if (l.Radiation() != radiation) {
             l.SetRadiation(radiation);
         }
-        if (n[SlotUnique] == 1) {
-            l.SetUnique(true);
-        }
-        if (n[SlotLocked] == 1) {
-            l.SetLocked(true);
-        }
-        if (n[SlotQuest] == 1) {
-            l.SetQuest(true);
-        }
-        if (n[SlotProtected] == 1) {
-            l.SetProtected(true);
-        }
-        if (n[SlotExport] == 1) {
-            l.SetExportMark(true);
+        for (const LocationFlagRow& row : kLocationFlags) {
+            const bool set =
+                n[static_cast<std::size_t>(SlotFlag) + static_cast<std::size_t>(row.flag)] == 1;
+            if (set || (row.reading == FlagReading::ClearsIt && l.Has(row.flag))) {
+                l.Set(row.flag, set);
+            }
         }
         if (l.Updated() != n[SlotUpdated]) {
             l.SetUpdated(n[SlotUpdated]);
@@ -814,10 +796,12 @@ private:
 
     void ReadPortalWay() {
         CountElement(); // a way to nowhere costs a message
-        Zone* target = FindZoneById(IntegerOf("dz", -1));
-        Zone* source = FindZoneById(IntegerOf("sz", -1));
+        const int32_t targetId = IntegerOf("dz", -1);
+        const int32_t sourceId = IntegerOf("sz", -1);
+        Zone* target = FindZoneById(targetId);
+        Zone* source = FindZoneById(sourceId);
         if (target == nullptr || source == nullptr) {
-            messages_.emplace_back("Fuck!");
+            messages_.push_back(UnknownZoneWayMessage(sourceId, targetId));
             return;
         }
         auto way = std::make_unique<PortalWay>(*source);
@@ -967,6 +951,11 @@ void ReadStream(MapTextStream& stream, MapTextReader& reader, const TextPipeShap
 }
 
 } // namespace
+
+std::string UnknownZoneWayMessage(int sourceZone, int targetZone) {
+    return std::string(kUnknownZoneWayMessage) + " (портал из зоны " + std::to_string(sourceZone) +
+           " в зону " + std::to_string(targetZone) + ")";
+}
 
 TextBuffer ReadMapText(const std::filesystem::path& fileName) {
     try {

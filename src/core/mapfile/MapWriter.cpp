@@ -38,6 +38,18 @@ char* PutText(ByteSink& sink, char* out, const char (&prefix)[N], std::string_vi
     return out;
 }
 
+// ` k="1"` for each flag of the place that the location has, in the order of the flag table.
+inline char* PutFlags(char* out, const Location& l, FlagPlace place) {
+    for (const LocationFlagRow& row : kLocationFlags) {
+        if (row.filePlace == place && l.Has(row.flag)) {
+            *out++ = ' ';
+            *out++ = row.fileLetter;
+            out = Put(out, "=\"1\"");
+        }
+    }
+    return out;
+}
+
 void WriteLocation(ByteSink& sink, const Location& l) {
     char* out = sink.Reserve(kElementRoom);
     out = PutAttribute(out, "<L X=\"", l.X());
@@ -55,12 +67,7 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     if (!l.Clan().empty()) {
         out = PutText(sink, out, " c=\"", l.Clan(), TextForm::Utf8);
     }
-    if (l.HasTpk()) {
-        out = Put(out, " k=\"1\"");
-    }
-    if (l.Dome()) {
-        out = Put(out, " b=\"1\"");
-    }
+    out = PutFlags(out, l, FlagPlace::AfterClan);
     if (l.RoadType() != kRoadTypeNone) {
         out = Put(out, " r=\"");
         if (l.RoadType() == kRoadTypePath || l.RoadType() == kRoadTypeHighway) {
@@ -86,21 +93,7 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     if (l.Radiation() != 0) {
         out = PutAttribute(out, " o=\"", l.Radiation());
     }
-    if (l.Unique()) {
-        out = Put(out, " u=\"1\"");
-    }
-    if (l.Locked()) {
-        out = Put(out, " l=\"1\"");
-    }
-    if (l.Quest()) {
-        out = Put(out, " q=\"1\"");
-    }
-    if (l.Protected()) {
-        out = Put(out, " p=\"1\"");
-    }
-    if (l.ExportMark()) {
-        out = Put(out, " x=\"1\"");
-    }
+    out = PutFlags(out, l, FlagPlace::AfterRadiation);
     if (l.Sign() != 0) {
         out = PutAttribute(out, " s=\"", l.Sign());
     }
@@ -145,7 +138,7 @@ void WriteZone(ByteSink& sink, const Zone& zone, SaveMode mode) {
     sink.Commit(out);
     // The grid is stored X-major, which is the order of the file.
     for (const Location& location : zone.Locations()) {
-        if (mode == SaveMode::Full || location.ExportMark()) {
+        if (mode == SaveMode::Full || location.Has(LocationFlag::ExportMark)) {
             WriteLocation(sink, location);
         }
     }

@@ -16,12 +16,13 @@ class Location;
 struct LocationMerge;
 
 enum class MergePart : uint8_t {
-    // What was seen of a location: ground, road, monsters, radiation, the flags but the export
-    // mark, name, clan, buildings and the update time.
+    // What was seen of a location: ground, road, monsters, radiation, the observed flags, name,
+    // clan, buildings and the update time.
     Observed,
-    // The user's own annotations of a location.
+    // The user's own annotations of a location: the sign, each flag the user sets (one rule
+    // each; see LocationFlag), the notes.
     Sign,
-    ExportMark,
+    AnnotationFlag,
     Notes,
     // Zones by id, autopilot paths by name within a zone, portal ways by source and target.
     Zones,

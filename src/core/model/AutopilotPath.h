@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/Color.h"
 #include "model/Event.h"
-#include "model/PathColor.h"
 #include "model/PathPointList.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ public:
     PathPointList& Points() const noexcept { return *points_; }
     const std::string& Name() const noexcept { return name_; }
     // Opaque red unless the path is the selected one.
-    const PathColor& Color() const noexcept { return color_; }
+    const orvelle::Color& Color() const noexcept { return color_; }
 
     // Grid steps from the first point to the last; a diagonal step counts as one.
     int Steps() const;
@@ -37,7 +37,7 @@ public:
     // Appends "X,Y" and CR LF per point to the text (the clipboard form).
     void PointsText(std::string& text) const;
 
-    // Raises OnChange when the name differs.
+    // Raises onChange when the name differs.
     void SetName(std::string_view name);
 
     // The point list's change handler.
@@ -46,7 +46,7 @@ public:
 private:
     std::unique_ptr<PathPointList> points_;
     std::string name_;
-    PathColor color_;
+    orvelle::Color color_{1, 0, 0, 1};
 };
 
 // Seconds for the straight leg between two locations of one zone: the start does not count, the

@@ -13,7 +13,7 @@ public:
     AutopilotPathList() = default;
     ~AutopilotPathList() { Clear(); }
 
-    // Both bind the path's OnChange to PathChanged first.
+    // Both bind the path's onChange to PathChanged first.
     int Add(std::unique_ptr<AutopilotPath> path);
     void Insert(int index, std::unique_ptr<AutopilotPath> path);
 

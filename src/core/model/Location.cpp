@@ -125,20 +125,14 @@ template <typename T> bool Store(T& field, T value) {
 
 } // namespace
 
-void Location::SetUnique(bool value) {
-    if (StoreFlag(kUnique, value)) {
+void Location::Set(LocationFlag flag, bool value) {
+    if (StoreFlag(RowOf(flag).bit, value)) {
         onChange(*this);
     }
 }
 
 void Location::SetRadiation(int16_t value) {
     if (Store(radiation_, value)) {
-        onChange(*this);
-    }
-}
-
-void Location::SetLocked(bool value) {
-    if (StoreFlag(kLocked, value)) {
         onChange(*this);
     }
 }
@@ -195,42 +189,12 @@ void Location::SetSign(uint8_t value) {
     }
 }
 
-void Location::SetDome(bool value) {
-    if (StoreFlag(kDome, value)) {
-        onChange(*this);
-    }
-}
-
-void Location::SetQuest(bool value) {
-    if (StoreFlag(kQuest, value)) {
-        onChange(*this);
-    }
-}
-
-void Location::SetProtected(bool value) {
-    if (StoreFlag(kProtected, value)) {
-        onChange(*this);
-    }
-}
-
 void Location::SetName(std::string_view value) {
     StoreText(&Extras::name, value);
 }
 
 void Location::SetClan(std::string_view value) {
     StoreText(&Extras::clan, value);
-}
-
-void Location::SetHasTpk(bool value) {
-    if (StoreFlag(kHasTpk, value)) {
-        onChange(*this);
-    }
-}
-
-void Location::SetExportMark(bool value) {
-    if (StoreFlag(kExportMark, value)) {
-        onChange(*this);
-    }
 }
 
 void Location::SetUpdated(int32_t value) {
@@ -293,7 +257,7 @@ int Location::TravelTime() const noexcept {
     } else if (roadType_ == kRoadTypeHighway) {
         seconds = 60;
     }
-    return Dome() ? seconds / 3 : seconds;
+    return Has(LocationFlag::Dome) ? seconds / 3 : seconds;
 }
 
 int Location::DaysSinceUpdate() const {

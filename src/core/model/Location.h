@@ -21,7 +21,7 @@ namespace orvelle {
 class Zone;
 class Location;
 
-// The location's OnChange slot. It behaves as an Event<Location&> slot (assign a listener, an
+// The type of Location::onChange. It behaves as an Event<Location&> slot (assign a listener, an
 // empty slot or nullptr; fire; test) but takes one byte: the zone's own handler, which every
 // location is bound to while the zone lives, is implied, and any other listener is kept by the
 // zone on the side.
@@ -62,9 +62,7 @@ public:
     // Trivial: the zone frees the texts and buildings it keeps for its locations.
     ~Location() = default;
 
-    bool Unique() const noexcept { return Flag(kUnique); }
     int16_t Radiation() const noexcept { return radiation_; }
-    bool Locked() const noexcept { return Flag(kLocked); }
     // Bit n stands for monster kind n (1..10).
     uint16_t Monsters() const noexcept { return monsters_; }
     int16_t MonsterLevel() const noexcept { return monsterLevel_; }
@@ -87,21 +85,16 @@ public:
     uint8_t RoadForm() const noexcept { return roadForm_; }
     bool AutoRoadForm() const noexcept { return Flag(kAutoRoadForm); }
     uint8_t Sign() const noexcept { return sign_; }
-    bool Dome() const noexcept { return Flag(kDome); }
-    bool Quest() const noexcept { return Flag(kQuest); }
-    bool Protected() const noexcept { return Flag(kProtected); }
     const std::string& Name() const noexcept { return extras_ != 0 ? HeldExtras().name : NoText(); }
     const std::string& Clan() const noexcept { return extras_ != 0 ? HeldExtras().clan : NoText(); }
-    bool HasTpk() const noexcept { return Flag(kHasTpk); }
-    bool ExportMark() const noexcept { return Flag(kExportMark); }
+    bool Has(LocationFlag flag) const noexcept { return Flag(RowOf(flag).bit); }
     // Unix time in seconds; -1 when unknown.
     int32_t Updated() const noexcept { return updated_; }
 
     // Each setter ignores a value equal to the current one; otherwise it stores it and raises
-    // OnChange. No ranges are checked.
-    void SetUnique(bool value);
+    // onChange. No ranges are checked.
+    void Set(LocationFlag flag, bool value);
     void SetRadiation(int16_t value);
-    void SetLocked(bool value);
     void SetMonsters(uint16_t value);
     void SetMonsterLevel(int16_t value);
     void SetNotes(std::string_view value);
@@ -111,13 +104,8 @@ public:
     void SetRoadForm(uint8_t value);
     void SetAutoRoadForm(bool value);
     void SetSign(uint8_t value);
-    void SetDome(bool value);
-    void SetQuest(bool value);
-    void SetProtected(bool value);
     void SetName(std::string_view value);
     void SetClan(std::string_view value);
-    void SetHasTpk(bool value);
-    void SetExportMark(bool value);
     void SetUpdated(int32_t value);
 
     // Recomputes an automatic road form from the neighbours, and with WithNeighbours those of the
@@ -133,7 +121,7 @@ public:
     static constexpr LocationFields DefaultFields() noexcept {
         return {-1, 0, 0, 0, 0, 0, 0, 0, LocationFields::kAutoRoadForm};
     }
-    // Stores every plain field as given and recomputes no road form, then raises OnChange when
+    // Stores every plain field as given and recomputes no road form, then raises onChange when
     // any of them changed: undo puts back exactly what a step changed, the road forms that a
     // change wrote into the neighbours included.
     void RestoreFields(const LocationFields& fields);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LocationFlag.h"
+
 #include <cstdint>
 
 // The plain part of a location: every stored field but its coordinates, texts and buildings, as
@@ -8,16 +10,9 @@
 namespace orvelle {
 
 struct LocationFields {
-    // The bits of flags.
+    // The bit of flags that is not a LocationFlag: the road form follows the neighbours.
     enum Flag : uint8_t {
-        kUnique = 0x01,
-        kLocked = 0x02,
         kAutoRoadForm = 0x04,
-        kDome = 0x08,
-        kQuest = 0x10,
-        kProtected = 0x20,
-        kHasTpk = 0x40,
-        kExportMark = 0x80,
     };
 
     int32_t updated = -1;
@@ -31,11 +26,16 @@ struct LocationFields {
     uint8_t flags = 0;
 
     bool Has(Flag flag) const noexcept { return (flags & flag) != 0; }
-    void Set(Flag flag, bool value) noexcept {
-        flags = static_cast<uint8_t>(value ? flags | flag : flags & ~flag);
-    }
+    void Set(Flag flag, bool value) noexcept { SetBit(flag, value); }
+    bool Has(LocationFlag flag) const noexcept { return (flags & RowOf(flag).bit) != 0; }
+    void Set(LocationFlag flag, bool value) noexcept { SetBit(RowOf(flag).bit, value); }
 
     bool operator==(const LocationFields&) const = default;
+
+private:
+    void SetBit(uint8_t bit, bool value) noexcept {
+        flags = static_cast<uint8_t>(value ? flags | bit : flags & ~bit);
+    }
 };
 
 } // namespace orvelle

@@ -11,7 +11,7 @@
 #include <vector>
 
 // The owning, ordered object list behind every list of the model. It frees an item when it is
-// removed and raises OnChange (sender: the concrete list) after each single insertion and after
+// removed and raises onChange (sender: the concrete list) after each single insertion and after
 // each single removal, once the removed item has been freed. Self is the concrete list, which
 // decides which of Add and Insert it exposes and must call Clear() in its own destructor so that
 // tearing the list down reports like any other removal.

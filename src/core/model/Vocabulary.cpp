@@ -50,7 +50,7 @@ int8_t KindFromTypeCode(int32_t typeCode) noexcept {
     case 21:
         return BuildingKind::kRanger;
     case 51:
-        return BuildingKind::kTpk;
+        return BuildingKind::kClanTeleport;
     case 17:
         return BuildingKind::kMine;
     case 10:

@@ -113,7 +113,7 @@ namespace BuildingKind {
 inline constexpr int8_t kRuins = -2;
 inline constexpr int8_t kOther = -1;
 inline constexpr int8_t kRanger = 0;
-inline constexpr int8_t kTpk = 1;
+inline constexpr int8_t kClanTeleport = 1;
 inline constexpr int8_t kMine = 2;
 inline constexpr int8_t kLaboratory = 3;
 inline constexpr int8_t kFactory = 4;

@@ -73,9 +73,9 @@ public:
     void SetName(std::string_view value);
     void SetId(int32_t value);
 
-    // Handler of every location's OnChange.
+    // Handler of every location's onChange.
     void LocationChanged(Location& location);
-    // Handler of the path list's OnChange.
+    // Handler of the path list's onChange.
     void PathsChanged(AutopilotPathList& sender);
 
     // Only the map copies zones: it copies the portal ways, whose targets may lie in other zones.
@@ -94,7 +94,7 @@ private:
     friend class Location;
     friend class LocationChangeSlot;
 
-    // The binding every location's OnChange holds while it reports to this zone.
+    // The binding every location's onChange holds while it reports to this zone.
     Event<Location&> LocationChangedListener() noexcept {
         return Event<Location&>::Bind<&Zone::LocationChanged>(this);
     }
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<AutopilotPathList> paths_;
     int32_t id_ = 0;
     std::unique_ptr<PortalWayList> portalWays_;
-    // Listeners of locations whose OnChange was bound to something other than this zone.
+    // Listeners of locations whose onChange was bound to something other than this zone.
     std::unordered_map<const LocationChangeSlot*, Event<Location&>> customLocationListeners_;
 };
 

@@ -24,8 +24,8 @@ void BlendOver(Rgba8& dst, const Rgba8& src) {
 } // namespace
 
 Rgba8 ToBytes(const Color& color) {
-    return {ChannelToByte(color.red), ChannelToByte(color.green), ChannelToByte(color.blue),
-            ChannelToByte(color.alpha)};
+    return {Color::ChannelToByte(color.red), Color::ChannelToByte(color.green),
+            Color::ChannelToByte(color.blue), Color::ChannelToByte(color.alpha)};
 }
 
 float MiniMapRadiationAlpha(int radiation, float baseAlpha) {

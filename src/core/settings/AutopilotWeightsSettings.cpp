@@ -13,16 +13,11 @@ struct WeightKey {
 
 // The order in which the keys are read and written.
 constexpr WeightKey kWeightKeys[] = {
-    {"radiation", &AutopilotWeights::radiation},
-    {"kupol", &AutopilotWeights::kupol},
-    {"highway", &AutopilotWeights::highway},
-    {"path", &AutopilotWeights::path},
-    {"noroad", &AutopilotWeights::noRoad},
-    {"ground", &AutopilotWeights::ground},
-    {"grass", &AutopilotWeights::grass},
-    {"sand", &AutopilotWeights::sand},
-    {"tpk", &AutopilotWeights::tpk},
-    {"monster", &AutopilotWeights::monster},
+    {"radiation", &AutopilotWeights::radiation}, {"kupol", &AutopilotWeights::dome},
+    {"highway", &AutopilotWeights::highway},     {"path", &AutopilotWeights::path},
+    {"noroad", &AutopilotWeights::noRoad},       {"ground", &AutopilotWeights::ground},
+    {"grass", &AutopilotWeights::grass},         {"sand", &AutopilotWeights::sand},
+    {"tpk", &AutopilotWeights::clanTeleport},    {"monster", &AutopilotWeights::monster},
 };
 
 } // namespace

@@ -101,21 +101,11 @@ double ParseNumber(std::string_view text, double defaultValue) {
     return value;
 }
 
-uint8_t ChannelToByte(float channel) {
-    // Widened to double the product is exact, so trunc sees the true value; negative and NaN
-    // channels would otherwise give a value that no longer reads back as a colour.
-    const double scaled = std::trunc(static_cast<double>(channel) * 255.0);
-    if (!(scaled > 0)) {
-        return 0;
-    }
-    return scaled > 255 ? 255 : static_cast<uint8_t>(scaled);
-}
-
 std::string FormatColor(const Color& color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "#";
     for (float channel : {color.alpha, color.red, color.green, color.blue}) {
-        const uint8_t byte = ChannelToByte(channel);
+        const uint8_t byte = Color::ChannelToByte(channel);
         text += kDigits[byte >> 4];
         text += kDigits[byte & 15];
     }

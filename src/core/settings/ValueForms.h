@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Color.h"
+#include "model/Color.h"
 
 #include <cstdint>
 #include <string>
@@ -25,10 +25,6 @@ bool ParseBool(std::string_view text, bool defaultValue);
 std::string FormatNumber(double value);
 // A finite decimal number with "." as separator; anything else (a comma, "nan") gives the default.
 double ParseNumber(std::string_view text, double defaultValue);
-
-// A colour channel as a byte: trunc(channel * 255) kept in 0..255, so that a tint brighter than 1
-// cannot wrap round to a dark byte and NaN gives 0.
-uint8_t ChannelToByte(float channel);
 
 // "#AARRGGBB" in upper-case hexadecimal; a channel v becomes trunc(v * 255) kept in 0..255.
 std::string FormatColor(const Color& color);

@@ -21,11 +21,11 @@ std::string TypeLine(const Location& location) {
         bool set;
         const char* text;
     } flags[] = {
-        {location.Dome(), ", под куполом"},
-        {location.Quest(), ", квестовая"},
-        {location.Unique(), ", уникальная"},
-        {location.Locked(), ", прохода нет"},
-        {location.ExportMark(), ", помечена на экспорт"},
+        {location.Has(LocationFlag::Dome), ", под куполом"},
+        {location.Has(LocationFlag::Quest), ", квестовая"},
+        {location.Has(LocationFlag::Unique), ", уникальная"},
+        {location.Has(LocationFlag::Locked), ", прохода нет"},
+        {location.Has(LocationFlag::ExportMark), ", помечена на экспорт"},
     };
     for (const auto& flag : flags) {
         if (flag.set) {

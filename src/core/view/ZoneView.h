@@ -69,11 +69,11 @@ public:
     bool Liner() const noexcept { return liner_; }
     bool Radiation() const noexcept { return radiation_; }
     bool Monsters() const noexcept { return monsters_; }
-    bool Kupol() const noexcept { return kupol_; }
+    bool Domes() const noexcept { return domes_; }
     bool Paths() const noexcept { return paths_; }
     bool Roads() const noexcept { return roads_; }
     bool Buildings() const noexcept { return buildings_; }
-    bool Tpk() const noexcept { return tpk_; }
+    bool ClanTeleports() const noexcept { return clanTeleports_; }
     bool Signs() const noexcept { return signs_; }
     bool MinimapMonsters() const noexcept { return minimapMonsters_; }
     bool MinimapRadiation() const noexcept { return minimapRadiation_; }
@@ -86,11 +86,11 @@ public:
     void SetLiner(bool value) { SetSwitch(liner_, value); }
     void SetRadiation(bool value) { SetSwitch(radiation_, value); }
     void SetMonsters(bool value) { SetSwitch(monsters_, value); }
-    void SetKupol(bool value) { SetSwitch(kupol_, value); }
+    void SetDomes(bool value) { SetSwitch(domes_, value); }
     void SetPaths(bool value) { SetSwitch(paths_, value); }
     void SetRoads(bool value) { SetSwitch(roads_, value); }
     void SetBuildings(bool value) { SetSwitch(buildings_, value); }
-    void SetTpk(bool value) { SetSwitch(tpk_, value); }
+    void SetClanTeleports(bool value) { SetSwitch(clanTeleports_, value); }
     void SetSigns(bool value) { SetSwitch(signs_, value); }
     void SetMinimapMonsters(bool value) { SetSwitch(minimapMonsters_, value); }
     void SetMinimapRadiation(bool value) { SetSwitch(minimapRadiation_, value); }
@@ -146,11 +146,11 @@ private:
     bool liner_ = true;
     bool radiation_ = true;
     bool monsters_ = true;
-    bool kupol_ = true;
+    bool domes_ = true;
     bool paths_ = true;
     bool roads_ = true;
     bool buildings_ = true;
-    bool tpk_ = true;
+    bool clanTeleports_ = true;
     bool signs_ = true;
     bool minimapMonsters_ = true;
     bool minimapRadiation_ = true;
