@@ -3,8 +3,8 @@
 // pasted queries over the largest texts a map file may hold. Prints the ratios at the end (run
 // with --benchmark_filter=none for the ratios alone).
 #include "mapgen/MapGenerator.h"
-#include "model/MapClasses.h"
-#include "search/FindInMap.h"
+#include "core/model/MapClasses.h"
+#include "core/search/FindInMap.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 // text, with the scan's own speed on one thread, and measures the peak memory of orvelle-cli info
 // per location of default zones. Goals: info at most 1.2 times the inflation on both maps, convert
 // less info at most 1.1 times the level-1 deflation, and at most 24 bytes per location.
-#include "mapfile/MapFile.h"
-#include "mapfile/StringSink.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/StringSink.h"
 #include "mapgen/MapGenerator.h"
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 #include "support/ChildProcess.h"
 #include "support/TemporaryFile.h"
 

@@ -2,12 +2,12 @@
 // of its locations, against reading that map from its file, in the same run; then undoing and
 // redoing the merge step. Goals: the merge at most 0.3 times the reading (reading not counted in
 // the merge), undo and redo about as quick as the merge.
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
 #include "mapgen/MapGenerator.h"
 #include "mapgen/MapVariant.h"
-#include "merge/MergeReport.h"
-#include "model/Map.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/Map.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
 // Memory and speed of the map model: what a zone of default locations costs resident, how long
 // creating and freeing zones takes, the hot read paths of the renderer and the route search, and
 // what editing costs: the autosave's snapshot and the memory of undo steps.
-#include "edit/MapDocument.h"
-#include "edit/SnapshotWriter.h"
+#include "core/edit/MapDocument.h"
+#include "core/edit/SnapshotWriter.h"
 #include "mapgen/MapGenerator.h"
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,13 +6,13 @@
 // orvelle-cli info of the same map, against the textbook search (goal: at most half of it).
 // Prints the ratios at the end (run with --benchmark_filter=none for the ratios alone).
 #include "../tests/support/LiteralWave.h"
-#include "autopilot/AutopilotWeights.h"
-#include "autopilot/CostGridSearch.h"
-#include "autopilot/LocationCost.h"
-#include "autopilot/PathFind.h"
-#include "mapfile/MapFile.h"
+#include "core/autopilot/AutopilotWeights.h"
+#include "core/autopilot/CostGridSearch.h"
+#include "core/autopilot/LocationCost.h"
+#include "core/autopilot/PathFind.h"
+#include "core/mapfile/MapFile.h"
 #include "mapgen/MapGenerator.h"
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 #include "support/ChildProcess.h"
 #include "support/TemporaryFile.h"
 

@@ -25,4 +25,4 @@ orvelle_relative_dir(ORVELLE_PROGRAMS_FROM_HELPERS ${ORVELLE_INSTALL_HELPERDIR}
 # The version and those paths, for every program (through the settings library).
 set(ORVELLE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ProgramBuild.h.in
-    ${ORVELLE_GENERATED_DIR}/settings/ProgramBuild.h @ONLY)
+    ${ORVELLE_GENERATED_DIR}/core/settings/ProgramBuild.h @ONLY)

@@ -2,11 +2,11 @@
 // document text. Whatever is read is written again as an export, and for maps of at most one zone
 // (zones are costly under the sanitizers) the export must read back and be stable from the second
 // round on.
-#include "mapfile/MapFile.h"
-#include "mapfile/MapFileError.h"
-#include "mapfile/MapTextStream.h"
-#include "mapfile/StringSink.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/MapTextStream.h"
+#include "core/mapfile/StringSink.h"
+#include "core/model/MapClasses.h"
 
 #include <cstdint>
 #include <cstdlib>

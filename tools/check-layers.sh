@@ -28,7 +28,7 @@ for dir in "${!allowed[@]}"; do
   [ -d "$dir" ] || continue
   own=${dir##*/}
   while IFS= read -r line; do
-    folder=$(sed -E 's/.*#include[[:space:]]*"([a-z]+)\/.*/\1/' <<<"$line")
+    folder=$(sed -E 's/.*#include[[:space:]]*"(core\/)?([a-z]+)\/.*/\2/' <<<"$line")
     case " $own ${allowed[$dir]} " in
       *" $folder "*) ;;
       *) echo "$line: $dir may not include from $folder/" >&2; status=1 ;;

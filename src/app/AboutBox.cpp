@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/ProgramIcon.h"
-#include "settings/ProgramBuild.h"
+#include "core/settings/ProgramBuild.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "app/AutopilotPage.h"
 
 #include "app/UiText.h"
-#include "autopilot/AutopilotRoute.h"
-#include "edit/MapDocument.h"
-#include "model/MapClasses.h"
-#include "view/ZoneView.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/autopilot/AutopilotRoute.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/MapClasses.h"
+#include "core/view/ZoneView.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ConnectionList.h"
+#include "core/model/ConnectionList.h"
 
 #include <QWidget>
 

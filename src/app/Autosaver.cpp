@@ -2,8 +2,8 @@
 
 #include "app/FileCommands.h"
 #include "app/LeftLock.h"
-#include "edit/MapDocument.h"
-#include "settings/IniFile.h"
+#include "core/edit/MapDocument.h"
+#include "core/settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "edit/SnapshotWriter.h"
-#include "model/Notifier.h"
+#include "core/edit/SnapshotWriter.h"
+#include "core/model/Notifier.h"
 
 #include <QDateTime>
 #include <QObject>

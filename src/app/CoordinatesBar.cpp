@@ -1,10 +1,10 @@
 #include "app/CoordinatesBar.h"
 
 #include "app/UiText.h"
-#include "edit/MapDocument.h"
-#include "model/Location.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "display/MapGeometry.h"
 #include "display/ZoneViewport.h"
-#include "edit/MapDocument.h"
-#include "edit/UndoInView.h"
-#include "model/Location.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/edit/UndoInView.h"
+#include "core/model/Location.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QMenu>

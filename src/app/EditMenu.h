@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Notifier.h"
+#include "core/model/Notifier.h"
 
 #include <functional>
 

@@ -3,11 +3,11 @@
 #include "app/MapFileReading.h"
 #include "app/ProgressWindow.h"
 #include "app/UserDialogs.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "model/Map.h"
-#include "view/ZoneView.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Map.h"
+#include "core/view/ZoneView.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <QDir>
 #include <QFile>

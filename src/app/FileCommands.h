@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RecentMaps.h"
+#include "core/settings/RecentMaps.h"
 
 #include <QObject>
 #include <QString>

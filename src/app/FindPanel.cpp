@@ -1,11 +1,11 @@
 #include "app/FindPanel.h"
 
-#include "edit/MapDocument.h"
-#include "model/Map.h"
-#include "search/FindInMap.h"
-#include "search/SearchHit.h"
-#include "search/SearchQuery.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Map.h"
+#include "core/search/FindInMap.h"
+#include "core/search/SearchHit.h"
+#include "core/search/SearchQuery.h"
+#include "core/view/ZoneView.h"
 
 #include <QLabel>
 #include <QLineEdit>

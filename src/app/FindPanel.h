@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Notifier.h"
-#include "search/SearchResults.h"
+#include "core/model/Notifier.h"
+#include "core/search/SearchResults.h"
 
 #include <QDockWidget>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/HelpCommands.h"
 
-#include "model/MapClasses.h"
-#include "view/LocationPhoto.h"
-#include "view/ZoneView.h"
+#include "core/model/MapClasses.h"
+#include "core/view/LocationPhoto.h"
+#include "core/view/ZoneView.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -4,14 +4,14 @@
 #include "display/MapGeometry.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
-#include "edit/MapDocument.h"
-#include "model/Location.h"
-#include "model/Map.h"
-#include "model/Vocabulary.h"
-#include "model/Zone.h"
-#include "view/LayerSwitch.h"
-#include "view/ZoneView.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Location.h"
+#include "core/model/Map.h"
+#include "core/model/Vocabulary.h"
+#include "core/model/Zone.h"
+#include "core/view/LayerSwitch.h"
+#include "core/view/ZoneView.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "app/UiText.h"
 #include "app/UpDownEdit.h"
 #include "display/Skin.h"
-#include "edit/MapDocument.h"
-#include "model/MapClasses.h"
-#include "view/RoadFormClick.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/MapClasses.h"
+#include "core/view/RoadFormClick.h"
+#include "core/view/ZoneView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

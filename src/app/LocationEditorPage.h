@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SelectedLocationWatch.h"
-#include "model/LocationFlag.h"
+#include "core/model/LocationFlag.h"
 
 #include <QWidget>
 #include <array>

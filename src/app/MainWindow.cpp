@@ -26,12 +26,12 @@
 #include "display/GLSurface.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
-#include "edit/AddSelectedToPath.h"
-#include "edit/MapDocument.h"
-#include "model/Map.h"
-#include "settings/AutopilotWeightsSettings.h"
-#include "settings/IniFile.h"
-#include "view/ZoneView.h"
+#include "core/edit/AddSelectedToPath.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Map.h"
+#include "core/settings/AutopilotWeightsSettings.h"
+#include "core/settings/IniFile.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QCloseEvent>

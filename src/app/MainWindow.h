@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/UserDialogs.h"
-#include "autopilot/AutopilotWeights.h"
-#include "model/Notifier.h"
-#include "settings/LinkSettings.h"
+#include "core/autopilot/AutopilotWeights.h"
+#include "core/model/Notifier.h"
+#include "core/settings/LinkSettings.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapfile/MapFile.h"
+#include "core/mapfile/MapFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "app/UiText.h"
 #include "display/GLSurface.h"
 #include "display/ZoneViewport.h"
-#include "model/Location.h"
-#include "view/ZoneView.h"
+#include "core/model/Location.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QCursor>

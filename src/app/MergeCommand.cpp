@@ -3,9 +3,9 @@
 #include "app/FileCommands.h"
 #include "app/MapFileReading.h"
 #include "app/UserDialogs.h"
-#include "edit/MapDocument.h"
-#include "model/Map.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Map.h"
+#include "core/view/ZoneView.h"
 
 #include <exception>
 #include <memory>

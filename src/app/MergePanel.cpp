@@ -1,11 +1,11 @@
 #include "app/MergePanel.h"
 
-#include "edit/MapDocument.h"
-#include "merge/MergeReport.h"
-#include "model/AutopilotPath.h"
-#include "model/Map.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Map.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merge/MergeEntry.h"
-#include "model/Notifier.h"
+#include "core/merge/MergeEntry.h"
+#include "core/model/Notifier.h"
 
 #include <QDockWidget>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "app/PortalMenu.h"
 
 #include "app/UiText.h"
-#include "model/MapClasses.h"
-#include "view/PortalCaption.h"
-#include "view/ZoneView.h"
+#include "core/model/MapClasses.h"
+#include "core/view/PortalCaption.h"
+#include "core/view/ZoneView.h"
 
 namespace orvelle {
 

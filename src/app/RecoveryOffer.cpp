@@ -3,7 +3,7 @@
 #include "app/Autosaver.h"
 #include "app/FileCommands.h"
 #include "app/UserDialogs.h"
-#include "mapfile/SaveTarget.h"
+#include "core/mapfile/SaveTarget.h"
 
 #include <QDir>
 

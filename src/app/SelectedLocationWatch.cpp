@@ -1,6 +1,6 @@
 #include "app/SelectedLocationWatch.h"
 
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 namespace orvelle {
 

@@ -3,10 +3,10 @@
 #include "app/HelpCommands.h"
 #include "app/PortalMenu.h"
 #include "app/UiText.h"
-#include "edit/MapDocument.h"
-#include "model/MapClasses.h"
-#include "view/LocationSummary.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/MapClasses.h"
+#include "core/view/LocationSummary.h"
+#include "core/view/ZoneView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

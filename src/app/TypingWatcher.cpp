@@ -1,6 +1,6 @@
 #include "app/TypingWatcher.h"
 
-#include "edit/MapDocument.h"
+#include "core/edit/MapDocument.h"
 
 #include <QEvent>
 #include <QWidget>

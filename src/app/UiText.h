@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <QString>
 #include <string>

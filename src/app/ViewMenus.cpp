@@ -1,7 +1,7 @@
 #include "app/ViewMenus.h"
 
-#include "view/LayerSwitch.h"
-#include "view/ZoneView.h"
+#include "core/view/LayerSwitch.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QMenu>

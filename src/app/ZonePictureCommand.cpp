@@ -3,8 +3,8 @@
 #include "app/FileCommands.h"
 #include "app/UserDialogs.h"
 #include "display/ZonePicture.h"
-#include "model/Date.h"
-#include "view/ZoneView.h"
+#include "core/model/Date.h"
+#include "core/view/ZoneView.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "app/SettingsPlace.h"
 #include "app/StartCheck.h"
 #include "display/GLSurface.h"
-#include "settings/ProgramBuild.h"
-#include "settings/ProgramPlaces.h"
+#include "core/settings/ProgramBuild.h"
+#include "core/settings/ProgramPlaces.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
-#include "mapfile/MapFile.h"
-#include "model/Map.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Map.h"
 
 namespace orvelle::cli {
 

@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 
 #include <ostream>
 

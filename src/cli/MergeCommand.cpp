@@ -1,9 +1,9 @@
 #include "cli/Commands.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "mapfile/ReplacingFile.h"
-#include "merge/MergeReport.h"
-#include "model/Map.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/Map.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "cli/Commands.h"
-#include "mapfile/ReplacingFile.h"
-#include "model/Map.h"
-#include "picture/MiniMapPicture.h"
-#include "settings/IniFile.h"
-#include "settings/MiniMapPalette.h"
-#include "settings/ProgramPlaces.h"
-#include "view/ZoneView.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/model/Map.h"
+#include "core/picture/MiniMapPicture.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/MiniMapPalette.h"
+#include "core/settings/ProgramPlaces.h"
+#include "core/view/ZoneView.h"
 
 #include <cerrno>
 #include <charconv>

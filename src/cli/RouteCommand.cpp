@@ -1,10 +1,10 @@
-#include "autopilot/AutopilotRoute.h"
-#include "autopilot/CostGridSearch.h"
-#include "autopilot/LocationCost.h"
+#include "core/autopilot/AutopilotRoute.h"
+#include "core/autopilot/CostGridSearch.h"
+#include "core/autopilot/LocationCost.h"
 #include "cli/Commands.h"
-#include "model/MapClasses.h"
-#include "settings/AutopilotWeightsSettings.h"
-#include "settings/IniFile.h"
+#include "core/model/MapClasses.h"
+#include "core/settings/AutopilotWeightsSettings.h"
+#include "core/settings/IniFile.h"
 
 #include <charconv>
 #include <filesystem>

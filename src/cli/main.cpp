@@ -1,7 +1,7 @@
 // orvelle-cli: reads, writes and inspects map files from the console.
 #include "cli/Commands.h"
-#include "mapfile/ReplacingFile.h"
-#include "settings/ProgramBuild.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/settings/ProgramBuild.h"
 
 #include <cerrno>
 #include <csignal>

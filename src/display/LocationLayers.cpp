@@ -1,6 +1,6 @@
 #include "display/LocationLayers.h"
 
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 namespace orvelle {
 

@@ -2,11 +2,11 @@
 
 #include "display/GLUtils.h"
 #include "display/Skin.h"
-#include "model/Location.h"
-#include "model/PortalWay.h"
-#include "model/Zone.h"
-#include "picture/MiniMapColors.h"
-#include "view/ZoneView.h"
+#include "core/model/Location.h"
+#include "core/model/PortalWay.h"
+#include "core/model/Zone.h"
+#include "core/picture/MiniMapColors.h"
+#include "core/view/ZoneView.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "display/RawBitmap.h"
 
 #include "display/DisplayMessages.h"
-#include "settings/ValueForms.h"
+#include "core/settings/ValueForms.h"
 
 #include <cmath>
 #include <stdexcept>

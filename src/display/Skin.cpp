@@ -1,8 +1,8 @@
 #include "display/Skin.h"
 
 #include "display/GLUtils.h"
-#include "settings/MiniMapPalette.h"
-#include "settings/ProgramPlaces.h"
+#include "core/settings/MiniMapPalette.h"
+#include "core/settings/ProgramPlaces.h"
 
 #include <iterator>
 #include <system_error>

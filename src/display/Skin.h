@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Color.h"
-#include "settings/IniFile.h"
-#include "settings/MiniMapPalette.h"
+#include "core/model/Color.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/MiniMapPalette.h"
 
 #include <array>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "display/GLFont.h"
 #include "display/GLUtils.h"
 #include "display/Skin.h"
-#include "model/AutopilotPath.h"
-#include "model/Location.h"
-#include "model/Zone.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "display/SkinTextures.h"
 #include "display/ZoneOverlays.h"
 #include "display/ZoneRenderer.h"
-#include "mapfile/ReplacingFile.h"
-#include "picture/PictureError.h"
-#include "picture/PngWriter.h"
-#include "view/ZoneView.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/picture/PictureError.h"
+#include "core/picture/PngWriter.h"
+#include "core/view/ZoneView.h"
 
 #include <GL/glu.h>
 #include <QOffscreenSurface>

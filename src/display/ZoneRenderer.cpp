@@ -2,8 +2,8 @@
 
 #include "display/Skin.h"
 #include "display/SkinTextures.h"
-#include "model/Location.h"
-#include "model/Zone.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
 
 #include <algorithm>
 

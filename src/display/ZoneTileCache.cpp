@@ -1,7 +1,7 @@
 #include "display/ZoneTileCache.h"
 
 #include "display/ZoneRenderer.h"
-#include "model/Location.h"
+#include "core/model/Location.h"
 
 #include <GL/glu.h>
 #include <QOpenGLContext>

@@ -10,10 +10,10 @@
 #include "display/ZoneOverlays.h"
 #include "display/ZoneRenderer.h"
 #include "display/ZoneTileCache.h"
-#include "model/Date.h"
-#include "model/Location.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
+#include "core/model/Date.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
 
 #include <GL/glu.h>
 #include <QOpenGLContext>

@@ -2,7 +2,7 @@
 
 #include "display/MapGeometry.h"
 #include "display/TileGrid.h"
-#include "model/Notifier.h"
+#include "core/model/Notifier.h"
 
 #include <QPointer>
 #include <cstdint>

@@ -6,12 +6,12 @@
 #include "display/GLSurface.h"
 #include "display/Skin.h"
 #include "display/ZonePicture.h"
-#include "mapfile/MapFile.h"
-#include "mapfile/ReplacingFile.h"
-#include "model/Date.h"
-#include "model/Map.h"
-#include "settings/IniFile.h"
-#include "view/ZoneView.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/model/Date.h"
+#include "core/model/Map.h"
+#include "core/settings/IniFile.h"
+#include "core/view/ZoneView.h"
 
 #include <QGuiApplication>
 #include <QSurfaceFormat>

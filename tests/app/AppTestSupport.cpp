@@ -1,11 +1,11 @@
 #include "app/AppTestSupport.h"
 
 #include "app/ProgressWindow.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "model/Map.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Map.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "app/AutopilotPage.h"
 
 #include "app/PagesTestSupport.h"
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "app/AppTestSupport.h"
 #include "app/Autosaver.h"
 #include "app/MergePanel.h"
-#include "edit/MapDocument.h"
-#include "model/Map.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Map.h"
+#include "core/view/ZoneView.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "app/FindPanel.h"
 
 #include "app/AppTestSupport.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "model/MapClasses.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/MapClasses.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "app/PagesTestSupport.h"
 #include "app/UpDownEdit.h"
 #include "display/Skin.h"
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
 #include <QCheckBox>

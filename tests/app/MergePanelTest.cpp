@@ -5,12 +5,12 @@
 #include "app/AppTestSupport.h"
 #include "app/EditMenu.h"
 #include "app/MergeCommand.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "merge/MergeReport.h"
-#include "model/MapClasses.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/MapClasses.h"
 #include "support/ModelFixtures.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QComboBox>

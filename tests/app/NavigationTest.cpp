@@ -1,8 +1,8 @@
 #include "app/AppTestSupport.h"
 #include "display/ZoneViewport.h"
-#include "edit/MapDocument.h"
-#include "model/Map.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Map.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ModalAnswer.h"
-#include "edit/MapDocument.h"
-#include "model/MapClasses.h"
-#include "settings/IniFile.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/MapClasses.h"
+#include "core/settings/IniFile.h"
 #include "support/TestSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QInputDialog>

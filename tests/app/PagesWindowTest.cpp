@@ -4,11 +4,11 @@
 #include "app/ModalAnswer.h"
 #include "app/PortalMenu.h"
 #include "display/ZoneViewport.h"
-#include "edit/MapDocument.h"
-#include "model/MapClasses.h"
-#include "settings/ProgramBuild.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/MapClasses.h"
+#include "core/settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QApplication>

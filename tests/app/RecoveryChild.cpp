@@ -4,10 +4,10 @@
 #include "app/FileCommands.h"
 #include "app/MainWindow.h"
 #include "display/GLSurface.h"
-#include "edit/MapDocument.h"
-#include "model/Location.h"
-#include "model/Map.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Location.h"
+#include "core/model/Map.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QTest>

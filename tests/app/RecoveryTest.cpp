@@ -1,11 +1,11 @@
 #include "app/AppTestSupport.h"
 #include "app/Autosaver.h"
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "model/Location.h"
-#include "model/Map.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Location.h"
+#include "core/model/Map.h"
 #include "support/MapFileSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <QDir>
 #include <QLabel>

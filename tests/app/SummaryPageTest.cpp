@@ -3,7 +3,7 @@
 #include "app/AppTestSupport.h"
 #include "app/PagesTestSupport.h"
 #include "app/PortalMenu.h"
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 #include "support/MapFileSupport.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "app/AppTestSupport.h"
-#include "edit/MapDocument.h"
-#include "model/Location.h"
-#include "model/Vocabulary.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Location.h"
+#include "core/model/Vocabulary.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
 
 #include <QAction>
 #include <QCheckBox>

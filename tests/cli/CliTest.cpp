@@ -1,6 +1,6 @@
 #include "CliRunner.h"
-#include "mapfile/MapFile.h"
-#include "settings/ProgramBuild.h"
+#include "core/mapfile/MapFile.h"
+#include "core/settings/ProgramBuild.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 

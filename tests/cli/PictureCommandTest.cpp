@@ -1,7 +1,7 @@
-#include "mapfile/MapFile.h"
-#include "model/Location.h"
-#include "model/Map.h"
-#include "model/Vocabulary.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Location.h"
+#include "core/model/Map.h"
+#include "core/model/Vocabulary.h"
 #include "support/PngReader.h"
 #include "support/TestSupport.h"
 

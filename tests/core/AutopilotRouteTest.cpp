@@ -1,15 +1,15 @@
-#include "autopilot/AutopilotRoute.h"
+#include "core/autopilot/AutopilotRoute.h"
 
-#include "autopilot/LocationCost.h"
-#include "edit/AddSelectedToPath.h"
-#include "edit/MapDocument.h"
-#include "model/Cp1251.h"
-#include "model/Zone.h"
-#include "settings/IniFile.h"
+#include "core/autopilot/LocationCost.h"
+#include "core/edit/AddSelectedToPath.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Zone.h"
+#include "core/settings/IniFile.h"
 #include "support/EventRecorder.h"
 #include "support/RandomGrid.h"
 #include "support/TestSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <gtest/gtest.h>
 #include <limits>

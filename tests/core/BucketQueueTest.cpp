@@ -1,4 +1,4 @@
-#include "autopilot/BucketQueue.h"
+#include "core/autopilot/BucketQueue.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "autopilot/CostGridSearch.h"
+#include "core/autopilot/CostGridSearch.h"
 
-#include "autopilot/LocationCost.h"
-#include "mapfile/MapFile.h"
-#include "model/MapClasses.h"
+#include "core/autopilot/LocationCost.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/MapClasses.h"
 #include "support/LiteralWave.h"
 #include "support/RandomGrid.h"
 

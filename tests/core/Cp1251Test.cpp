@@ -1,4 +1,4 @@
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <gtest/gtest.h>
 

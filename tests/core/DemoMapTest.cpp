@@ -1,7 +1,7 @@
 // The demo map ships with the program so that a first start shows a real map: it must read
 // without a fault and hold every feature the program draws and edits.
-#include "mapfile/MapFile.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/MapClasses.h"
 
 #include <gtest/gtest.h>
 #include <set>

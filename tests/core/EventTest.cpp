@@ -1,4 +1,4 @@
-#include "model/Event.h"
+#include "core/model/Event.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
-#include "search/FindInMap.h"
+#include "core/search/FindInMap.h"
 
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
-#include "search/FoldedPattern.h"
-#include "search/TextFold.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
+#include "core/search/FoldedPattern.h"
+#include "core/search/TextFold.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,8 +1,8 @@
-#include "view/LayerSwitch.h"
+#include "core/view/LayerSwitch.h"
 
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "support/TestSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <gtest/gtest.h>
 #include <set>

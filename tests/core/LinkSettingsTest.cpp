@@ -1,4 +1,4 @@
-#include "settings/LinkSettings.h"
+#include "core/settings/LinkSettings.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "view/LocationSummary.h"
+#include "core/view/LocationSummary.h"
 
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 
 #include <gtest/gtest.h>
 

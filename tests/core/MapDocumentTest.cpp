@@ -1,16 +1,16 @@
 // The edit layer: every edit is one step that undo takes back exactly and redo repeats exactly,
 // Modified follows the saved state, and the history keeps to its memory bound.
-#include "edit/MapDocument.h"
+#include "core/edit/MapDocument.h"
 
-#include "edit/SnapshotWriter.h"
-#include "edit/UndoInView.h"
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
-#include "settings/IniFile.h"
+#include "core/edit/SnapshotWriter.h"
+#include "core/edit/UndoInView.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
+#include "core/settings/IniFile.h"
 #include "support/MapFileSupport.h"
 #include "support/ModelFixtures.h"
 #include "support/TestSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "mapfile/MapTextFormat.h"
-#include "mapfile/StringSink.h"
+#include "core/mapfile/MapTextFormat.h"
+#include "core/mapfile/StringSink.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

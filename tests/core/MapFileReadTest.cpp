@@ -1,6 +1,6 @@
-#include "mapfile/MapFile.h"
-#include "mapfile/MapFileError.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "mapfile/XmlScanner.h"
+#include "core/mapfile/XmlScanner.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
-#include "mapfile/MapFile.h"
-#include "mapfile/MapFileError.h"
-#include "mapfile/ReplacingFile.h"
-#include "mapfile/StringSink.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/mapfile/StringSink.h"
+#include "core/model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "mapfile/DeflateSink.h"
-#include "mapfile/MapFileError.h"
-#include "mapfile/MapTextStream.h"
-#include "mapfile/StringSink.h"
-#include "mapfile/ThreadedDeflateSink.h"
+#include "core/mapfile/DeflateSink.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/MapTextStream.h"
+#include "core/mapfile/StringSink.h"
+#include "core/mapfile/ThreadedDeflateSink.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,12 +1,12 @@
 // Merging another map into the document's: the rules case by case, what a merge of generated maps
 // keeps, the undo step and its memory, and settling conflicts.
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
 #include "mapgen/MapGenerator.h"
 #include "mapgen/MapVariant.h"
-#include "merge/MergeReport.h"
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 #include "support/MapFileSupport.h"
 #include "support/ModelFixtures.h"
 #include "support/TestSupport.h"

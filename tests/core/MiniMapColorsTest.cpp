@@ -1,10 +1,10 @@
-#include "picture/MiniMapColors.h"
+#include "core/picture/MiniMapColors.h"
 
-#include "model/Location.h"
-#include "model/Vocabulary.h"
-#include "model/Zone.h"
-#include "settings/IniFile.h"
-#include "settings/MiniMapPalette.h"
+#include "core/model/Location.h"
+#include "core/model/Vocabulary.h"
+#include "core/model/Zone.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/MiniMapPalette.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "autopilot/PathFind.h"
+#include "core/autopilot/PathFind.h"
 
 #include "support/LiteralWave.h"
 #include "support/RandomGrid.h"

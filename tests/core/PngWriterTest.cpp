@@ -1,8 +1,8 @@
-#include "picture/PngWriter.h"
+#include "core/picture/PngWriter.h"
 
-#include "mapfile/ByteSink.h"
-#include "mapfile/StringSink.h"
-#include "picture/PictureError.h"
+#include "core/mapfile/ByteSink.h"
+#include "core/mapfile/StringSink.h"
+#include "core/picture/PictureError.h"
 #include "support/PngReader.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "view/PortalCaption.h"
+#include "core/view/PortalCaption.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/ProgramPlaces.h"
+#include "core/settings/ProgramPlaces.h"
 
 #include "support/TestSupport.h"
 

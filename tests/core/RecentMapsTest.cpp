@@ -1,6 +1,6 @@
-#include "settings/RecentMaps.h"
+#include "core/settings/RecentMaps.h"
 
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "mapfile/ReplacingFile.h"
+#include "core/mapfile/ReplacingFile.h"
 
-#include "mapfile/MapFileError.h"
-#include "mapfile/SaveTarget.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/SaveTarget.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "view/RoadFormClick.h"
+#include "core/view/RoadFormClick.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "settings/AutopilotWeightsSettings.h"
-#include "settings/IniFile.h"
-#include "settings/ValueForms.h"
+#include "core/settings/AutopilotWeightsSettings.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/ValueForms.h"
 #include "support/TestSupport.h"
 
 #include <cmath>

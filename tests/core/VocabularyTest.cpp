@@ -1,7 +1,7 @@
-#include "model/Vocabulary.h"
+#include "core/model/Vocabulary.h"
 
-#include "model/Building.h"
-#include "model/Cp1251.h"
+#include "core/model/Building.h"
+#include "core/model/Cp1251.h"
 
 #include <gtest/gtest.h>
 #include <span>

@@ -1,11 +1,11 @@
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
-#include "model/Zone.h"
-#include "settings/IniFile.h"
+#include "core/model/Zone.h"
+#include "core/settings/IniFile.h"
 #include "support/EventRecorder.h"
 #include "support/TestSupport.h"
-#include "view/LayerSwitch.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/view/LayerSwitch.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

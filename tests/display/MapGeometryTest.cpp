@@ -1,6 +1,6 @@
 #include "display/MapGeometry.h"
 
-#include "picture/MiniMapColors.h"
+#include "core/picture/MiniMapColors.h"
 
 #include <gtest/gtest.h>
 #include <vector>

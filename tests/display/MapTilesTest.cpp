@@ -1,7 +1,7 @@
 #include "display/ViewportFixture.h"
-#include "model/Building.h"
-#include "model/Date.h"
-#include "model/Location.h"
+#include "core/model/Building.h"
+#include "core/model/Date.h"
+#include "core/model/Location.h"
 
 #include <QCoreApplication>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "display/RawBitmap.h"
 #include "display/ViewportFixture.h"
-#include "model/Location.h"
-#include "model/PortalWay.h"
+#include "core/model/Location.h"
+#include "core/model/PortalWay.h"
 
 #include <memory>
 #include <vector>

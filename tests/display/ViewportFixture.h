@@ -3,9 +3,9 @@
 #include "display/GLTestSupport.h"
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
-#include "model/Zone.h"
+#include "core/model/Zone.h"
 #include "support/TestSupport.h"
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <QColor>
 #include <QImage>

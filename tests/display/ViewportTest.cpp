@@ -1,5 +1,5 @@
 #include "display/ViewportFixture.h"
-#include "model/Location.h"
+#include "core/model/Location.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "display/ViewportFixture.h"
-#include "model/AutopilotPath.h"
-#include "model/Location.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Location.h"
 
 #include <memory>
 #include <vector>

@@ -1,14 +1,14 @@
 #include "display/ZonePicture.h"
 
 #include "display/ViewportFixture.h"
-#include "mapfile/ByteSink.h"
-#include "mapfile/StringSink.h"
-#include "model/AutopilotPath.h"
-#include "model/Building.h"
-#include "model/Location.h"
-#include "model/Vocabulary.h"
-#include "picture/MiniMapPicture.h"
-#include "picture/PictureError.h"
+#include "core/mapfile/ByteSink.h"
+#include "core/mapfile/StringSink.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Building.h"
+#include "core/model/Location.h"
+#include "core/model/Vocabulary.h"
+#include "core/picture/MiniMapPicture.h"
+#include "core/picture/PictureError.h"
 
 #include <QByteArray>
 #include <cmath>

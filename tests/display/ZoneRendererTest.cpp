@@ -1,10 +1,10 @@
 #include "display/ZoneRenderer.h"
 
 #include "display/ViewportFixture.h"
-#include "model/AutopilotPath.h"
-#include "model/Building.h"
-#include "model/Date.h"
-#include "model/Location.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Building.h"
+#include "core/model/Date.h"
+#include "core/model/Location.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // The installed programs: `cmake --install` of this build into a temporary prefix, then the
 // programs run from there, away from the source and build trees, as a user of the package would.
-#include "settings/ProgramBuild.h"
+#include "core/settings/ProgramBuild.h"
 #include "support/PngReader.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Event.h"
-#include "model/Notifier.h"
+#include "core/model/Event.h"
+#include "core/model/Notifier.h"
 
 #include <deque>
 #include <map>

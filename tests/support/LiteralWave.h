@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autopilot/PathFind.h"
+#include "core/autopilot/PathFind.h"
 #include "support/Wave.h"
 
 #include <utility>

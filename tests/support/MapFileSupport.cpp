@@ -1,8 +1,8 @@
 #include "support/MapFileSupport.h"
 
-#include "mapfile/ByteSink.h"
-#include "mapfile/MapFile.h"
-#include "mapfile/StringSink.h"
+#include "core/mapfile/ByteSink.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/StringSink.h"
 #include "support/TestSupport.h"
 
 #include <stdexcept>

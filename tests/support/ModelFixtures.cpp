@@ -1,7 +1,7 @@
 #include "support/ModelFixtures.h"
 
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autopilot/PathMap.h"
+#include "core/autopilot/PathMap.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // orvelle-demogen FILE: writes the demo map (the one shipped as maps/demo.qmap) to FILE.
-#include "mapfile/MapFile.h"
+#include "core/mapfile/MapFile.h"
 #include "mapgen/DemoMap.h"
-#include "model/Map.h"
+#include "core/model/Map.h"
 
 #include <cstdio>
 #include <exception>

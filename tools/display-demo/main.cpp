@@ -5,11 +5,11 @@
 #include "display/Skin.h"
 #include "display/ZoneViewport.h"
 #include "mapgen/DemoZone.h"
-#include "model/AutopilotPath.h"
-#include "model/Date.h"
-#include "model/Zone.h"
-#include "view/LayerSwitch.h"
-#include "view/ZoneView.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Date.h"
+#include "core/model/Zone.h"
+#include "core/view/LayerSwitch.h"
+#include "core/view/ZoneView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #include "mapgen/DemoMap.h"
 
 #include "mapgen/SeededRandom.h"
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "mapgen/DemoZone.h"
 
-#include "model/AutopilotPath.h"
-#include "model/Building.h"
-#include "model/Location.h"
-#include "model/PortalWay.h"
-#include "model/Zone.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Building.h"
+#include "core/model/Location.h"
+#include "core/model/PortalWay.h"
+#include "core/model/Zone.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "mapgen/MapGenerator.h"
 
 #include "mapgen/SeededRandom.h"
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 
 #include <algorithm>
 #include <array>

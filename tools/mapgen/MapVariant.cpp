@@ -1,7 +1,7 @@
 #include "mapgen/MapVariant.h"
 
 #include "mapgen/SeededRandom.h"
-#include "model/MapClasses.h"
+#include "core/model/MapClasses.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "skingen/FontArt.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 #include "skingen/ArtMath.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "skingen/PreviewSheet.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <QPainter>
 #include <QPolygonF>

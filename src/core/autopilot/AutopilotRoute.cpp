@@ -1,7 +1,7 @@
-#include "autopilot/AutopilotRoute.h"
+#include "core/autopilot/AutopilotRoute.h"
 
-#include "model/AutopilotPath.h"
-#include "model/Cp1251.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Cp1251.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autopilot/RadixQueue.h"
+#include "core/autopilot/RadixQueue.h"
 
 #include <cstddef>
 #include <cstdint>

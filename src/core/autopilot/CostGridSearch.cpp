@@ -1,4 +1,4 @@
-#include "autopilot/CostGridSearch.h"
+#include "core/autopilot/CostGridSearch.h"
 
 #include <algorithm>
 #include <array>

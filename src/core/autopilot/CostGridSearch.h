@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autopilot/EntryCostGrid.h"
-#include "autopilot/PathFind.h"
+#include "core/autopilot/EntryCostGrid.h"
+#include "core/autopilot/PathFind.h"
 
 #include <cstddef>
 #include <cstdint>

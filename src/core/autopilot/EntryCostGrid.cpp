@@ -1,4 +1,4 @@
-#include "autopilot/EntryCostGrid.h"
+#include "core/autopilot/EntryCostGrid.h"
 
 #include <stdexcept>
 

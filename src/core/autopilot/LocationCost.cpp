@@ -1,7 +1,7 @@
-#include "autopilot/LocationCost.h"
+#include "core/autopilot/LocationCost.h"
 
-#include "model/Location.h"
-#include "model/Zone.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
 
 #include <algorithm>
 #include <limits>

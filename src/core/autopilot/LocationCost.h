@@ -1,8 +1,8 @@
 #pragma once
 
-#include "autopilot/AutopilotWeights.h"
-#include "autopilot/EntryCostGrid.h"
-#include "autopilot/PathMap.h"
+#include "core/autopilot/AutopilotWeights.h"
+#include "core/autopilot/EntryCostGrid.h"
+#include "core/autopilot/PathMap.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "autopilot/PathFind.h"
+#include "core/autopilot/PathFind.h"
 
 #include <algorithm>
 #include <bit>

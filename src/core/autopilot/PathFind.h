@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autopilot/BucketQueue.h"
-#include "autopilot/PathMap.h"
+#include "core/autopilot/BucketQueue.h"
+#include "core/autopilot/PathMap.h"
 
 #include <cstddef>
 #include <cstdint>

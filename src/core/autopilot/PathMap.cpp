@@ -1,4 +1,4 @@
-#include "autopilot/PathMap.h"
+#include "core/autopilot/PathMap.h"
 
 namespace orvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autopilot/GridPoint.h"
-#include "autopilot/PathCell.h"
+#include "core/autopilot/GridPoint.h"
+#include "core/autopilot/PathCell.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "autopilot/RadixQueue.h"
+#include "core/autopilot/RadixQueue.h"
 
 #include <algorithm>
 

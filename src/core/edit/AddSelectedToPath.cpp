@@ -1,14 +1,14 @@
-#include "edit/AddSelectedToPath.h"
+#include "core/edit/AddSelectedToPath.h"
 
-#include "autopilot/AutopilotRoute.h"
-#include "autopilot/CostGridSearch.h"
-#include "autopilot/LocationCost.h"
-#include "edit/MapDocument.h"
-#include "model/AutopilotPath.h"
-#include "model/Location.h"
-#include "model/Zone.h"
-#include "view/ZoneView.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/autopilot/AutopilotRoute.h"
+#include "core/autopilot/CostGridSearch.h"
+#include "core/autopilot/LocationCost.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
+#include "core/view/ZoneView.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <vector>
 

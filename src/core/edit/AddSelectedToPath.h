@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autopilot/AutopilotWeights.h"
+#include "core/autopilot/AutopilotWeights.h"
 
 // The double-click on the map that adds the selected location to the selected autopilot path,
 // point by point or as the corners of the cheapest route, as one step of the document. Whether the

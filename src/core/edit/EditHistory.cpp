@@ -1,4 +1,4 @@
-#include "edit/EditHistory.h"
+#include "core/edit/EditHistory.h"
 
 #include <utility>
 

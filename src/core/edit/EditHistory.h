@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit/EditStep.h"
+#include "core/edit/EditStep.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "edit/EditStep.h"
+#include "core/edit/EditStep.h"
 
-#include "model/AutopilotPath.h"
-#include "model/Cp1251.h"
-#include "model/Zone.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Zone.h"
 
 #include <string_view>
 #include <utility>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "edit/EditDirection.h"
-#include "edit/EditTarget.h"
-#include "edit/MapChanges.h"
-#include "edit/ZoneChanges.h"
-#include "model/LocationFlag.h"
+#include "core/edit/EditDirection.h"
+#include "core/edit/EditTarget.h"
+#include "core/edit/MapChanges.h"
+#include "core/edit/ZoneChanges.h"
+#include "core/model/LocationFlag.h"
 
 #include <cstddef>
 #include <cstdint>

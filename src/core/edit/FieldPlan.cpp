@@ -1,8 +1,8 @@
-#include "edit/FieldPlan.h"
+#include "core/edit/FieldPlan.h"
 
-#include "model/Location.h"
-#include "model/RoadForm.h"
-#include "model/Zone.h"
+#include "core/model/Location.h"
+#include "core/model/RoadForm.h"
+#include "core/model/Zone.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "edit/ZoneChanges.h"
-#include "model/LocationFields.h"
+#include "core/edit/ZoneChanges.h"
+#include "core/model/LocationFields.h"
 
 #include <cstdint>
 #include <vector>

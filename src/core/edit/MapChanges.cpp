@@ -1,10 +1,10 @@
-#include "edit/MapChanges.h"
+#include "core/edit/MapChanges.h"
 
-#include "merge/MergeReport.h"
-#include "model/HeapBytes.h"
-#include "model/Map.h"
-#include "model/PortalWay.h"
-#include "model/Zone.h"
+#include "core/merge/MergeReport.h"
+#include "core/model/HeapBytes.h"
+#include "core/model/Map.h"
+#include "core/model/PortalWay.h"
+#include "core/model/Zone.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "edit/EditDirection.h"
-#include "edit/ZoneChanges.h"
-#include "merge/MergeEntry.h"
+#include "core/edit/EditDirection.h"
+#include "core/edit/ZoneChanges.h"
+#include "core/merge/MergeEntry.h"
 
 #include <cstddef>
 #include <memory>

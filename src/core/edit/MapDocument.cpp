@@ -1,12 +1,12 @@
-#include "edit/MapDocument.h"
+#include "core/edit/MapDocument.h"
 
-#include "edit/FieldPlan.h"
-#include "merge/MergePlan.h"
-#include "model/AutopilotPath.h"
-#include "model/BuildingValue.h"
-#include "model/Location.h"
-#include "model/PortalWay.h"
-#include "model/Zone.h"
+#include "core/edit/FieldPlan.h"
+#include "core/merge/MergePlan.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/BuildingValue.h"
+#include "core/model/Location.h"
+#include "core/model/PortalWay.h"
+#include "core/model/Zone.h"
 
 #include <stdexcept>
 #include <unordered_map>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "edit/EditHistory.h"
-#include "edit/EditTarget.h"
-#include "mapfile/MapFile.h"
-#include "merge/MergeEntry.h"
-#include "model/Map.h"
-#include "model/Notifier.h"
+#include "core/edit/EditHistory.h"
+#include "core/edit/EditTarget.h"
+#include "core/mapfile/MapFile.h"
+#include "core/merge/MergeEntry.h"
+#include "core/model/Map.h"
+#include "core/model/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "edit/SnapshotWriter.h"
+#include "core/edit/SnapshotWriter.h"
 
-#include "edit/MapDocument.h"
-#include "mapfile/MapFile.h"
-#include "model/Map.h"
+#include "core/edit/MapDocument.h"
+#include "core/mapfile/MapFile.h"
+#include "core/model/Map.h"
 
 #include <chrono>
 #include <exception>

@@ -1,9 +1,9 @@
-#include "edit/UndoInView.h"
+#include "core/edit/UndoInView.h"
 
-#include "edit/MapDocument.h"
-#include "model/ZoneList.h"
-#include "view/ZoneView.h"
-#include "view/ZoneViewUpdate.h"
+#include "core/edit/MapDocument.h"
+#include "core/model/ZoneList.h"
+#include "core/view/ZoneView.h"
+#include "core/view/ZoneViewUpdate.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "edit/ZoneChanges.h"
+#include "core/edit/ZoneChanges.h"
 
-#include "model/AutopilotPath.h"
-#include "model/HeapBytes.h"
-#include "model/Location.h"
-#include "model/Zone.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/HeapBytes.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
 
 #include <memory>
 #include <utility>

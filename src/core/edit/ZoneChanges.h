@@ -1,8 +1,8 @@
 #pragma once
 
-#include "edit/EditDirection.h"
-#include "model/BuildingValue.h"
-#include "model/LocationFields.h"
+#include "core/edit/EditDirection.h"
+#include "core/model/BuildingValue.h"
+#include "core/model/LocationFields.h"
 
 #include <cstddef>
 #include <cstdint>

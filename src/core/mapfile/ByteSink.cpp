@@ -1,4 +1,4 @@
-#include "mapfile/ByteSink.h"
+#include "core/mapfile/ByteSink.h"
 
 #include <algorithm>
 #include <cstring>

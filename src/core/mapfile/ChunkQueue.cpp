@@ -1,4 +1,4 @@
-#include "mapfile/ChunkQueue.h"
+#include "core/mapfile/ChunkQueue.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
-#include "mapfile/DeflateSink.h"
+#include "core/mapfile/DeflateSink.h"
 
-#include "mapfile/MapFileError.h"
+#include "core/mapfile/MapFileError.h"
 
 #include <algorithm>
 #include <new>

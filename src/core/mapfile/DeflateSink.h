@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapfile/ByteSink.h"
+#include "core/mapfile/ByteSink.h"
 
 #include <memory>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mapfile/ByteSink.h"
-#include "mapfile/TextBuffer.h"
-#include "mapfile/TextPipeShape.h"
+#include "core/mapfile/ByteSink.h"
+#include "core/mapfile/TextBuffer.h"
+#include "core/mapfile/TextPipeShape.h"
 
 #include <cstddef>
 #include <filesystem>

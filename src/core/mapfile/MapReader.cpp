@@ -1,11 +1,11 @@
-#include "mapfile/MapFile.h"
-#include "mapfile/MapFileError.h"
-#include "mapfile/MapTextFormat.h"
-#include "mapfile/MapTextStream.h"
-#include "mapfile/ThreadedInflateSource.h"
-#include "mapfile/XmlScanner.h"
-#include "model/Cp1251.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/MapTextFormat.h"
+#include "core/mapfile/MapTextStream.h"
+#include "core/mapfile/ThreadedInflateSource.h"
+#include "core/mapfile/XmlScanner.h"
+#include "core/model/Cp1251.h"
+#include "core/model/MapClasses.h"
 
 #include <algorithm>
 #include <array>

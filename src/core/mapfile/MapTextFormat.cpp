@@ -1,7 +1,7 @@
-#include "mapfile/MapTextFormat.h"
+#include "core/mapfile/MapTextFormat.h"
 
-#include "mapfile/StringSink.h"
-#include "model/Cp1251.h"
+#include "core/mapfile/StringSink.h"
+#include "core/model/Cp1251.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "mapfile/MapTextStream.h"
+#include "core/mapfile/MapTextStream.h"
 
-#include "mapfile/MapFileError.h"
+#include "core/mapfile/MapFileError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapfile/TextBuffer.h"
+#include "core/mapfile/TextBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

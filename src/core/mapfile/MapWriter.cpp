@@ -1,8 +1,8 @@
-#include "mapfile/MapFile.h"
-#include "mapfile/MapTextFormat.h"
-#include "mapfile/ReplacingFile.h"
-#include "mapfile/ThreadedDeflateSink.h"
-#include "model/MapClasses.h"
+#include "core/mapfile/MapFile.h"
+#include "core/mapfile/MapTextFormat.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/mapfile/ThreadedDeflateSink.h"
+#include "core/model/MapClasses.h"
 
 #include <cstring>
 

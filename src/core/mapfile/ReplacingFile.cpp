@@ -1,6 +1,6 @@
-#include "mapfile/ReplacingFile.h"
+#include "core/mapfile/ReplacingFile.h"
 
-#include "mapfile/MapFileError.h"
+#include "core/mapfile/MapFileError.h"
 
 #include <array>
 #include <atomic>

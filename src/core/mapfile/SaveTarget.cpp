@@ -1,6 +1,6 @@
-#include "mapfile/SaveTarget.h"
+#include "core/mapfile/SaveTarget.h"
 
-#include "mapfile/ReplacingFile.h"
+#include "core/mapfile/ReplacingFile.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "mapfile/ThreadedDeflateSink.h"
+#include "core/mapfile/ThreadedDeflateSink.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mapfile/ChunkQueue.h"
-#include "mapfile/DeflateSink.h"
-#include "mapfile/TextPipeShape.h"
+#include "core/mapfile/ChunkQueue.h"
+#include "core/mapfile/DeflateSink.h"
+#include "core/mapfile/TextPipeShape.h"
 
 #include <exception>
 #include <thread>

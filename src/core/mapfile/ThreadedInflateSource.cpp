@@ -1,4 +1,4 @@
-#include "mapfile/ThreadedInflateSource.h"
+#include "core/mapfile/ThreadedInflateSource.h"
 
 #include <algorithm>
 #include <cstring>

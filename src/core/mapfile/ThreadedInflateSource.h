@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mapfile/ChunkQueue.h"
-#include "mapfile/MapTextStream.h"
-#include "mapfile/TextBuffer.h"
-#include "mapfile/TextPipeShape.h"
+#include "core/mapfile/ChunkQueue.h"
+#include "core/mapfile/MapTextStream.h"
+#include "core/mapfile/TextBuffer.h"
+#include "core/mapfile/TextPipeShape.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "mapfile/XmlScanner.h"
+#include "core/mapfile/XmlScanner.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <array>
 #include <bit>

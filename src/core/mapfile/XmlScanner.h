@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mapfile/TextBuffer.h"
-#include "mapfile/XmlAttribute.h"
+#include "core/mapfile/TextBuffer.h"
+#include "core/mapfile/XmlAttribute.h"
 
 #include <cstddef>
 #include <span>

@@ -1,6 +1,6 @@
-#include "merge/MergeEntry.h"
+#include "core/merge/MergeEntry.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 namespace orvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merge/MergeRules.h"
-#include "merge/ObservedData.h"
+#include "core/merge/MergeRules.h"
+#include "core/merge/ObservedData.h"
 
 #include <cstdint>
 #include <memory>

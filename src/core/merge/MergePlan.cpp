@@ -1,10 +1,10 @@
-#include "merge/MergePlan.h"
+#include "core/merge/MergePlan.h"
 
-#include "model/AutopilotPath.h"
-#include "model/Cp1251.h"
-#include "model/Map.h"
-#include "model/PortalWay.h"
-#include "model/Zone.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Map.h"
+#include "core/model/PortalWay.h"
+#include "core/model/Zone.h"
 
 #include <set>
 #include <tuple>

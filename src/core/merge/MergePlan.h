@@ -1,7 +1,7 @@
 #pragma once
 
-#include "merge/LocationMerge.h"
-#include "merge/MergeReport.h"
+#include "core/merge/LocationMerge.h"
+#include "core/merge/MergeReport.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "merge/MergeReport.h"
+#include "core/merge/MergeReport.h"
 
-#include "model/HeapBytes.h"
+#include "core/model/HeapBytes.h"
 
 #include <utility>
 

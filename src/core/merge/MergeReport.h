@@ -1,6 +1,6 @@
 #pragma once
 
-#include "merge/MergeEntry.h"
+#include "core/merge/MergeEntry.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
-#include "merge/MergeRules.h"
+#include "core/merge/MergeRules.h"
 
-#include "merge/LocationMerge.h"
-#include "model/BuildingValue.h"
-#include "model/Location.h"
+#include "core/merge/LocationMerge.h"
+#include "core/model/BuildingValue.h"
+#include "core/model/Location.h"
 
 #include <array>
 #include <utility>

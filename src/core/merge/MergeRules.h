@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LocationFields.h"
+#include "core/model/LocationFields.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
-#include "merge/ObservedData.h"
+#include "core/merge/ObservedData.h"
 
-#include "model/HeapBytes.h"
-#include "model/Location.h"
+#include "core/model/HeapBytes.h"
+#include "core/model/Location.h"
 
 namespace orvelle {
 

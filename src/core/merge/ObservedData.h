@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/BuildingValue.h"
-#include "model/LocationFields.h"
+#include "core/model/BuildingValue.h"
+#include "core/model/LocationFields.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include "model/AutopilotPath.h"
+#include "core/model/AutopilotPath.h"
 
-#include "model/Location.h"
-#include "model/Zone.h"
+#include "core/model/Location.h"
+#include "core/model/Zone.h"
 
 #include <algorithm>
 #include <cmath>

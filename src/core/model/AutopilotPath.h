@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Color.h"
-#include "model/Event.h"
-#include "model/PathPointList.h"
+#include "core/model/Color.h"
+#include "core/model/Event.h"
+#include "core/model/PathPointList.h"
 
 #include <memory>
 #include <string>

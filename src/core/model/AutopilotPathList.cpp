@@ -1,4 +1,4 @@
-#include "model/AutopilotPathList.h"
+#include "core/model/AutopilotPathList.h"
 
 #include <utility>
 

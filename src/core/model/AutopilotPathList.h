@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/AutopilotPath.h"
-#include "model/OwnedList.h"
+#include "core/model/AutopilotPath.h"
+#include "core/model/OwnedList.h"
 
 #include <memory>
 

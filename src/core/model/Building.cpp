@@ -1,4 +1,4 @@
-#include "model/Building.h"
+#include "core/model/Building.h"
 
 namespace orvelle {
 

@@ -1,4 +1,4 @@
-#include "model/BuildingList.h"
+#include "core/model/BuildingList.h"
 
 #include <utility>
 

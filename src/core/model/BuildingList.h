@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Building.h"
-#include "model/OwnedList.h"
+#include "core/model/Building.h"
+#include "core/model/OwnedList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "model/BuildingValue.h"
+#include "core/model/BuildingValue.h"
 
-#include "model/BuildingList.h"
-#include "model/Location.h"
+#include "core/model/BuildingList.h"
+#include "core/model/Location.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/NotifierState.h"
+#include "core/model/NotifierState.h"
 
 #include <cstdint>
 #include <memory>

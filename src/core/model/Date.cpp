@@ -1,4 +1,4 @@
-#include "model/Date.h"
+#include "core/model/Date.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,9 +1,9 @@
-#include "model/Location.h"
+#include "core/model/Location.h"
 
-#include "model/Date.h"
-#include "model/RoadForm.h"
-#include "model/Vocabulary.h"
-#include "model/Zone.h"
+#include "core/model/Date.h"
+#include "core/model/RoadForm.h"
+#include "core/model/Vocabulary.h"
+#include "core/model/Zone.h"
 
 namespace orvelle {
 

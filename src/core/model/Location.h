@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/BuildingList.h"
-#include "model/Event.h"
-#include "model/LocationFields.h"
-#include "model/LocationGrid.h"
+#include "core/model/BuildingList.h"
+#include "core/model/Event.h"
+#include "core/model/LocationFields.h"
+#include "core/model/LocationGrid.h"
 
 #include <cstdint>
 #include <memory>

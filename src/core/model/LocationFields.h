@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LocationFlag.h"
+#include "core/model/LocationFlag.h"
 
 #include <cstdint>
 

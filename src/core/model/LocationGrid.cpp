@@ -1,4 +1,4 @@
-#include "model/LocationGrid.h"
+#include "core/model/LocationGrid.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "model/Map.h"
+#include "core/model/Map.h"
 
-#include "model/Location.h"
-#include "model/PortalWay.h"
+#include "core/model/Location.h"
+#include "core/model/PortalWay.h"
 
 namespace orvelle {
 

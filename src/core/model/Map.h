@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Date.h"
-#include "model/Event.h"
-#include "model/ZoneList.h"
+#include "core/model/Date.h"
+#include "core/model/Event.h"
+#include "core/model/ZoneList.h"
 
 #include <memory>
 #include <string>

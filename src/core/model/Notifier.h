@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Connection.h"
-#include "model/ConnectionList.h"
+#include "core/model/Connection.h"
+#include "core/model/ConnectionList.h"
 
 #include <cstdint>
 #include <functional>

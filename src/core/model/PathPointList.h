@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/OwnedList.h"
-#include "model/PathPoint.h"
+#include "core/model/OwnedList.h"
+#include "core/model/PathPoint.h"
 
 // The points of an autopilot path, in travel order; it owns them and reports each change to its
 // path.

@@ -1,4 +1,4 @@
-#include "model/PortalWay.h"
+#include "core/model/PortalWay.h"
 
 namespace orvelle {
 

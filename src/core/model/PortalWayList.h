@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/OwnedList.h"
-#include "model/PortalWay.h"
+#include "core/model/OwnedList.h"
+#include "core/model/PortalWay.h"
 
 // The portal ways of a zone; the list owns them.
 namespace orvelle {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/LocationFields.h"
-#include "model/Vocabulary.h"
+#include "core/model/LocationFields.h"
+#include "core/model/Vocabulary.h"
 
 #include <cstdint>
 #include <optional>

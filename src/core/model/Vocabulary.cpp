@@ -1,6 +1,6 @@
-#include "model/Vocabulary.h"
+#include "core/model/Vocabulary.h"
 
-#include "model/Building.h"
+#include "core/model/Building.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
-#include "model/Zone.h"
+#include "core/model/Zone.h"
 
-#include "model/HeapBytes.h"
+#include "core/model/HeapBytes.h"
 
 #include <new>
 

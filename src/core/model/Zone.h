@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/AutopilotPathList.h"
-#include "model/Event.h"
-#include "model/Location.h"
-#include "model/LocationGrid.h"
-#include "model/Notifier.h"
-#include "model/PortalWayList.h"
+#include "core/model/AutopilotPathList.h"
+#include "core/model/Event.h"
+#include "core/model/Location.h"
+#include "core/model/LocationGrid.h"
+#include "core/model/Notifier.h"
+#include "core/model/PortalWayList.h"
 
 #include <cstdint>
 #include <memory>

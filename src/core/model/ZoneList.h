@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/OwnedList.h"
-#include "model/Zone.h"
+#include "core/model/OwnedList.h"
+#include "core/model/Zone.h"
 
 // The zones of a map in file order; the list owns them.
 namespace orvelle {

@@ -1,7 +1,7 @@
-#include "picture/MiniMapColors.h"
+#include "core/picture/MiniMapColors.h"
 
-#include "model/Location.h"
-#include "settings/ValueForms.h"
+#include "core/model/Location.h"
+#include "core/settings/ValueForms.h"
 
 #include <algorithm>
 #include <cmath>

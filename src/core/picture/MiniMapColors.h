@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Color.h"
-#include "settings/MiniMapPalette.h"
+#include "core/model/Color.h"
+#include "core/settings/MiniMapPalette.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "picture/MiniMapPicture.h"
+#include "core/picture/MiniMapPicture.h"
 
-#include "model/Zone.h"
-#include "picture/PngWriter.h"
+#include "core/model/Zone.h"
+#include "core/picture/PngWriter.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture/MiniMapColors.h"
+#include "core/picture/MiniMapColors.h"
 
 // The minimap of a zone as a PNG picture, one pixel per location (361 x 361, the north-west
 // corner first), in the colours the minimap surface shows.

@@ -1,7 +1,7 @@
-#include "picture/PngWriter.h"
+#include "core/picture/PngWriter.h"
 
-#include "mapfile/ByteSink.h"
-#include "picture/PictureError.h"
+#include "core/mapfile/ByteSink.h"
+#include "core/picture/PictureError.h"
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
-#include "search/FindInMap.h"
+#include "core/search/FindInMap.h"
 
-#include "model/Cp1251.h"
-#include "model/Map.h"
-#include "model/Vocabulary.h"
-#include "search/FoldedPattern.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Map.h"
+#include "core/model/Vocabulary.h"
+#include "core/search/FoldedPattern.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/SearchQuery.h"
-#include "search/SearchResults.h"
+#include "core/search/SearchQuery.h"
+#include "core/search/SearchResults.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "search/FoldedPattern.h"
+#include "core/search/FoldedPattern.h"
 
-#include "search/TextFold.h"
+#include "core/search/TextFold.h"
 
 namespace orvelle {
 

@@ -1,4 +1,4 @@
-#include "search/SearchHit.h"
+#include "core/search/SearchHit.h"
 
 namespace orvelle {
 namespace {

@@ -1,8 +1,8 @@
-#include "search/SearchQuery.h"
+#include "core/search/SearchQuery.h"
 
-#include "model/Cp1251.h"
-#include "model/Zone.h"
-#include "search/TextFold.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Zone.h"
+#include "core/search/TextFold.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "search/SearchResults.h"
+#include "core/search/SearchResults.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchHit.h"
+#include "core/search/SearchHit.h"
 
 #include <cstddef>
 #include <string>

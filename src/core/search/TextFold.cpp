@@ -1,4 +1,4 @@
-#include "search/TextFold.h"
+#include "core/search/TextFold.h"
 
 #include <utility>
 

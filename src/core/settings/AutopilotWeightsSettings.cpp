@@ -1,4 +1,4 @@
-#include "settings/AutopilotWeightsSettings.h"
+#include "core/settings/AutopilotWeightsSettings.h"
 
 namespace orvelle {
 

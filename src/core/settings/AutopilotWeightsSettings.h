@@ -1,7 +1,7 @@
 #pragma once
 
-#include "autopilot/AutopilotWeights.h"
-#include "settings/IniFile.h"
+#include "core/autopilot/AutopilotWeights.h"
+#include "core/settings/IniFile.h"
 
 // The "autopilot-weights" section of the settings file, owned by the main window.
 namespace orvelle {

@@ -1,8 +1,8 @@
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
-#include "mapfile/MapFileError.h"
-#include "mapfile/ReplacingFile.h"
-#include "settings/ValueForms.h"
+#include "core/mapfile/MapFileError.h"
+#include "core/mapfile/ReplacingFile.h"
+#include "core/settings/ValueForms.h"
 
 #include <cerrno>
 #include <cstring>

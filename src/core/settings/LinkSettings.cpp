@@ -1,4 +1,4 @@
-#include "settings/LinkSettings.h"
+#include "core/settings/LinkSettings.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <string>
 

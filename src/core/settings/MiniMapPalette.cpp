@@ -1,6 +1,6 @@
-#include "settings/MiniMapPalette.h"
+#include "core/settings/MiniMapPalette.h"
 
-#include "settings/IniFile.h"
+#include "core/settings/IniFile.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
-#include "settings/ProgramPlaces.h"
+#include "core/settings/ProgramPlaces.h"
 
-#include "settings/ProgramBuild.h"
+#include "core/settings/ProgramBuild.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "settings/RecentMaps.h"
+#include "core/settings/RecentMaps.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "settings/ValueForms.h"
+#include "core/settings/ValueForms.h"
 
-#include "model/Cp1251.h"
+#include "core/model/Cp1251.h"
 
 #include <charconv>
 #include <cmath>

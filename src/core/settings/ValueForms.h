@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Color.h"
+#include "core/model/Color.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "view/LayerSwitch.h"
+#include "core/view/LayerSwitch.h"
 
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 #include <array>
 

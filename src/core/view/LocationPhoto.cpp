@@ -1,4 +1,4 @@
-#include "view/LocationPhoto.h"
+#include "core/view/LocationPhoto.h"
 
 namespace orvelle {
 

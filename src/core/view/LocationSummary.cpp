@@ -1,8 +1,8 @@
-#include "view/LocationSummary.h"
+#include "core/view/LocationSummary.h"
 
-#include "model/Cp1251.h"
-#include "model/Location.h"
-#include "model/Vocabulary.h"
+#include "core/model/Cp1251.h"
+#include "core/model/Location.h"
+#include "core/model/Vocabulary.h"
 
 namespace orvelle {
 

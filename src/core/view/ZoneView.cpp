@@ -1,8 +1,8 @@
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
-#include "model/Zone.h"
-#include "settings/IniFile.h"
-#include "view/LayerSwitch.h"
+#include "core/model/Zone.h"
+#include "core/settings/IniFile.h"
+#include "core/view/LayerSwitch.h"
 
 namespace orvelle {
 

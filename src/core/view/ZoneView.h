@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ConnectionList.h"
-#include "model/Notifier.h"
+#include "core/model/ConnectionList.h"
+#include "core/model/Notifier.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/ZoneView.h"
+#include "core/view/ZoneView.h"
 
 // Holds a zone view's update for the guard's lifetime, so that the update ends (and replays its
 // path and selection change) however the bulk change ends, by return or by exception.
