@@ -37,6 +37,8 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build-sanitize --output-on-failure -j 2 -L display
 
-if [ -x tools/fuzz.sh ] && [ "${ORVELLE_FUZZ_SECONDS:-120}" -gt 0 ]; then
-  bash tools/fuzz.sh "${ORVELLE_FUZZ_SECONDS:-120}"
+# A minute of fuzzing over the seeds and what earlier runs kept; longer runs are for a fuzzing
+# session of its own (tools/fuzz.sh SECONDS).
+if [ -x tools/fuzz.sh ] && [ "${ORVELLE_FUZZ_SECONDS:-60}" -gt 0 ]; then
+  bash tools/fuzz.sh "${ORVELLE_FUZZ_SECONDS:-60}"
 fi
