@@ -12,7 +12,7 @@ namespace orvelle {
 namespace {
 
 // The file dialogs, one per kind in the order of FileDialogKind.
-struct FileDialogSpec {
+struct FileDialogForm {
     FileDialogKind kind;
     const char* objectName;
     const char* title;
@@ -20,7 +20,7 @@ struct FileDialogSpec {
     const char* suffix;
     QFileDialog::AcceptMode mode;
 };
-constexpr FileDialogSpec kFileDialogs[] = {
+constexpr FileDialogForm kFileDialogs[] = {
     {FileDialogKind::OpenMap, "OpenDialog", "Открыть карту...", "Orvelle q-files (*.qmap)", "qmap",
      QFileDialog::AcceptOpen},
     {FileDialogKind::SaveMap, "SaveDialog", "Сохранить карту...", "Orvelle q-files (*.qmap)",
@@ -44,16 +44,16 @@ constexpr bool InKindOrder() {
 }
 static_assert(InKindOrder());
 
-std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileDialogSpec& spec) {
-    auto dialog = std::make_unique<QFileDialog>(owner, spec.title, QString(), spec.filter);
-    dialog->setObjectName(spec.objectName);
-    dialog->setAcceptMode(spec.mode);
-    dialog->setDefaultSuffix(spec.suffix);
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const FileDialogForm& form) {
+    auto dialog = std::make_unique<QFileDialog>(owner, form.title, QString(), form.filter);
+    dialog->setObjectName(form.objectName);
+    dialog->setAcceptMode(form.mode);
+    dialog->setDefaultSuffix(form.suffix);
     // Qt's own dialog everywhere, so the look and the default-suffix rule are the same on every
     // desktop; the replace question is off because the file commands overwrite silently.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    if (spec.mode == QFileDialog::AcceptOpen) {
+    if (form.mode == QFileDialog::AcceptOpen) {
         // A typed name need not exist: opening a missing file quietly does nothing.
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setSidebarUrls({});
