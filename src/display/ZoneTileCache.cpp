@@ -681,21 +681,15 @@ void ZoneTileCache::DrawStandIns(const GridRect& rect, const GridFrame& frame) c
                 glTexCoord2d(s(left), t(bottom));
                 glVertex2d(x(left), y(bottom));
             };
+            // Nearest texels, as the tiles are made: under a software renderer blending them
+            // costs a third of a frame more, and the stretched picture lasts only until the
+            // sharp tiles are drawn.
             glBindTexture(GL_TEXTURE_2D, tile.texture);
-            // Blended texels make the stretched picture smooth rather than blocky.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glBegin(GL_QUADS);
             if (tile.valid.all()) {
                 quad(static_cast<double>(tileRect.left), static_cast<double>(tileRect.top),
                      static_cast<double>(tileRect.right), static_cast<double>(tileRect.bottom));
             } else {
-                // Each valid chunk, half a texel in from a chunk that is not: a blend across
-                // would bring in what that one holds.
-                const auto held = [&](int column, int row) {
-                    return column < 0 || row < 0 || column >= kChunks || row >= kChunks ||
-                           tile.valid.test(static_cast<size_t>(row * kChunks + column));
-                };
                 for (int row = 0; row < kChunks; ++row) {
                     for (int column = 0; column < kChunks; ++column) {
                         if (!tile.valid.test(static_cast<size_t>(row * kChunks + column))) {
@@ -703,17 +697,11 @@ void ZoneTileCache::DrawStandIns(const GridRect& rect, const GridFrame& frame) c
                         }
                         const double left = static_cast<double>(tileRect.left + column * kChunk);
                         const double top = static_cast<double>(tileRect.top + row * kChunk);
-                        const auto inset = [](bool neighbour) { return neighbour ? 0 : 0.5; };
-                        quad(left + inset(held(column - 1, row)),
-                             top + inset(held(column, row - 1)),
-                             left + kChunk - inset(held(column + 1, row)),
-                             top + kChunk - inset(held(column, row + 1)));
+                        quad(left, top, left + kChunk, top + kChunk);
                     }
                 }
             }
             glEnd();
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
     }
     glDisable(GL_SCISSOR_TEST);
