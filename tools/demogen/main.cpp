@@ -7,7 +7,8 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An option is not a file name: "--help" would otherwise become a map of that name.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fputs("usage: orvelle-demogen FILE.qmap\n", stderr);
         return 2;
     }
