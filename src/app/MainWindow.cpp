@@ -116,10 +116,12 @@ void MainWindow::CreateParts(const QString& shortHelpFile, const QString& recove
     mouse_ = std::make_unique<MapMouse>(*view_, *viewport_, layout.MapSurface(),
                                         layout.MinimapSurface(), layout.MinimapMenu());
     mouse_->onMapPressed = [this] { DropFocus(); };
-    mouse_->onMapDoubleClick = [&layout] { layout.Pages().AddToPath(); };
-    mouse_->onStatus = [&layout](const QString& text) { layout.HoverStatus().setText(text); };
+    mouse_->onMapDoubleClick = [pages = &layout.Pages()] { pages->AddToPath(); };
+    mouse_->onStatus = [status = &layout.HoverStatus()](const QString& text) {
+        status->setText(text);
+    };
     connect(&layout.Zones(), &ZoneChooser::ZoneChosen, this,
-            [&layout] { layout.MapSurface().setFocus(Qt::OtherFocusReason); });
+            [map = &layout.MapSurface()] { map->setFocus(Qt::OtherFocusReason); });
 
     tray_ = std::make_unique<NotificationTray>(*this);
     keys_ =
@@ -128,12 +130,13 @@ void MainWindow::CreateParts(const QString& shortHelpFile, const QString& recove
 
     autosaver_ = std::make_unique<Autosaver>(
         *document_, recoveryDir, [this] { return files_->MapFileName(); }, nullptr);
-    autosaver_->onNews = [&layout](const QString& news, Autosaver::NewsKind kind) {
-        layout.Recovery().ShowNews(news, kind == Autosaver::NewsKind::Passing);
+    autosaver_->onNews = [status = &layout.Recovery()](const QString& news,
+                                                       Autosaver::NewsKind kind) {
+        status->ShowNews(news, kind == Autosaver::NewsKind::Passing);
     };
-    connect(files_.get(), &FileCommands::MapReplaced, this, [this, &layout] {
+    connect(files_.get(), &FileCommands::MapReplaced, this, [this] {
         // A new map without zones changes no zone of the view, but the list must empty.
-        layout.Zones().Refill();
+        layout_->Zones().Refill();
         autosaver_->MapReplaced();
     });
     startUp_ = std::make_unique<MapStartUp>(*this, settings_->StartMap(), *autosaver_, *files_,
