@@ -27,7 +27,7 @@ public:
     void RefreshAutopilotLists();
     // The user switched the editor pages (not a switch made from code): entering this page turns
     // hover tracking and the paths layer on, any other page turns hover tracking off and drops the
-    // selected path. MainWindow calls it from the page control's change.
+    // selected path. The page control calls it on its change.
     void EditorPageChanged(bool entered);
 
     // List and menu handlers; public so that they can be driven without a pointer. The popups

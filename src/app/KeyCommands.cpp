@@ -1,9 +1,8 @@
 #include "app/KeyCommands.h"
 
+#include "app/EditorPages.h"
 #include "app/KeyboardRules.h"
-#include "display/MapGeometry.h"
-#include "display/Skin.h"
-#include "display/ZoneViewport.h"
+#include "app/NotificationTray.h"
 #include "core/edit/MapDocument.h"
 #include "core/model/Location.h"
 #include "core/model/Map.h"
@@ -12,6 +11,9 @@
 #include "core/view/LayerSwitch.h"
 #include "core/view/ZoneView.h"
 #include "core/view/ZoneViewUpdate.h"
+#include "display/MapGeometry.h"
+#include "display/Skin.h"
+#include "display/ZoneViewport.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -62,10 +64,11 @@ bool IsUndoOrRedo(const QKeyEvent& event) {
 
 } // namespace
 
-KeyCommands::KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
-                         const ZoneViewport& viewport, const Skin& skin, Actions actions)
-    : window_(window), leftPanel_(leftPanel), document_(document), view_(view), viewport_(viewport),
-      skin_(skin), actions_(std::move(actions)) {
+KeyCommands::KeyCommands(QWidget& window, QWidget& leftPanel, QWidget& map, MapDocument& document,
+                         ZoneView& view, const ZoneViewport& viewport, const Skin& skin,
+                         EditorPages& pages, NotificationTray& tray)
+    : window_(window), leftPanel_(leftPanel), map_(map), document_(document), view_(view),
+      viewport_(viewport), skin_(skin), pages_(pages), tray_(tray) {
     qApp->installEventFilter(this);
 }
 
@@ -123,14 +126,14 @@ bool KeyCommands::Handle(QKeyEvent& event) {
             return true;
         }
         if (key == Qt::Key_F3) {
-            actions_.hideToTray();
+            tray_.HideWindow();
             return true;
         }
         return false;
     }
 
     if (key == Qt::Key_Escape && IsTextField(focus) && leftPanel_.isAncestorOf(focus)) {
-        actions_.focusMap();
+        map_.setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (FocusTakesKeys(focus)) {
@@ -169,7 +172,7 @@ bool KeyCommands::Handle(QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (IsCtrlDown()) {
-            actions_.focusNotes();
+            pages_.FocusNotes();
         }
         return false;
     case Qt::Key_Left:
@@ -185,10 +188,10 @@ bool KeyCommands::Handle(QKeyEvent& event) {
         MoveSelection(0, step);
         return false;
     case Qt::Key_A:
-        actions_.addToPath();
+        pages_.AddToPath();
         return false;
     case Qt::Key_P:
-        actions_.openPhoto();
+        pages_.OpenPhoto();
         return false;
     default:
         break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -12,24 +11,20 @@ class QWidget;
 // location come from one table and go through the document. Borrows everything it uses.
 namespace orvelle {
 
+class EditorPages;
 class MapDocument;
+class NotificationTray;
 class Skin;
 class ZoneView;
 class ZoneViewport;
 
 class KeyCommands : public QObject {
 public:
-    // What the keys do beyond the view and the document.
-    struct Actions {
-        std::function<void()> hideToTray; // Alt+F3
-        std::function<void()> focusNotes; // Ctrl+Enter
-        std::function<void()> openPhoto;  // P
-        std::function<void()> addToPath;  // A
-        std::function<void()> focusMap;   // Escape in a field of the left panel
-    };
-
-    KeyCommands(QWidget& window, QWidget& leftPanel, MapDocument& document, ZoneView& view,
-                const ZoneViewport& viewport, const Skin& skin, Actions actions);
+    // Escape in a field of the left panel gives the focus to the map; the pages take Ctrl+Enter
+    // (notes), P (photo) and A (add to the path); Alt+F3 hides the window in the tray.
+    KeyCommands(QWidget& window, QWidget& leftPanel, QWidget& map, MapDocument& document,
+                ZoneView& view, const ZoneViewport& viewport, const Skin& skin, EditorPages& pages,
+                NotificationTray& tray);
     ~KeyCommands() override;
 
     // The window's handling of a key, run before the focused control gets it; true when the key
@@ -46,11 +41,13 @@ protected:
 private:
     QWidget& window_;
     QWidget& leftPanel_;
+    QWidget& map_;
     MapDocument& document_;
     ZoneView& view_;
     const ZoneViewport& viewport_;
     const Skin& skin_;
-    Actions actions_;
+    EditorPages& pages_;
+    NotificationTray& tray_;
 };
 
 } // namespace orvelle

@@ -2,32 +2,22 @@
 
 #include "app/UserDialogs.h"
 #include "core/autopilot/AutopilotWeights.h"
-#include "core/model/Notifier.h"
-#include "core/settings/LinkSettings.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QMenu;
-class QSystemTrayIcon;
-class QTabWidget;
-
 // The program's main window: it owns the document, the skin, the view state and the viewport,
-// creates them in that order and frees them in the reverse order, lays out the panels and wires
-// the parts that do the work (file commands, mouse, keys, menus, search, recovery); the pages and
-// bars follow the view themselves. It reads its settings when created and writes them, with the
-// skin's and the view's, when destroyed. Widgets belong to their Qt parents, every other part to a
-// unique_ptr here.
+// creates them in that order and frees them in the reverse order, and wires the parts that do the
+// work (layout, file commands, mouse, keys, menus, search, caption, tray, start-up, recovery);
+// the pages, bars and lists follow the view and the document themselves. Its settings are read
+// when it is made and written when it goes. Widgets belong to their Qt parents, every other part
+// to a unique_ptr here.
 namespace orvelle {
 
 class AboutBox;
 class Autosaver;
-class AutopilotPage;
-class CoordinatesBar;
 class DiskChangeBar;
 class EditMenu;
 class FileCommands;
@@ -35,18 +25,20 @@ class FileMenu;
 class FindPanel;
 class GLSurface;
 class HelpMenu;
-class IniFile;
 class KeyCommands;
-class LocationEditorPage;
+class MainWindowLayout;
 class MapDocument;
+class MapDropTarget;
 class MapMouse;
+class MapStartUp;
 class MergeCommand;
 class MergePanel;
-class SelectedLocationWatch;
+class NotificationTray;
 class Skin;
-class SummaryPage;
 class TypingWatcher;
 class ViewMenus;
+class WindowCaption;
+class WindowSettings;
 class ZoneView;
 class ZoneViewport;
 
@@ -86,74 +78,39 @@ public:
     MergePanel& MergeReportPanel() { return *mergePanel_; }
     DiskChangeBar& DiskChanges() { return *diskChangeBar_; }
     Autosaver& Recovery() { return *autosaver_; }
-    GLSurface& MapSurface() { return *mapSurface_; }
-    GLSurface& MinimapSurface() { return *minimapSurface_; }
-    const AutopilotWeights& Weights() const { return weights_; }
-    const QString& SettingsFileName() const { return iniFileName_; }
+    WindowCaption& Caption() { return *caption_; }
+    GLSurface& MapSurface();
+    GLSurface& MinimapSurface();
+    const AutopilotWeights& Weights() const;
+    const QString& SettingsFileName() const;
     // The start map is opened (or its absence reported) once the window has painted.
-    bool Started() const { return started_; }
+    bool Started() const;
 
     // The text of the taskbar entry: the caption without the file name and the modified mark.
-    const QString& ApplicationTitle() const { return appTitle_; }
+    const QString& ApplicationTitle() const;
     QString StatusText(int panel) const;
     void UpdateCaption();
-    void HideToTray();
-    void RestoreFromTray();
-    void RefillZoneList();
-    // The double-click action of the map surface, also run by the key A: only on the autopilot
-    // page does it add the selected location to the selected path.
-    void MapDoubleClick();
-    // The user switched the editor pages (not run when the program switches them).
-    void PageChanged();
     // The makers' site from the settings, shown by the about box.
     QString MakersAddress() const;
     // The about box created at start; the window does not own it.
     void SetAboutBox(AboutBox* box);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateModel(const IniFile& settings);
-    void CreateLayout();
-    void CreateMenus();
-    void CreateParts();
-    void ConnectView();
-    void StartUp();
-    void ReadWindowSettings(const IniFile& file);
-    void WriteSettings();
-    void ShowError(const QString& message);
-    // What the autosaver says about its copies; passing news go after a while.
-    void ShowRecoveryNews(const QString& news, bool passing);
-    void ShowActivePageQuietly(QWidget* page);
+    void CreateParts(const QString& shortHelpFile, const QString& recoveryDir);
+    void AddPanels();
+    void WatchTyping();
     void DropFocus();
-    void ZoneChosen(int index);
 
-    QString appDir_;
-    QString iniFileName_;
-    QString shortHelpFile_;
-    std::filesystem::path startMapFile_;
-    QString recoveryDir_;
-    QString appTitle_;
     std::unique_ptr<UserDialogs> dialogs_;
-    AutopilotWeights weights_;
-    // The photo service and the makers' site, kept beside the weights in the settings file.
-    LinkSettings links_;
-    int autosaveSeconds_ = 60;
-    // The settings file could be read: only then is it replaced at exit.
-    bool settingsReadable_ = true;
-    bool started_ = false;
-    // Cleared while the window is restored from the notification area, so it does not restart.
-    bool startOnShow_ = true;
-
+    std::unique_ptr<WindowSettings> settings_;
     // Owned objects, created in this order and freed in the reverse order.
     std::unique_ptr<MapDocument> document_;
     std::unique_ptr<Skin> skin_;
     std::unique_ptr<ZoneView> view_;
+    std::unique_ptr<MainWindowLayout> layout_;
     std::unique_ptr<HelpMenu> helpMenu_;
     std::unique_ptr<ZoneViewport> viewport_;
     // The parts that work on them.
@@ -163,35 +120,19 @@ private:
     std::unique_ptr<ViewMenus> viewMenus_;
     std::unique_ptr<EditMenu> editMenu_;
     std::unique_ptr<MapMouse> mouse_;
+    std::unique_ptr<NotificationTray> tray_;
     std::unique_ptr<KeyCommands> keys_;
     std::unique_ptr<Autosaver> autosaver_;
+    std::unique_ptr<MapStartUp> startUp_;
+    std::unique_ptr<MapDropTarget> drop_;
+    std::unique_ptr<WindowCaption> caption_;
     // Fields losing the focus as the window goes must not reach the document any more: freed
     // first.
     std::unique_ptr<TypingWatcher> typing_;
-    std::unique_ptr<SelectedLocationWatch> captionWatch_;
-    ConnectionList connections_;
 
-    QWidget* leftPanel_ = nullptr;
-    QWidget* minimapPanel_ = nullptr;
-    GLSurface* mapSurface_ = nullptr;
-    GLSurface* minimapSurface_ = nullptr;
-    CoordinatesBar* coordinatesBar_ = nullptr;
-    QTabWidget* pages_ = nullptr;
-    SummaryPage* summaryPage_ = nullptr;
-    LocationEditorPage* editorPage_ = nullptr;
-    AutopilotPage* autopilotPage_ = nullptr;
-    QComboBox* zoneCombo_ = nullptr;
-    QLabel* hoverStatus_ = nullptr;
-    QLabel* mapStatus_ = nullptr;
-    QLabel* recoveryStatus_ = nullptr;
-    QMenu* fileMenuBar_ = nullptr;
-    QMenu* editMenuBar_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* minimapMenu_ = nullptr;
     FindPanel* findPanel_ = nullptr;
     MergePanel* mergePanel_ = nullptr;
     DiskChangeBar* diskChangeBar_ = nullptr;
-    QSystemTrayIcon* trayIcon_ = nullptr;
 };
 
 } // namespace orvelle

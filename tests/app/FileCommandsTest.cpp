@@ -1,5 +1,7 @@
 #include "app/AppTestSupport.h"
+#include "app/EditMenu.h"
 #include "app/ProgressWindow.h"
+#include "app/WindowCaption.h"
 #include "core/edit/MapDocument.h"
 #include "core/mapfile/MapFile.h"
 #include "core/model/Map.h"
@@ -71,6 +73,27 @@ TEST_F(FileCommandsTest, CaptionTellsTheSelectionTheFileAndTheModifiedMark) {
         << "an edit shows the mark at once";
     View().SetSelected(nullptr);
     EXPECT_EQ(Window().windowTitle(), "Orvelle2 - world.qmap *");
+}
+
+// A flag key is one edit: the caption is worked out once, after the history holds the edit, and
+// shows the mark; undoing it takes the mark away, again in one go.
+TEST_F(FileCommandsTest, AFlagKeyComputesTheCaptionOnceWithTheMark) {
+    StartOnWorld();
+    View().SetSelected(View().CurrentZone()->LocationAt(3, 4));
+    int computed = 0;
+    QStringList titles;
+    QObject::connect(&Window().Caption(), &WindowCaption::Updated, [&computed] { ++computed; });
+    QObject::connect(&Window(), &QWidget::windowTitleChanged,
+                     [&titles](const QString& title) { titles << title; });
+    Press(Qt::Key_Q);
+    ASSERT_TRUE(At(3, 4)->Has(LocationFlag::Quest));
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(titles, QStringList{"Orvelle2 - [3/4] - world.qmap *"});
+
+    Window().Edits().Undo();
+    EXPECT_FALSE(At(3, 4)->Has(LocationFlag::Quest));
+    EXPECT_EQ(computed, 2);
+    EXPECT_EQ(titles.last(), "Orvelle2 - [3/4] - world.qmap");
 }
 
 TEST_F(FileCommandsTest, APathEditShowsTheModifiedMarkButAPathSelectionDoesNot) {

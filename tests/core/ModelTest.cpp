@@ -329,7 +329,7 @@ TEST(Zone, NameAndIdRaiseTheZoneEventOnNewValues) {
     EXPECT_EQ(m.zone->Id(), -7);
 }
 
-// Every setter: a new value is stored and raises exactly one onChange; the same value again
+// Every setter: a new value is stored and raises exactly one change; the same value again
 // raises nothing. No change of a way reaches its zone, which reports what changes the map.
 TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
     {
@@ -373,7 +373,8 @@ TEST(PortalWay, EverySetterStoresNotifiesOnceAndNeverReachesTheZone) {
         PortalWay& w =
             m.zone->PortalWays()[m.zone->PortalWays().Add(std::make_unique<PortalWay>(*m.zone))];
         std::vector<PortalWay*> reported;
-        w.onChange = [&reported](PortalWay& way) { reported.push_back(&way); };
+        const Connection wayListener =
+            w.changed.Connect([&reported](PortalWay& way) { reported.push_back(&way); });
         EXPECT_FALSE(c.stored(w, *m.zone)) << c.name << " holds the value before it is set";
         c.set(w, *m.zone);
         EXPECT_TRUE(c.stored(w, *m.zone)) << c.name;
@@ -461,7 +462,8 @@ TEST(Map, NewMapIsEmptyWithTheZeroDate) {
 TEST(ZoneList, ReportsEachZoneAddedAndRemoved) {
     Map map;
     std::vector<int> counts;
-    map.Zones().onChange = [&counts](ZoneList& list) { counts.push_back(list.Count()); };
+    const Connection zonesListener =
+        map.Zones().changed.Connect([&counts](ZoneList& list) { counts.push_back(list.Count()); });
     Zone* first = &map.Zones()[map.Zones().Add(std::make_unique<Zone>(&map))];
     EXPECT_EQ(map.Zones().Add(std::make_unique<Zone>(&map)), 1);
     EXPECT_EQ(map.Zones().IndexOf(first), 0);
@@ -496,7 +498,8 @@ TEST(AutopilotPathList, RemovingAPathReportsEachPointReleasedThenTheRemoval) {
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     paths.Add(PathThrough(*m.zone, {{0, 0}, {1, 0}, {2, 0}}));
     std::vector<int> pathCounts;
-    paths.onChange = [&pathCounts](AutopilotPathList& list) { pathCounts.push_back(list.Count()); };
+    const Connection pathsListener = paths.changed.Connect(
+        [&pathCounts](AutopilotPathList& list) { pathCounts.push_back(list.Count()); });
     EXPECT_EQ(paths.Remove(&paths[1]), 1);
     // The path has left the list before it is torn down.
     EXPECT_EQ(pathCounts, (std::vector<int>{1, 1, 1, 1}));
@@ -510,7 +513,8 @@ TEST(AutopilotPathList, InsertBindsThePathAndPlacesIt) {
     AutopilotPathList& paths = m.zone->Paths();
     paths.Add(PathThrough(*m.zone, {{0, 0}}));
     int changes = 0;
-    paths.onChange = [&changes](AutopilotPathList&) { ++changes; };
+    const Connection pathsListener =
+        paths.changed.Connect([&changes](AutopilotPathList&) { ++changes; });
     auto first = std::make_unique<AutopilotPath>("first");
     AutopilotPath* inserted = first.get();
     paths.Insert(0, std::move(first));
@@ -521,6 +525,43 @@ TEST(AutopilotPathList, InsertBindsThePathAndPlacesIt) {
     EXPECT_THROW(paths.Insert(3, std::make_unique<AutopilotPath>("x")), std::out_of_range);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(paths.Count(), 2);
+}
+
+// The zone, a second listener of the list and one of the path itself all hear; a listener that
+// removes and adds paths while it is told leaves every remaining path heard exactly once.
+TEST(AutopilotPathList, ListenersMayReshapeTheListWhileTheyAreTold) {
+    MapWithZone m;
+    AutopilotPathList& paths = m.zone->Paths();
+    paths.Add(PathThrough(*m.zone, {{0, 0}}));
+    paths.Add(PathThrough(*m.zone, {{1, 0}}));
+    AutopilotPath& first = paths[0];
+    int zoneHeard = 0;
+    const Connection zoneListener =
+        m.zone->pathsChanged.Connect([&zoneHeard](AutopilotPathList&) { ++zoneHeard; });
+    int heard = 0;
+    const Connection reshaper = paths.changed.Connect([&heard](AutopilotPathList& list) {
+        if (++heard == 1) {
+            list.Delete(1);
+            list.Add(std::make_unique<AutopilotPath>("added"));
+        }
+    });
+    int firstHeard = 0;
+    const Connection pathListener =
+        first.changed.Connect([&firstHeard](AutopilotPath&) { ++firstHeard; });
+
+    first.SetName("renamed");
+    // The rename, the removed path's point and the path itself, the addition.
+    EXPECT_EQ(heard, 4);
+    EXPECT_EQ(zoneHeard, 4);
+    EXPECT_EQ(firstHeard, 1);
+    ASSERT_EQ(paths.Count(), 2);
+    EXPECT_EQ(paths[1].Name(), "added");
+    paths[1].SetName("added and renamed");
+    first.SetName("renamed again");
+    EXPECT_EQ(heard, 6);
+    EXPECT_EQ(zoneHeard, 6);
+    EXPECT_EQ(firstHeard, 2);
+    EXPECT_EQ(first.changed.ListenerCount(), 2u);
 }
 
 TEST(PathPointList, InsertIndexOfRemoveAndLast) {

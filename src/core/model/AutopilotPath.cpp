@@ -29,17 +29,13 @@ int ChebyshevDistance(const Location& a, const Location& b) {
 } // namespace
 
 AutopilotPath::AutopilotPath(std::string_view name)
-    : points_(std::make_unique<PathPointList>()), name_(name) {
-    points_->onChange = Event<PathPointList&>::Bind<&AutopilotPath::PointsChanged>(this);
-}
+    : points_(std::make_unique<PathPointList>()),
+      pointsConnection_(points_->changed.Connect([this](PathPointList&) { changed(*this); })),
+      name_(name) {}
 
 AutopilotPath::~AutopilotPath() {
     // The points go first and report one by one while the path is still whole.
     points_->Clear();
-}
-
-void AutopilotPath::PointsChanged(PathPointList&) {
-    onChange(*this);
 }
 
 int AutopilotPath::Steps() const {
@@ -72,7 +68,7 @@ void AutopilotPath::SetName(std::string_view name) {
         return;
     }
     name_ = name;
-    onChange(*this);
+    changed(*this);
 }
 
 int SegmentTime(const Location& from, const Location& to) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/model/Color.h"
-#include "core/model/Event.h"
+#include "core/model/Connection.h"
+#include "core/model/Notifier.h"
 #include "core/model/PathPointList.h"
 
 #include <memory>
@@ -17,8 +18,8 @@ class Location;
 
 class AutopilotPath {
 public:
-    // Raised whenever the point list or the name changes; bound by the path list holding the path.
-    Event<AutopilotPath&> onChange;
+    // The point list or the name changed; the path list holding the path listens.
+    Notifier<AutopilotPath&> changed;
 
     explicit AutopilotPath(std::string_view name);
     AutopilotPath(const AutopilotPath&) = delete;
@@ -37,14 +38,13 @@ public:
     // Appends "X,Y" and CR LF per point to the text (the clipboard form).
     void PointsText(std::string& text) const;
 
-    // Raises onChange when the name differs.
+    // Raises changed when the name differs.
     void SetName(std::string_view name);
-
-    // The point list's change handler.
-    void PointsChanged(PathPointList& sender);
 
 private:
     std::unique_ptr<PathPointList> points_;
+    // Dropped before the points, which report while the path is torn down.
+    Connection pointsConnection_;
     std::string name_;
     orvelle::Color color_{1, 0, 0, 1};
 };

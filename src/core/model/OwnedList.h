@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/Event.h"
+#include "core/model/Connection.h"
 
 #include <cstddef>
 #include <iterator>
@@ -11,16 +11,16 @@
 #include <vector>
 
 // The owning, ordered object list behind every list of the model. It frees an item when it is
-// removed and raises onChange (sender: the concrete list) after each single insertion and after
-// each single removal, once the removed item has been freed. Self is the concrete list, which
-// decides which of Add and Insert it exposes and must call Clear() in its own destructor so that
-// tearing the list down reports like any other removal.
+// removed and announces a change after each single insertion and after each single removal, once
+// the removed item has been freed. Self is the concrete list: it announces the change in its
+// ListChanged() with an event of its choice, decides which of Add and Insert it exposes, and must
+// call Clear() in its own destructor so that tearing the list down reports like any other removal.
+// A list that listens to its items hides Leaving() to hand back an item's subscription as the item
+// leaves; a freed item keeps it until it is gone, so whatever it reports while torn down is heard.
 namespace orvelle {
 
 template <typename Item, typename Self> class OwnedList {
 public:
-    Event<Self&> onChange;
-
     OwnedList(const OwnedList&) = delete;
     OwnedList& operator=(const OwnedList&) = delete;
 
@@ -48,7 +48,10 @@ public:
         const size_t i = CheckedIndex(index);
         std::unique_ptr<Item> item = std::move(items_[i]);
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-        item.reset();
+        {
+            const Connection subscription = static_cast<Self&>(*this).Leaving(*item);
+            item.reset();
+        }
         Notify();
     }
 
@@ -123,9 +126,13 @@ protected:
         const size_t i = CheckedIndex(index);
         std::unique_ptr<Item> item = std::move(items_[i]);
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        static_cast<Self&>(*this).Leaving(*item).Disconnect();
         Notify();
         return item;
     }
+
+    // The list's subscription to an item that leaves it; none unless the list listens to items.
+    Connection Leaving(Item&) noexcept { return {}; }
 
     void CheckInsertIndex(int index) const {
         if (index < 0 || index > Count()) {
@@ -151,7 +158,7 @@ private:
         return static_cast<size_t>(index);
     }
 
-    void Notify() { onChange(static_cast<Self&>(*this)); }
+    void Notify() { static_cast<Self&>(*this).ListChanged(); }
 
     std::vector<std::unique_ptr<Item>> items_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/Event.h"
+#include "core/model/Notifier.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,8 +9,8 @@
 
 // A portal way: a passage from a location of its zone to a location of some zone, with a label,
 // a price and a share. The zone's way list owns the ways; both locations are borrowed from the
-// grids of the map's zones. Nothing listens to their events, and changing them does not count as
-// a change of the map.
+// grids of the map's zones. Nothing in the program listens to a way, and changing one does not
+// count as a change of the map.
 namespace orvelle {
 
 class Location;
@@ -19,7 +19,7 @@ class Zone;
 class PortalWay {
 public:
     // Raised by every setter that changes a value.
-    Event<PortalWay&> onChange;
+    Notifier<PortalWay&> changed;
 
     explicit PortalWay(Zone& zone) noexcept : zone_(&zone) {}
     PortalWay(const PortalWay&) = delete;

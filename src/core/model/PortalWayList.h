@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/Notifier.h"
 #include "core/model/OwnedList.h"
 #include "core/model/PortalWay.h"
 
@@ -8,11 +9,18 @@ namespace orvelle {
 
 class PortalWayList : public OwnedList<PortalWay, PortalWayList> {
 public:
+    // A way was added or removed.
+    Notifier<PortalWayList&> changed;
+
     PortalWayList() = default;
     ~PortalWayList() { Clear(); }
 
     using OwnedList::Add;
     using OwnedList::Take;
+
+private:
+    friend OwnedList;
+    void ListChanged() { changed(*this); }
 };
 
 } // namespace orvelle

@@ -10,9 +10,8 @@ namespace orvelle {
 Zone::Zone(Map* map)
     : map_(map), grid_(*this, sizeof(Location)),
       locations_(static_cast<Location*>(grid_.Locations())),
-      paths_(std::make_unique<AutopilotPathList>()),
+      paths_(std::make_unique<AutopilotPathList>()), pathsConnection_(ListenToPaths()),
       portalWays_(std::make_unique<PortalWayList>()) {
-    paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
     for (int i = 0; i < kLocationCount; ++i) {
         ::new (static_cast<void*>(locations_ + i)) Location();
     }
@@ -34,7 +33,7 @@ Zone::Zone(CopyKey, Map* map, const Zone& source)
         DropExtras();
         throw;
     }
-    paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
+    pathsConnection_ = ListenToPaths();
 }
 
 void Zone::AssignFrom(CopyKey, const Zone& source) {
@@ -49,9 +48,9 @@ void Zone::AssignFrom(CopyKey, const Zone& source) {
         locationExtras_.back()->buildings.onChange.Reset();
         locationExtras_.pop_back();
     }
-    paths_->onChange.Reset();
+    pathsConnection_.Disconnect();
     CopyPaths(source);
-    paths_->onChange = Event<AutopilotPathList&>::Bind<&Zone::PathsChanged>(this);
+    pathsConnection_ = ListenToPaths();
     portalWays_->Clear();
 }
 
@@ -80,6 +79,10 @@ void Zone::DropExtras() noexcept {
     locationExtras_.clear();
 }
 
+Connection Zone::ListenToPaths() {
+    return paths_->changed.Connect([this](AutopilotPathList& sender) { pathsChanged(sender); });
+}
+
 void Zone::CopyPaths(const Zone& source) {
     paths_->Clear();
     // The points go in before the path joins the list, so the copy reports nothing.
@@ -96,7 +99,7 @@ void Zone::CopyPaths(const Zone& source) {
 
 // Locations need no destruction; their texts and buildings go silently.
 Zone::~Zone() {
-    paths_->onChange.Reset();
+    pathsConnection_.Disconnect();
     paths_.reset();
     DropExtras();
     customLocationListeners_.clear();
@@ -142,10 +145,6 @@ void Zone::SetId(int32_t value) {
 
 void Zone::LocationChanged(Location& location) {
     locationChanged(location);
-}
-
-void Zone::PathsChanged(AutopilotPathList& sender) {
-    pathsChanged(sender);
 }
 
 } // namespace orvelle

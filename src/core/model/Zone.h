@@ -75,8 +75,6 @@ public:
 
     // Handler of every location's onChange.
     void LocationChanged(Location& location);
-    // Handler of the path list's onChange.
-    void PathsChanged(AutopilotPathList& sender);
 
     // Only the map copies zones: it copies the portal ways, whose targets may lie in other zones.
     class CopyKey {
@@ -99,6 +97,8 @@ private:
         return Event<Location&>::Bind<&Zone::LocationChanged>(this);
     }
 
+    // Forwards the path list's changes as pathsChanged.
+    Connection ListenToPaths();
     // Replaces the paths by copies of the source's, on this zone's grid.
     void CopyPaths(const Zone& source);
     // Replaces the locations' texts and buildings by copies of the source's, in the same order.
@@ -113,6 +113,8 @@ private:
     std::vector<std::unique_ptr<Location::Extras>> locationExtras_;
     std::string name_;
     std::unique_ptr<AutopilotPathList> paths_;
+    // Empty while the paths are copied or torn down, which is not a change to report.
+    Connection pathsConnection_;
     int32_t id_ = 0;
     std::unique_ptr<PortalWayList> portalWays_;
     // Listeners of locations whose onChange was bound to something other than this zone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/Notifier.h"
 #include "core/model/OwnedList.h"
 #include "core/model/Zone.h"
 
@@ -8,12 +9,19 @@ namespace orvelle {
 
 class ZoneList : public OwnedList<Zone, ZoneList> {
 public:
+    // A zone was added or removed.
+    Notifier<ZoneList&> changed;
+
     ZoneList() = default;
     ~ZoneList() { Clear(); }
 
     using OwnedList::Add;
     using OwnedList::Insert;
     using OwnedList::Take;
+
+private:
+    friend OwnedList;
+    void ListChanged() { changed(*this); }
 };
 
 } // namespace orvelle
