@@ -6,8 +6,8 @@
 #include <string_view>
 
 // The yes-or-no marks of a location (a dome over it, a clan teleport on it, ...) in one table that
-// the location and its edits, the undo menu, the keys, the editor page's check boxes, the map file
-// and the merge all read. A new flag is a line of the table, its name in the enum, and whatever it
+// the location and its edits, the undo menu, the keys, the editor page's check boxes, the summary,
+// the map file and the merge all read. A new flag is a line of the table, its name in the enum, and whatever it
 // means to the drawing and the routes. The automatic road form, also a bit of the location, belongs
 // to the road and is no flag of this family.
 namespace orvelle {
@@ -66,24 +66,30 @@ struct LocationFlagRow {
     std::string_view checkBoxName;
     int8_t checkBoxRow;
     int8_t checkBoxColumn;
+    // What the summary's type line adds for it (UTF-8) and where among the others (0 first);
+    // -1 for nothing.
+    std::string_view summaryText;
+    int8_t summaryPlace;
 };
 
 inline constexpr LocationFlagRow kLocationFlags[] = {
-    // flag, bit, letter, file place, reading, name, merge, key, check box
+    // flag, bit, letter, file place, reading, name, merge, key, check box, summary
     {LocationFlag::ClanTeleport, 0x40, 'k', FlagPlace::AfterClan, FlagReading::KeepsIt, "ТПК",
-     FlagMerge::Observed, 'B', "Клановая(ТПК)", "tpkCheck", 2, 0},
+     FlagMerge::Observed, 'B', "Клановая(ТПК)", "tpkCheck", 2, 0, "", -1},
     {LocationFlag::Dome, 0x08, 'b', FlagPlace::AfterClan, FlagReading::ClearsIt, "купол",
-     FlagMerge::Observed, 'C', "Купол", "domeCheck", 0, 0},
+     FlagMerge::Observed, 'C', "Купол", "domeCheck", 0, 0, ", под куполом", 0},
     {LocationFlag::Unique, 0x01, 'u', FlagPlace::AfterRadiation, FlagReading::KeepsIt,
-     "уникальность", FlagMerge::Observed, 'U', "Уникальная", "uniqueCheck", 2, 1},
+     "уникальность", FlagMerge::Observed, 'U', "Уникальная", "uniqueCheck", 2, 1, ", уникальная",
+     2},
     {LocationFlag::Locked, 0x02, 'l', FlagPlace::AfterRadiation, FlagReading::KeepsIt,
-     "непроходимость", FlagMerge::Observed, 'I', "Непроходимая", "lockedCheck", 1, 1},
+     "непроходимость", FlagMerge::Observed, 'I', "Непроходимая", "lockedCheck", 1, 1,
+     ", прохода нет", 3},
     {LocationFlag::Quest, 0x10, 'q', FlagPlace::AfterRadiation, FlagReading::KeepsIt, "квест",
-     FlagMerge::Observed, 'Q', "Квестовая", "questCheck", 1, 0},
+     FlagMerge::Observed, 'Q', "Квестовая", "questCheck", 1, 0, ", квестовая", 1},
     {LocationFlag::Protected, 0x20, 'p', FlagPlace::AfterRadiation, FlagReading::KeepsIt, "защита",
-     FlagMerge::Observed, 'G', "Защищённая", "protectedCheck", 3, 1},
+     FlagMerge::Observed, 'G', "Защищённая", "protectedCheck", 3, 1, "", -1},
     {LocationFlag::ExportMark, 0x80, 'x', FlagPlace::AfterRadiation, FlagReading::KeepsIt,
-     "отметка выгрузки", FlagMerge::Annotation, 'X', "", "", -1, -1},
+     "отметка выгрузки", FlagMerge::Annotation, 'X', "", "", -1, -1, ", помечена на экспорт", 4},
 };
 
 inline constexpr std::size_t kLocationFlagCount = std::size(kLocationFlags);
@@ -118,9 +124,13 @@ constexpr bool LocationFlagTableHolds() noexcept {
             return false;
         }
         bits |= row.bit;
+        if ((row.summaryPlace >= 0) == row.summaryText.empty()) {
+            return false;
+        }
         for (std::size_t j = 0; j < i; ++j) {
             const LocationFlagRow& other = kLocationFlags[j];
-            if (other.fileLetter == row.fileLetter || (row.key != 0 && other.key == row.key)) {
+            if (other.fileLetter == row.fileLetter || (row.key != 0 && other.key == row.key) ||
+                (row.summaryPlace >= 0 && other.summaryPlace == row.summaryPlace)) {
                 return false;
             }
         }
@@ -132,6 +142,7 @@ constexpr bool LocationFlagTableHolds() noexcept {
 
 static_assert(
     detail::LocationFlagTableHolds(),
-    "each flag in its own row, in the enum's order, with a bit, letter and key of its own");
+    "each flag in its own row, in the enum's order, with a bit, letter, key and summary place of "
+    "its own");
 
 } // namespace orvelle

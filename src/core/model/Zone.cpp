@@ -143,8 +143,4 @@ void Zone::SetId(int32_t value) {
     changed(*this);
 }
 
-void Zone::LocationChanged(Location& location) {
-    locationChanged(location);
-}
-
 } // namespace orvelle

@@ -73,8 +73,9 @@ public:
     void SetName(std::string_view value);
     void SetId(int32_t value);
 
-    // Handler of every location's onChange.
-    void LocationChanged(Location& location);
+    // Handler of every location's onChange. Inline: reading a map calls it for nearly every
+    // location, mostly with nobody listening.
+    void LocationChanged(Location& location) { locationChanged(location); }
 
     // Only the map copies zones: it copies the portal ways, whose targets may lie in other zones.
     class CopyKey {

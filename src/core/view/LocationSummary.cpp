@@ -2,6 +2,7 @@
 
 #include "core/model/Cp1251.h"
 #include "core/model/Location.h"
+#include "core/model/LocationFlag.h"
 #include "core/model/Vocabulary.h"
 
 namespace orvelle {
@@ -17,19 +18,11 @@ std::string TypeLine(const Location& location) {
     const uint8_t ground =
         location.Ground() < kGroundCount ? location.Ground() : GroundCode::kUnknown;
     std::string line = Utf8ToCp1251("Тип локации: ") + Cp1251Lower(kGroundNames[ground]);
-    const struct {
-        bool set;
-        const char* text;
-    } flags[] = {
-        {location.Has(LocationFlag::Dome), ", под куполом"},
-        {location.Has(LocationFlag::Quest), ", квестовая"},
-        {location.Has(LocationFlag::Unique), ", уникальная"},
-        {location.Has(LocationFlag::Locked), ", прохода нет"},
-        {location.Has(LocationFlag::ExportMark), ", помечена на экспорт"},
-    };
-    for (const auto& flag : flags) {
-        if (flag.set) {
-            line += Utf8ToCp1251(flag.text);
+    for (int8_t place = 0; place < static_cast<int8_t>(kLocationFlagCount); ++place) {
+        for (const LocationFlagRow& row : kLocationFlags) {
+            if (row.summaryPlace == place && location.Has(row.flag)) {
+                line += Utf8ToCp1251(row.summaryText);
+            }
         }
     }
     if (location.Radiation() > 0) {
