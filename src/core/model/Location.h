@@ -196,6 +196,8 @@ private:
 
     // 1 + the index of the extras in the zone's list; 0 for none.
     uint32_t extras_ = 0;
+    // The fields of LocationFields, one by one: a LocationFields member would keep its padding to
+    // itself, and the change slot's byte would make a location 24 bytes instead of 20.
     int32_t updated_ = -1;
     int16_t radiation_ = 0;
     int16_t monsterLevel_ = 0;
