@@ -82,8 +82,11 @@ TEST_F(FileCommandsTest, AFlagKeyComputesTheCaptionOnceWithTheMark) {
     View().SetSelected(View().CurrentZone()->LocationAt(3, 4));
     int computed = 0;
     QStringList titles;
-    QObject::connect(&Window().Caption(), &WindowCaption::Updated, [&computed] { ++computed; });
-    QObject::connect(&Window(), &QWidget::windowTitleChanged,
+    // Goes before the counts do, and the window outlives the test: the listeners end with it.
+    QObject listening;
+    QObject::connect(&Window().Caption(), &WindowCaption::Updated, &listening,
+                     [&computed] { ++computed; });
+    QObject::connect(&Window(), &QWidget::windowTitleChanged, &listening,
                      [&titles](const QString& title) { titles << title; });
     Press(Qt::Key_Q);
     ASSERT_TRUE(At(3, 4)->Has(LocationFlag::Quest));
