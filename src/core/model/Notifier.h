@@ -29,13 +29,26 @@ public:
         return Connection(state_, id);
     }
 
-    // Calls every listener connected now, in the order they connected.
+    // Calls every listener connected now, in the order they connected. Small enough to inline:
+    // most notifications, a location's while a map is read above all, have nobody listening.
     void operator()(Args... args) const {
+        if (!state_->entries.empty()) {
+            CallAll(args...);
+        }
+    }
+
+    std::size_t ListenerCount() const noexcept {
+        std::size_t count = 0;
+        for (const Entry& entry : state_->entries) {
+            count += entry.listener ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    void CallAll(Args... args) const {
         State& state = *state_;
         const std::size_t count = state.entries.size();
-        if (count == 0) {
-            return;
-        }
         // The state stays alive even if a listener destroys this notifier.
         const std::shared_ptr<State> keep = state_;
         ++state.depth;
@@ -56,15 +69,6 @@ public:
         }
     }
 
-    std::size_t ListenerCount() const noexcept {
-        std::size_t count = 0;
-        for (const Entry& entry : state_->entries) {
-            count += entry.listener ? 1 : 0;
-        }
-        return count;
-    }
-
-private:
     struct Entry {
         uint64_t id;
         Listener listener;
