@@ -38,8 +38,22 @@ char* PutText(ByteSink& sink, char* out, const char (&prefix)[N], std::string_vi
     return out;
 }
 
+// The bits of the flags written at the place.
+constexpr uint8_t FlagBitsAt(FlagPlace place) {
+    uint8_t bits = 0;
+    for (const LocationFlagRow& row : kLocationFlags) {
+        bits |= row.filePlace == place ? row.bit : 0;
+    }
+    return bits;
+}
+
 // ` k="1"` for each flag of the place that the location has, in the order of the flag table.
-inline char* PutFlags(char* out, const Location& l, FlagPlace place) {
+// Most locations have none, and this runs for every location written.
+template <FlagPlace place> char* PutFlags(char* out, const Location& l) {
+    constexpr uint8_t kBits = FlagBitsAt(place);
+    if ((l.Fields().flags & kBits) == 0) {
+        return out;
+    }
     for (const LocationFlagRow& row : kLocationFlags) {
         if (row.filePlace == place && l.Has(row.flag)) {
             *out++ = ' ';
@@ -67,7 +81,7 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     if (!l.Clan().empty()) {
         out = PutText(sink, out, " c=\"", l.Clan(), TextForm::Utf8);
     }
-    out = PutFlags(out, l, FlagPlace::AfterClan);
+    out = PutFlags<FlagPlace::AfterClan>(out, l);
     if (l.RoadType() != kRoadTypeNone) {
         out = Put(out, " r=\"");
         if (l.RoadType() == kRoadTypePath || l.RoadType() == kRoadTypeHighway) {
@@ -93,7 +107,7 @@ void WriteLocation(ByteSink& sink, const Location& l) {
     if (l.Radiation() != 0) {
         out = PutAttribute(out, " o=\"", l.Radiation());
     }
-    out = PutFlags(out, l, FlagPlace::AfterRadiation);
+    out = PutFlags<FlagPlace::AfterRadiation>(out, l);
     if (l.Sign() != 0) {
         out = PutAttribute(out, " s=\"", l.Sign());
     }
